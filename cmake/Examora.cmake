@@ -1,0 +1,42 @@
+# Small helpers so every subsystem is declared the same way.
+
+# examora_add_core(<name> SOURCES ... [QT ...] [DEPS ...])
+# A core library links Qt Core (plus whatever QT lists) and never Qt Widgets.
+function(examora_add_core name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;QT;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_DEPS})
+    foreach(mod IN LISTS ARG_QT)
+        if(mod STREQUAL "Widgets")
+            message(FATAL_ERROR "core library ${name} must not link Qt Widgets")
+        endif()
+        target_link_libraries(${name} PUBLIC Qt6::${mod})
+    endforeach()
+    target_compile_options(${name} PRIVATE -Wall -Wextra)
+endfunction()
+
+# examora_add_ui(<name> SOURCES ... [DEPS ...])
+function(examora_add_ui name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARG_DEPS})
+    target_compile_options(${name} PRIVATE -Wall -Wextra)
+endfunction()
+
+# examora_add_test(<name> SOURCES ... LIBS ... [GUI])
+# One executable per test file, run by ctest; GUI tests run offscreen and every test gets
+# its own throwaway program folder through EXAMORA_PROGRAM_FOLDER set by the test itself.
+function(examora_add_test name)
+    cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_BINARY_DIR}/tests ${PROJECT_SOURCE_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name})
+    set(env "QT_QPA_PLATFORM=offscreen;EXAMORA_TEST_BIN_DIR=${PROJECT_BINARY_DIR}")
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+endfunction()

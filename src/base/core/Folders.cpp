@@ -1,0 +1,113 @@
+#include "Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace examora::base {
+
+namespace {
+
+QString g_programFolder;
+QString g_dataRoot;
+
+bool folderWritable(const QString &folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/.examora-write-probe-XXXXXX"));
+    return probe.open();
+}
+
+QString executableFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString determineProgramFolder()
+{
+    const QString env = qEnvironmentVariable("EXAMORA_PROGRAM_FOLDER");
+    if (!env.isEmpty()) {
+        QDir().mkpath(env);
+        return Folders::withSlash(QDir(env).absolutePath());
+    }
+    const QString exe = executableFolder();
+    if (folderWritable(exe))
+        return Folders::withSlash(exe);
+    QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (user.isEmpty())
+        user = QDir::homePath() + QStringLiteral("/.local/share");
+    user += QStringLiteral("/Examora");
+    QDir().mkpath(user);
+    const QString shipped = Folders::shippedFolder();
+    if (!shipped.isEmpty())
+        Folders::seedMissing(shipped, user);
+    return Folders::withSlash(user);
+}
+
+} // namespace
+
+QString Folders::withSlash(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/'))
+        return folder;
+    return folder + u'/';
+}
+
+QString Folders::programFolder()
+{
+    if (g_programFolder.isEmpty())
+        g_programFolder = determineProgramFolder();
+    return g_programFolder;
+}
+
+void Folders::setProgramFolder(const QString &folder)
+{
+    g_programFolder = folder.isEmpty() ? QString() : withSlash(QDir(folder).absolutePath());
+}
+
+QString Folders::tempFolder()
+{
+    return programFolder() + QStringLiteral("temp/");
+}
+
+QString Folders::dataRoot()
+{
+    return g_dataRoot.isEmpty() ? programFolder() : g_dataRoot;
+}
+
+void Folders::setDataRoot(const QString &folder)
+{
+    g_dataRoot = withSlash(folder);
+}
+
+QString Folders::databaseFolder()
+{
+    return dataRoot() + QStringLiteral("Tallyrix");
+}
+
+QString Folders::shippedFolder()
+{
+    const QString candidate = executableFolder() + QStringLiteral("/../share/examora");
+    return QFileInfo(candidate).isDir() ? QDir(candidate).absolutePath() : QString();
+}
+
+void Folders::seedMissing(const QString &shipped, const QString &target)
+{
+    const QDir from(shipped);
+    QDirIterator it(shipped, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = target + u'/' + from.relativeFilePath(src);
+        if (QFileInfo::exists(dst))
+            continue;
+        QDir().mkpath(QFileInfo(dst).absolutePath());
+        QFile::copy(src, dst);
+    }
+}
+
+} // namespace examora::base

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace examora::base {
+
+/**
+ * The program-wide folders. Every value ends with '/'.
+ * The program folder is the executable's folder when that folder is writable (a portable
+ * installation); otherwise a per-user folder seeded with the shipped files on first use.
+ * EXAMORA_PROGRAM_FOLDER (or setProgramFolder) overrides it, which is how tests keep away from a
+ * user's real settings and records.
+ */
+class Folders
+{
+public:
+    static QString programFolder();
+    static void setProgramFolder(const QString &folder);
+    /** programFolder() + "temp/". */
+    static QString tempFolder();
+
+    /** The data root: the server folder in use, or the program folder when working locally. */
+    static QString dataRoot();
+    static void setDataRoot(const QString &folder);
+    /** dataRoot() + "Tallyrix" (no trailing slash: it names the database folder). */
+    static QString databaseFolder();
+
+    /** Appends '/' when missing. */
+    static QString withSlash(const QString &folder);
+
+    /** Copies every file of `shipped` that `target` lacks (recursively); existing files stay. */
+    static void seedMissing(const QString &shipped, const QString &target);
+
+    /** The shipped files beside an installed executable, or empty when there are none. */
+    static QString shippedFolder();
+};
+
+} // namespace examora::base

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Prompter.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+#include <functional>
+
+namespace examora::base {
+
+/**
+ * A prompter for tests and for the terminal companion: it records every box and beep and answers
+ * from queues set up beforehand. An unanswered box is recorded in `unexpected` and answered as the
+ * silent prompter does, so a test that forgot an answer fails on its check instead of hanging.
+ * Installs itself for its lifetime.
+ */
+class ScriptedPrompter : public Prompter
+{
+public:
+    struct Box
+    {
+        BoxKind kind;
+        QString text;
+        Buttons buttons;
+    };
+
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    QList<Beep> beeps;
+    QList<Box> boxes;
+    QStringList unexpected;
+
+    QQueue<Button> answers;
+    QQueue<std::optional<QString>> files;  ///< for openFile, saveFile and chooseFolder
+    QQueue<std::optional<QString>> texts;  ///< for askText
+    /** Fills and answers a dialog; returns its result code. */
+    QQueue<std::function<int(QObject *)>> dialogs;
+    /** Called for every box before it is answered (the terminal companion prints it). */
+    std::function<void(const Box &)> onBox;
+
+    void beep(Beep kind) override;
+    Button message(BoxKind kind, const QString &text, Buttons buttons, const QString &caption) override;
+    std::optional<QString> openFile(const FileRequest &request) override;
+    std::optional<QString> saveFile(const FileRequest &request) override;
+    std::optional<QString> chooseFolder(const QString &caption, const QString &start) override;
+    std::optional<QString> askText(const QString &caption, const QString &label, const QString &text,
+                                   bool password) override;
+    int execDialog(QObject *dialog) override;
+
+    QList<FileRequest> fileRequests;
+
+private:
+    std::optional<QString> nextFile(const QString &what);
+    Prompter *m_previous;
+};
+
+} // namespace examora::base

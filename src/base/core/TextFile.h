@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace examora::base {
+
+/**
+ * Windows-1252 text as the files of existing installations hold it.
+ * Decoding is total and byte-exact: the five bytes that Windows-1252 leaves undefined map to the
+ * C1 controls of the same value, so decode followed by encode gives back every byte.
+ * Encoding replaces characters that have no Windows-1252 byte with '?'.
+ */
+QString decode1252(const QByteArray &bytes);
+QByteArray encode1252(const QString &text);
+/** True when every character of text has a Windows-1252 byte. */
+bool fitsIn1252(const QString &text);
+
+/** Lines end at CR, LF or CR LF; a break after the last line adds no empty line. */
+QStringList splitLines(const QString &text);
+/** Every line followed by CR LF. */
+QString joinCrLf(const QStringList &lines);
+
+/**
+ * Reads a Windows-1252 text file into lines. Returns false (and leaves lines empty) when the file
+ * cannot be opened; error receives the system's reason.
+ */
+bool readLines1252(const QString &path, QStringList &lines, QString *error = nullptr);
+
+/**
+ * Writes lines as Windows-1252 with CR LF through a temporary file that replaces the target only
+ * when everything was written, so a crash or a full disk never leaves half a file behind.
+ */
+bool writeLines1252(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+/** The same safe replacement for arbitrary bytes. */
+bool saveFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+} // namespace examora::base

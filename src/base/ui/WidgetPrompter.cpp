@@ -1,0 +1,111 @@
+#include "WidgetPrompter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace examora::base {
+
+QStringList qtFilters(const QString &pipeFilter)
+{
+    const QStringList parts = pipeFilter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
+    return out;
+}
+
+void WidgetPrompter::beep(Beep kind)
+{
+    if (kind != Beep::None)
+        QApplication::beep();
+}
+
+Button WidgetPrompter::message(BoxKind kind, const QString &text, Buttons buttons, const QString &caption)
+{
+    QMessageBox::Icon icon = QMessageBox::Information;
+    switch (kind) {
+    case BoxKind::Information: icon = QMessageBox::Information; break;
+    case BoxKind::Confirmation: icon = QMessageBox::Question; break;
+    case BoxKind::Warning: icon = QMessageBox::Warning; break;
+    case BoxKind::Error: icon = QMessageBox::Critical; break;
+    }
+    QMessageBox box(icon, caption.isEmpty() ? QApplication::applicationName() : caption, text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    struct Map { Button ours; QMessageBox::StandardButton qt; };
+    const Map map[] = {{Button::Yes, QMessageBox::Yes}, {Button::No, QMessageBox::No},
+                       {Button::Ok, QMessageBox::Ok}, {Button::Cancel, QMessageBox::Cancel}};
+    for (const Map &m : map)
+        if (buttons.testFlag(m.ours))
+            box.addButton(m.qt);
+    if (buttons == Buttons())
+        box.addButton(QMessageBox::Ok);
+    const int r = box.exec();
+    for (const Map &m : map)
+        if (r == m.qt)
+            return m.ours;
+    if (buttons.testFlag(Button::Cancel))
+        return Button::Cancel;
+    return buttons.testFlag(Button::No) ? Button::No : Button::Ok;
+}
+
+std::optional<QString> WidgetPrompter::fileDialog(const FileRequest &request, bool save)
+{
+    QFileDialog dlg(QApplication::activeWindow(), request.caption, request.folder);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = qtFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        dlg.selectNameFilter(filters.value(qBound(1, request.filterIndex, int(filters.size())) - 1));
+    }
+    if (!request.defaultExtensions.isEmpty())
+        dlg.setDefaultSuffix(request.defaultExtensions.section(u';', 0, 0));
+    if (!request.fileName.isEmpty())
+        dlg.selectFile(request.fileName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().constFirst();
+}
+
+std::optional<QString> WidgetPrompter::openFile(const FileRequest &request)
+{
+    return fileDialog(request, false);
+}
+
+std::optional<QString> WidgetPrompter::saveFile(const FileRequest &request)
+{
+    return fileDialog(request, true);
+}
+
+std::optional<QString> WidgetPrompter::chooseFolder(const QString &caption, const QString &start)
+{
+    const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, start);
+    if (dir.isEmpty())
+        return std::nullopt;
+    return dir;
+}
+
+std::optional<QString> WidgetPrompter::askText(const QString &caption, const QString &label, const QString &text,
+                                               bool password)
+{
+    bool ok = false;
+    const QString r = QInputDialog::getText(QApplication::activeWindow(), caption, label,
+                                            password ? QLineEdit::Password : QLineEdit::Normal, text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return r;
+}
+
+int WidgetPrompter::execDialog(QObject *dialog)
+{
+    if (auto *d = qobject_cast<QDialog *>(dialog))
+        return d->exec();
+    return 0;
+}
+
+} // namespace examora::base
