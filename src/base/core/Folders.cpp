@@ -99,6 +99,10 @@ QString Folders::shippedFolder()
 void Folders::seedMissing(const QString &shipped, const QString &target)
 {
     const QDir from(shipped);
+    // Empty folders matter too: "Tallyrix/NetDir" marks a usable data root.
+    QDirIterator dirs(shipped, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (dirs.hasNext())
+        QDir().mkpath(target + u'/' + from.relativeFilePath(dirs.next()));
     QDirIterator it(shipped, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString src = it.next();

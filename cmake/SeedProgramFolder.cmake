@@ -1,0 +1,16 @@
+# Copies the shipped program files into the build's program folder, but only those missing there:
+# a teacher's edited sample or settings in a portable build folder are never overwritten.
+file(GLOB_RECURSE shipped RELATIVE "${SRC}" LIST_DIRECTORIES false "${SRC}/*")
+foreach(rel IN LISTS shipped)
+    get_filename_component(name "${rel}" NAME)
+    if(name STREQUAL ".keep")
+        get_filename_component(dir "${DST}/${rel}" DIRECTORY)
+        file(MAKE_DIRECTORY "${dir}")
+        continue()
+    endif()
+    if(NOT EXISTS "${DST}/${rel}")
+        get_filename_component(dir "${DST}/${rel}" DIRECTORY)
+        file(MAKE_DIRECTORY "${dir}")
+        file(COPY "${SRC}/${rel}" DESTINATION "${dir}")
+    endif()
+endforeach()
