@@ -1,6 +1,9 @@
 #include "Commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -10,13 +13,23 @@ namespace {
 
 const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
                      "       examora-cli records init FOLDER\n"
-                     "       examora-cli records allocate FOLDER COUNTER N\n";
+                     "       examora-cli records allocate FOLDER COUNTER N\n"
+                     "       examora-cli rtf convert IN OUT\n";
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Documents need fonts, which need a GUI application; a terminal has no display, so the
+    // offscreen platform serves unless the caller chose another.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && qstrcmp(argv[1], "rtf") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Examora"));
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -32,6 +45,8 @@ int main(int argc, char *argv[])
         rc = cli::runQuestionnaire(args, out, err);
     else if (group == QLatin1String("records"))
         rc = cli::runRecords(args, out, err);
+    else if (group == QLatin1String("rtf"))
+        rc = cli::runRichText(args, out, err);
     else
         err << kUsage;
     out.flush();

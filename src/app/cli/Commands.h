@@ -13,4 +13,7 @@ int runQuestionnaire(const QStringList &args, QTextStream &out, QTextStream &err
 /** `examora-cli records ...`; args start after the word "records". */
 int runRecords(const QStringList &args, QTextStream &out, QTextStream &err);
 
+/** `examora-cli rtf ...`; args start after the word "rtf". */
+int runRichText(const QStringList &args, QTextStream &out, QTextStream &err);
+
 } // namespace examora::cli
