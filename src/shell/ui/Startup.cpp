@@ -1,13 +1,161 @@
 #include "Startup.h"
 
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include "TAboutBox.h"
+#include "TQuizForm.h"
+#include "TSplashForm.h"
+#include "base/core/Prompter.h"
+#include "base/ui/WidgetPrompter.h"
 
 namespace examora::shell {
 
+namespace {
+
+/**
+ * The windows created once at start and kept until the program ends, in the order they are
+ * created. Each one's creation step runs as it is built, so the main window (which loads the
+ * settings) comes first and the windows after it can read their positions from the settings.
+ * Later windows join this list in their place.
+ */
+const std::vector<std::function<QWidget *()>> &longLivedWindows()
+{
+    static const std::vector<std::function<QWidget *()>> order = {
+        [] { return new TQuizForm; },
+        [] { return new TAboutBox; },
+    };
+    return order;
+}
+
+bool hasDisplay(int argc, char *argv[])
+{
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            return true;
+    return false;
+}
+
+/** Milliseconds since the process started (from the kernel's start time), or -1 when unknown. */
+double msSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // Field 22 is the start time in clock ticks after boot; the name in field 2 may hold blanks.
+    const qsizetype close = text.lastIndexOf(')');
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    if (fields.size() < 20)
+        return -1;
+    const double ticks = double(fields[19].toLongLong());
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double nowMs = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+    return nowMs - ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+/** For the start-up benchmark: quits once the main window has been painted for the first time. */
+class ExitAfterFirstPaint : public QObject
+{
+public:
+    ExitAfterFirstPaint(QWidget *window, const QElapsedTimer &sinceMain) : m_window(window), m_sinceMain(sinceMain) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_done && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == m_window) {
+            m_done = true;
+            // Queued, so the rest of this first paint finishes before the loop ends.
+            QTimer::singleShot(0, qApp, [this] {
+                std::fprintf(stderr, "main window shown after %.0f ms (%lld ms in main)\n", msSinceProcessStart(),
+                             static_cast<long long>(m_sinceMain.elapsed()));
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QElapsedTimer m_sinceMain;
+    bool m_done = false;
+};
+
+} // namespace
+
 int runProgram(int argc, char *argv[])
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    if (!hasDisplay(argc, argv)) {
+        std::fputs("Examora needs a display, and none is set (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are "
+                   "empty).\nRun it under a virtual X server instead:\n    xvfb-run -a examora [FILE]\n",
+                   stderr);
+        return 2;
+    }
+
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Examora"));
+    QApplication::setApplicationVersion(QStringLiteral(EXAMORA_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // In the start-up measurement nobody is at the keyboard: the silent prompter answers any box.
+    const bool exitAfterShow = qEnvironmentVariable("EXAMORA_EXIT_AFTER_SHOW") == QLatin1String("1");
+    base::WidgetPrompter prompter;
+    if (!exitAfterShow)
+        base::Prompter::setInstance(&prompter);
+
+    auto splash = std::make_unique<TSplashForm>();
+    splash->showAndPaint();
+
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (const auto &create : longLivedWindows())
+        windows.emplace_back(create());
+    TQuizForm *main = TQuizForm::instance();
+
+    main->applyInterfaceLanguage(main->SettingsList().language());
+
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1)
+        main->setStartFile(args.at(1));
+
+    std::unique_ptr<ExitAfterFirstPaint> exitFilter;
+    if (exitAfterShow) {
+        exitFilter = std::make_unique<ExitAfterFirstPaint>(main, sinceMain);
+        app.installEventFilter(exitFilter.get());
+    }
+    QObject::connect(main, &TQuizForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    main->show();
+    splash->hide();
+    splash.reset();
+
+    const int code = QApplication::exec();
+
+    if (exitFilter)
+        app.removeEventFilter(exitFilter.get());
+    // Freed in the reverse order of their creation: the main window, which the others may still
+    // use, goes last.
+    while (!windows.empty())
+        windows.pop_back();
+    base::Prompter::setInstance(nullptr);
+    return code;
 }
 
 } // namespace examora::shell

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include "shell/core/SettingsFile.h"
+
+class QAction;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+class QSoundEffect;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+
+namespace examora::shell {
+
+class ChildWindowArea;
+
+/**
+ * The main window: a multiple-document frame whose commands open every other window. It owns the
+ * settings list and the option items, which are the program's option store: other windows read the
+ * check marks at the moment they need an option.
+ *
+ * Object names follow the window's instance name without the class prefix: this window is
+ * "QuizForm" (as child windows will be "QuizMainForm", "ScDataForm", ...); its controls and items
+ * carry their own names ("ToolBar1", "StatusBar1", "MainMenu1", "Quizbeginnen", "Tonein1", ...).
+ *
+ * Only one exists at a time; instance() finds it.
+ */
+class TQuizForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DesignWidth = 630;
+    static constexpr int DesignHeight = 339;
+
+    /** Runs the creation steps: loads or creates the settings file and applies it. */
+    explicit TQuizForm(QWidget *parent = nullptr);
+    ~TQuizForm() override;
+
+    /** The main window now alive, or nullptr. */
+    static TQuizForm *instance();
+
+    /** The settings file's lines; other windows read and replace lines, only this window writes the file. */
+    SettingsFile &SettingsList() { return m_settings; }
+    const SettingsFile &SettingsList() const { return m_settings; }
+    /** What loading the settings file found at creation. */
+    SettingsFile::LoadOutcome settingsLoadOutcome() const { return m_loadOutcome; }
+
+    // The option items (checkable; the check mark is the option's value).
+    QAction *Tonein1() const { return m_Tonein1; }
+    QAction *Casesensitive1() const { return m_Casesensitive1; }
+    QAction *Timelimit1() const { return m_Timelimit1; }
+    QAction *Allowskip1() const { return m_Allowskip1; }
+    QAction *MixAnswers1() const { return m_MixAnswers1; }
+    QAction *Nofeedback1() const { return m_Nofeedback1; }
+    QAction *Noexpl1() const { return m_Noexpl1; }
+    QAction *NoResultstable1() const { return m_NoResultstable1; }
+    QAction *Mogelnverhindern1() const { return m_Mogelnverhindern1; }
+    QAction *AUTOIDNo1() const { return m_AUTOIDNo1; }
+    /** The visibility groups of the toolbar's context menu (choice and options). */
+    QAction *M1() const { return m_M1; }
+    QAction *M2() const { return m_M2; }
+    /** The time-limit value in whole minutes; setting it applies the minimum of 1. */
+    int TimeLimitMinutes() const { return m_timeLimitMinutes; }
+    void setTimeLimitMinutes(int minutes);
+    /** The option items' current values, as the settings file stores them. */
+    OptionSettings currentOptions() const;
+
+    // Commands.
+    QAction *Quizbeginnen() const { return m_Quizbeginnen; }
+    QAction *Quizerstellen() const { return m_Quizerstellen; }
+    QAction *EExit() const { return m_EExit; }
+
+    QMenuBar *MainMenu1() const;
+    QMenu *Auswahl() const { return m_Auswahl; }
+    QToolBar *ToolBar1() const { return m_ToolBar1; }
+    QStatusBar *StatusBar1() const;
+    ChildWindowArea *childArea() const { return m_area; }
+    QTimer *Timer1() const { return m_Timer1; }
+
+    /** Adds a child window (it frees itself when closed) and shows it. */
+    QMdiSubWindow *addChildWindow(QWidget *form);
+
+    // Services to the other windows.
+    QString SoundOk() const { return m_soundOk; }
+    QString SoundNo() const { return m_soundNo; }
+    QString SoundFine() const { return m_soundFine; }
+    QString SoundGreat() const { return m_soundGreat; }
+    /**
+     * Starts playing a wave file when Tonein1 is checked and returns at once; a new sound cuts off
+     * the one playing. A missing file or a machine without an audio device stays silent.
+     */
+    void PlaySoundFile(const QString &path);
+    /** True while this window creates a quiz window for a known file. */
+    bool OpeningForFile() const { return m_openingForFile; }
+    /** True from the first showing until the first quiz window takes the command-line file. */
+    static bool StartFilePending();
+    static void setStartFilePending(bool pending);
+    /** The file named on the command line (set before the window is shown). */
+    QString startFile() const { return m_startFile; }
+    void setStartFile(const QString &path) { m_startFile = path; }
+    /** Run by a closing maintenance window: the start-up date format comes back after the last one. */
+    void RestoreDateFormat();
+    /** The file-name part of settings line 3. */
+    QString LanguageFileName() const { return m_languageFileName; }
+    QStringList LanguageList() const { return m_languageList; }
+
+    /**
+     * Puts the interface language of settings line 3 in force. Only the English texts exist yet,
+     * so every value gives English; the line itself is left as it is.
+     */
+    void applyInterfaceLanguage(const QString &setting);
+
+signals:
+    /** The window closed for good (the program ends). */
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void QuizbeginnenClick();
+    void QuizerstellenClick();
+    void EExitClick();
+    void Timer1Timer();
+    void M1Click();
+    void M2Click();
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose(QCloseEvent *event);
+
+    void buildWindow();
+    QAction *optionItem(const char *name, bool checked);
+    QAction *toolButton(const char *name, QAction *item);
+    void applyStoredSettings();
+    void applyEnglishTexts();
+    void applyGroupVisibility();
+    void openStartFileInQuizWindow();
+    /** Asks every child (most recent first) whether it may close; false when one said Cancel. */
+    bool queryCloseChildren();
+    /** Closes every child, most recent first; false when one stayed open. */
+    bool closeChildren();
+    void storeSettings();
+
+    SettingsFile m_settings;
+    SettingsFile::LoadOutcome m_loadOutcome = SettingsFile::LoadOutcome::Loaded;
+    QStringList m_languageList;
+    QString m_languageFileName;
+    QString m_startFile;
+    QString m_soundOk;
+    QString m_soundNo;
+    QString m_soundFine;
+    QString m_soundGreat;
+    bool m_openingForFile = false;
+    bool m_shown = false;
+    int m_timeLimitMinutes = 45;
+
+    ChildWindowArea *m_area = nullptr;
+    QToolBar *m_ToolBar1 = nullptr;
+    QMenu *m_Auswahl = nullptr;
+    QTimer *m_Timer1 = nullptr;
+    QSoundEffect *m_sound = nullptr;
+
+    QAction *m_Quizbeginnen = nullptr;
+    QAction *m_Quizerstellen = nullptr;
+    QAction *m_EExit = nullptr;
+    QAction *m_ToolButton1 = nullptr;
+    QAction *m_ToolButton3 = nullptr;
+    QAction *m_Tonein1 = nullptr;
+    QAction *m_Casesensitive1 = nullptr;
+    QAction *m_Timelimit1 = nullptr;
+    QAction *m_Allowskip1 = nullptr;
+    QAction *m_MixAnswers1 = nullptr;
+    QAction *m_Nofeedback1 = nullptr;
+    QAction *m_Noexpl1 = nullptr;
+    QAction *m_NoResultstable1 = nullptr;
+    QAction *m_Mogelnverhindern1 = nullptr;
+    QAction *m_AUTOIDNo1 = nullptr;
+    QAction *m_M1 = nullptr;
+    QAction *m_M2 = nullptr;
+};
+
+} // namespace examora::shell
