@@ -1,7 +1,11 @@
 #include "Commands.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -14,6 +18,7 @@ namespace {
 const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
                      "       examora-cli records init FOLDER\n"
                      "       examora-cli records allocate FOLDER COUNTER N\n"
+                     "       examora-cli quiz FILE [--data-root DIR] [--seed N]\n"
                      "       examora-cli rtf convert IN OUT\n";
 
 } // namespace
@@ -26,6 +31,14 @@ int main(int argc, char *argv[])
     if (argc > 1 && qstrcmp(argv[1], "rtf") == 0) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Without a session the platform warns on stderr, which is reserved for our own messages.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/examora-runtime-" + QByteArray::number(getuid());
+            QDir().mkpath(QString::fromLocal8Bit(dir));
+            QFile::setPermissions(QString::fromLocal8Bit(dir),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", dir);
+        }
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -41,14 +54,18 @@ int main(int argc, char *argv[])
     }
     const QString group = args.takeFirst();
     int rc = cli::ExitFailure;
-    if (group == QLatin1String("questionnaire"))
+    if (group == QLatin1String("questionnaire")) {
         rc = cli::runQuestionnaire(args, out, err);
-    else if (group == QLatin1String("records"))
+    } else if (group == QLatin1String("records")) {
         rc = cli::runRecords(args, out, err);
-    else if (group == QLatin1String("rtf"))
+    } else if (group == QLatin1String("quiz")) {
+        QTextStream in(stdin);
+        rc = cli::runQuiz(args, in, out, err);
+    } else if (group == QLatin1String("rtf")) {
         rc = cli::runRichText(args, out, err);
-    else
+    } else {
         err << kUsage;
+    }
     out.flush();
     err.flush();
     return rc;

@@ -13,6 +13,12 @@ int runQuestionnaire(const QStringList &args, QTextStream &out, QTextStream &err
 /** `examora-cli records ...`; args start after the word "records". */
 int runRecords(const QStringList &args, QTextStream &out, QTextStream &err);
 
+/**
+ * `examora-cli quiz FILE [--data-root DIR] [--seed N]`: a quiz in the terminal, the learner's
+ * answers read from `in`; args start after the word "quiz".
+ */
+int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStream &err);
+
 /** `examora-cli rtf ...`; args start after the word "rtf". */
 int runRichText(const QStringList &args, QTextStream &out, QTextStream &err);
 

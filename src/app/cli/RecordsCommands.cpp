@@ -1,10 +1,71 @@
 #include "Commands.h"
 
+#include "base/core/ScriptedPrompter.h"
+#include "records/core/Schema.h"
+#include "records/core/TrainingDb.h"
+
+#include <optional>
+
 namespace examora::cli {
 
-int runRecords(const QStringList &, QTextStream &, QTextStream &err)
+namespace {
+
+using records::Counter;
+using records::TrainingDb;
+
+constexpr int ExitSuccess = 0;
+
+const char *const RecordsUsage = "usage: examora-cli records init FOLDER\n"
+                                 "       examora-cli records allocate FOLDER COUNTER N\n";
+
+std::optional<Counter> counterNamed(const QString &name)
 {
-    err << "not yet available\n";
+    for (const Counter c : {Counter::NamenID, Counter::DatID, Counter::SplStandID})
+        if (records::Schema::tableName(c) == name)
+            return c;
+    return std::nullopt;
+}
+
+} // namespace
+
+int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    // Nobody is at the keyboard: every box goes to stderr and "Database is busy! Try again?" is
+    // answered Cancel, so a locked database ends the command instead of waiting forever.
+    base::ScriptedPrompter prompter;
+    prompter.onBox = [&err](const base::ScriptedPrompter::Box &box) {
+        err << box.text << '\n';
+        err.flush();
+    };
+
+    const QString command = args.value(0);
+    if (command == QLatin1String("init") && args.size() == 2) {
+        TrainingDb db(args.at(1));
+        return db.createMissingTables() ? ExitSuccess : ExitFailure;
+    }
+    if (command == QLatin1String("allocate") && args.size() == 4) {
+        const std::optional<Counter> counter = counterNamed(args.at(2));
+        if (!counter) {
+            err << "unknown counter: " << args.at(2) << " (NamenID, DatID or SplStandID)\n";
+            return ExitFailure;
+        }
+        bool ok = false;
+        const qint64 n = args.at(3).toLongLong(&ok);
+        if (!ok || n < 1) {
+            err << "N must be a whole number of at least 1: " << args.at(3) << '\n';
+            return ExitFailure;
+        }
+        // Like a quiz window: the tables are made ready before the first number is taken.
+        TrainingDb db(args.at(1));
+        if (!db.createMissingTables())
+            return ExitFailure;
+        const std::optional<qint64> last = db.AllocateId(*counter, n);
+        if (!last)
+            return ExitFailure;
+        out << *last << '\n';
+        return ExitSuccess;
+    }
+    err << RecordsUsage;
     return ExitFailure;
 }
 

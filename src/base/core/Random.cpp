@@ -1,12 +1,16 @@
 #include "Random.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace examora::base {
 
 std::mt19937 &Random::engine()
 {
-    static std::mt19937 e(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+    // The process id goes in too: programs started in the same millisecond (several learners'
+    // workstations, or tests) must not wait out a busy database in step.
+    static std::mt19937 e(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()) ^
+                          (static_cast<quint32>(QCoreApplication::applicationPid()) * 2654435761u));
     return e;
 }
 

@@ -1,1 +1,633 @@
 #include "TrainingDb.h"
+
+#include "DirectReader.h"
+#include "RowReader.h"
+#include "Schema.h"
+#include "base/core/Clock.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/Prompter.h"
+#include "base/core/Random.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+
+namespace examora::records {
+
+using base::Beep;
+using base::BoxKind;
+using base::Button;
+using base::InterfaceTexts;
+using base::Prompter;
+
+namespace {
+
+std::atomic<int> g_connections{0};
+
+const QString DatumFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// Column lists in the order the converters below read them.
+const QString NameColumns = QStringLiteral("NameNr, Name, Datei");
+const QString ExerciseColumns = QStringLiteral("DatNr, NameNr, Datum, Score, Zeit, A, F, fertig");
+const QString StateColumns = QStringLiteral("SpielStandNr, DatNr, FrageNo, FrZeit, falsch, notsolved");
+
+/** Reads Qt's current row, where the connection cannot be read directly. */
+class QueryReader final : public RowReader
+{
+public:
+    explicit QueryReader(const QSqlQuery &q) : m_query(q) {}
+    qint64 integer(int column) const override { return m_query.value(column).toLongLong(); }
+    double real(int column) const override { return m_query.value(column).toDouble(); }
+    QString text(int column) const override { return m_query.value(column).toString(); }
+
+private:
+    const QSqlQuery &m_query;
+};
+
+NameRow nameFrom(const RowReader &r)
+{
+    return NameRow{r.integer(0), r.text(1), r.text(2)};
+}
+
+ExerciseRow exerciseFrom(const RowReader &r)
+{
+    return ExerciseRow{r.integer(0), r.integer(1),     TrainingDb::datumFromText(r.text(2)),
+                       r.integer(3), r.integer(4),     r.integer(5),
+                       r.integer(6), r.integer(7) != 0};
+}
+
+StateRow stateFrom(const RowReader &r)
+{
+    return StateRow{r.integer(0), r.integer(1), r.integer(2), r.integer(3), r.integer(4) != 0, r.integer(5) != 0};
+}
+
+RankingRow rankingFrom(const RowReader &r)
+{
+    return RankingRow{r.text(0), r.integer(1), r.integer(2), r.text(3), r.integer(4)};
+}
+
+QuestionTimeRow questionTimeFrom(const RowReader &r)
+{
+    return QuestionTimeRow{r.integer(0), r.real(1), r.integer(2)};
+}
+
+WrongCountRow wrongCountFrom(const RowReader &r)
+{
+    return WrongCountRow{r.integer(0), r.integer(1)};
+}
+
+qint64 counterFrom(const RowReader &r)
+{
+    return r.integer(0);
+}
+
+/** The bound of a date range: midnight at the start of the day. */
+QString dayStart(const QDate &day)
+{
+    return TrainingDb::datumText(QDateTime(day, QTime(0, 0)));
+}
+
+QString nowText()
+{
+    return TrainingDb::datumText(base::Clock::instance().now());
+}
+
+// The filters of the results and statistics. "+D.fertig" keeps the planner off the index on the
+// boolean alone, which would select nine rows in ten; the covering index on the learner's
+// exercises by date answers the join instead.
+const char *const RankedExercises = "WHERE (N.Datei = :datei) AND (D.Score >= 0) AND (+D.fertig = 1)\n"
+                                    "    AND (D.Datum >= :von)  AND (D.Datum <= :bis)\n";
+
+} // namespace
+
+TrainingDb::TrainingDb(const QString &folder, const LockPolicy &policy)
+    : m_folder(QDir::cleanPath(folder)), m_connection(QStringLiteral("examora-records-%1").arg(++g_connections)),
+      m_policy(policy)
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(filePath());
+}
+
+TrainingDb::~TrainingDb()
+{
+    m_direct.reset();
+    m_statements.clear();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+QString TrainingDb::filePath() const
+{
+    return m_folder + u'/' + fileName();
+}
+
+bool TrainingDb::isOpen() const
+{
+    return m_db.isOpen();
+}
+
+bool TrainingDb::open()
+{
+    if (m_db.isOpen())
+        return true;
+    if (!QDir().mkpath(m_folder)) {
+        report(InterfaceTexts::text(InterfaceTexts::CannotCreateDirectory));
+        return false;
+    }
+    if (!m_db.open()) {
+        const QSqlError error = m_db.lastError();
+        report(error.databaseText() + QStringLiteral(" (") + error.nativeErrorCode() + QStringLiteral("). "));
+        return false;
+    }
+    QSqlQuery pragma(m_db);
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(std::max(0, m_policy.busyTimeoutMs)));
+    // A rollback journal works on a shared folder of a file server, where WAL's shared memory does
+    // not. It is the default; this also turns back a file that something else switched to WAL.
+    pragma.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    // Up to 256 MB of pages, taken only as they are read (so never more than the file). The
+    // statistics over years of a popular questionnaire in a database of a million exercises touch
+    // some 110 MB of index pages; a smaller cache is swept empty by every such query, which is then
+    // slower than with the small default, while with room for all of them the next one finds them.
+    pragma.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    pragma.finish();
+    if (m_directWanted)
+        m_direct = DirectReader::attach(m_db);
+    return true;
+}
+
+void TrainingDb::setDirectReading(bool on)
+{
+    m_directWanted = on;
+    if (!on)
+        m_direct.reset();
+    else if (!m_direct && m_db.isOpen())
+        m_direct = DirectReader::attach(m_db);
+}
+
+bool TrainingDb::createMissingTables()
+{
+    if (!open())
+        return false;
+    const QList<TableDefinition> definitions = Schema::tables(m_db.driverName());
+    auto allPresent = [&](const QStringList &existing) {
+        return std::all_of(definitions.begin(), definitions.end(),
+                           [&](const TableDefinition &d) { return existing.contains(d.name, Qt::CaseInsensitive); });
+    };
+    // Usually everything is there: no need to take the write lock then.
+    if (allPresent(m_db.tables()))
+        return true;
+    return run(Mode::Write, [&](Booking &b) {
+        // Under the write lock nobody else can be creating them now.
+        const QStringList existing = m_db.tables();
+        for (const TableDefinition &d : definitions) {
+            if (existing.contains(d.name, Qt::CaseInsensitive))
+                continue;
+            for (const QString &sql : d.statements)
+                if (!b.exec(sql))
+                    return false;
+            if (!d.counterField.isEmpty() &&
+                !b.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM %1)")
+                            .arg(d.name, d.counterField)))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool TrainingDb::runBooking(const std::function<bool(Booking &)> &work)
+{
+    return run(Mode::Write, work);
+}
+
+bool TrainingDb::run(Mode mode, const std::function<bool(Booking &)> &work)
+{
+    if (!open())
+        return false;
+    const int tries = std::max(1, m_policy.tries);
+    for (;;) {
+        m_lastAttempts = 0;
+        for (int i = 0; i < tries; ++i) {
+            // The others hold the lock only for a moment; a random pause keeps waiting programs
+            // from knocking in step.
+            if (i > 0 && m_policy.maxPauseMs > 0)
+                QThread::msleep(base::Random::bounded(m_policy.maxPauseMs + 1));
+            ++m_lastAttempts;
+            Booking booking(*this);
+            const Booking::Failure failure = attempt(mode, work, booking);
+            if (failure == Booking::Failure::None)
+                return true;
+            if (failure == Booking::Failure::Error) {
+                report(booking.message());
+                return false;
+            }
+        }
+        const QString text = InterfaceTexts::text(InterfaceTexts::DatabaseBusyTryAgain);
+        if (Prompter::instance().ask(Beep::Error, BoxKind::Warning, text, Button::Yes | Button::Cancel) !=
+            Button::Yes) {
+            m_lastError = text;
+            return false;
+        }
+    }
+}
+
+Booking::Failure TrainingDb::attempt(Mode mode, const std::function<bool(Booking &)> &work, Booking &booking)
+{
+    // IMMEDIATE takes the write lock at once: two bookings can never both read a counter and then
+    // wait for each other to write it.
+    if (mode == Mode::Write && !booking.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return booking.failure();
+    const bool done = work(booking);
+    // A statement left unread would hold its read lock past the end of the booking.
+    for (auto &entry : m_statements)
+        entry.second->finish();
+    if (!done) {
+        if (mode == Mode::Write)
+            rollback();
+        // Work that gave up without a failed statement ends quietly (empty message).
+        return booking.failure() == Booking::Failure::None ? Booking::Failure::Error : booking.failure();
+    }
+    if (mode == Mode::Write && !booking.exec(QStringLiteral("COMMIT"))) {
+        rollback();
+        return booking.failure();
+    }
+    return Booking::Failure::None;
+}
+
+void TrainingDb::rollback()
+{
+    // Fails harmlessly when the engine has already ended the transaction.
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+QSqlQuery *TrainingDb::statement(const QString &sql, QSqlError &error)
+{
+    const auto found = m_statements.find(sql);
+    if (found != m_statements.end())
+        return found->second.get();
+    auto q = std::make_unique<QSqlQuery>(m_db);
+    // Forward-only: the driver hands rows through without keeping a copy of each.
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
+        error = q->lastError();
+        return nullptr;
+    }
+    return m_statements.emplace(sql, std::move(q)).first->second.get();
+}
+
+void TrainingDb::report(const QString &message)
+{
+    m_lastError = message;
+    if (!message.isEmpty())
+        Prompter::instance().inform(Beep::Error, BoxKind::Error, message);
+}
+
+bool TrainingDb::readRows(Booking &booking, const QString &sql, const QVariantList &values,
+                          const std::function<void(const RowReader &)> &each)
+{
+    if (m_direct) {
+        const DirectReader::Outcome outcome = m_direct->read(sql, values, each);
+        return outcome.ok || booking.noteFailure(outcome.busy, outcome.message);
+    }
+    QSqlQuery *q = booking.select(sql, values);
+    if (!q)
+        return false;
+    const QueryReader reader(*q);
+    while (q->next())
+        each(reader);
+    if (q->lastError().isValid())
+        return booking.noteError(q->lastError());
+    return true;
+}
+
+template <typename Row>
+std::optional<QList<Row>> TrainingDb::fetch(const QString &sql, const QVariantList &values,
+                                            Row (*convert)(const RowReader &))
+{
+    QList<Row> rows;
+    const bool ok = run(Mode::Read, [&](Booking &b) {
+        rows.clear();
+        return readRows(b, sql, values, [&](const RowReader &r) { rows.append(convert(r)); });
+    });
+    if (!ok)
+        return std::nullopt;
+    return rows;
+}
+
+std::optional<qint64> TrainingDb::AllocateId(Counter counter, qint64 n)
+{
+    qint64 last = 0;
+    const bool ok = runBooking([&](Booking &b) {
+        const std::optional<qint64> id = b.allocateId(counter, n);
+        if (id)
+            last = *id;
+        return id.has_value();
+    });
+    if (!ok)
+        return std::nullopt;
+    return last;
+}
+
+std::optional<qint64> TrainingDb::counterValue(Counter counter)
+{
+    const auto values =
+        fetch<qint64>(QStringLiteral("SELECT %1 FROM %2").arg(Schema::fieldName(counter), Schema::tableName(counter)),
+                      {}, counterFrom);
+    if (!values)
+        return std::nullopt;
+    if (values->size() != 1) {
+        report(QStringLiteral("%1 holds %2 rows instead of one. ").arg(Schema::tableName(counter)).arg(values->size()));
+        return std::nullopt;
+    }
+    return values->first();
+}
+
+std::optional<NameRow> TrainingDb::findOrCreateName(const QString &name, const QString &datei)
+{
+    const QString findSql =
+        QStringLiteral("SELECT %1 FROM Namen WHERE Datei = ? AND Name = ? ORDER BY NameNr").arg(NameColumns);
+    // Most learners are known already: look without the write lock first.
+    const auto known = fetch<NameRow>(findSql, {datei, name}, nameFrom);
+    if (!known)
+        return std::nullopt;
+    if (!known->isEmpty())
+        return known->first();
+
+    NameRow row;
+    const bool ok = runBooking([&](Booking &b) {
+        // Another program may have added the learner since the look above.
+        QList<NameRow> found;
+        if (!readRows(b, findSql, {datei, name}, [&](const RowReader &r) { found.append(nameFrom(r)); }))
+            return false;
+        if (!found.isEmpty()) {
+            row = found.first();
+            return true;
+        }
+        const std::optional<qint64> nameNr = b.allocateId(Counter::NamenID, 1);
+        if (!nameNr)
+            return false;
+        row = NameRow{*nameNr, name, datei};
+        return b.exec(QStringLiteral("INSERT INTO Namen (NameNr, Name, Datei) VALUES (?, ?, ?)"),
+                      {row.NameNr, row.Name, row.Datei});
+    });
+    if (!ok)
+        return std::nullopt;
+    return row;
+}
+
+std::optional<ExerciseRow> TrainingDb::newExercise(qint64 nameNr, const QList<qint64> &frageNos, Ranking ranking)
+{
+    ExerciseRow row;
+    const bool ok = runBooking([&](Booking &b) {
+        const std::optional<qint64> datNr = b.allocateId(Counter::DatID, 1);
+        if (!datNr)
+            return false;
+        const QString datum = nowText();
+        row = ExerciseRow{*datNr, nameNr, datumFromText(datum), ranking == Ranking::Ranked ? 0 : -1, 0, 0, 0, false};
+        if (!b.exec(QStringLiteral("INSERT INTO Dat (DatNr, NameNr, Datum, Score, Zeit, A, F, fertig) "
+                                   "VALUES (?, ?, ?, ?, 0, 0, 0, 0)"),
+                    {row.DatNr, row.NameNr, datum, row.Score}))
+            return false;
+        if (frageNos.isEmpty())
+            return true;
+        const std::optional<qint64> last = b.allocateId(Counter::SplStandID, frageNos.size());
+        if (!last)
+            return false;
+        qint64 spielStandNr = *last - frageNos.size() + 1;
+        for (const qint64 frageNo : frageNos) {
+            if (!b.exec(QStringLiteral("INSERT INTO SplStand (SpielStandNr, DatNr, FrageNo, FrZeit, falsch, notsolved) "
+                                       "VALUES (?, ?, ?, 0, 0, 1)"),
+                        {spielStandNr++, row.DatNr, frageNo}))
+                return false;
+        }
+        return true;
+    });
+    if (!ok)
+        return std::nullopt;
+    return row;
+}
+
+bool TrainingDb::resumeExercise(qint64 datNr)
+{
+    return runBooking([&](Booking &b) {
+        return b.exec(QStringLiteral("UPDATE Dat SET Datum = ? WHERE DatNr = ?"), {nowText(), datNr});
+    });
+}
+
+bool TrainingDb::markWrong(qint64 spielStandNr)
+{
+    return runBooking([&](Booking &b) {
+        return b.exec(QStringLiteral("UPDATE SplStand SET falsch = 1 WHERE SpielStandNr = ?"), {spielStandNr});
+    });
+}
+
+bool TrainingDb::questionSolved(qint64 datNr, const Progress &progress, qint64 spielStandNr, qint64 seconds)
+{
+    return runBooking([&](Booking &b) {
+        return b.exec(QStringLiteral("UPDATE Dat SET A = ?, F = ?, Zeit = ? WHERE DatNr = ?"),
+                      {progress.A, progress.F, progress.Zeit, datNr}) &&
+               b.exec(QStringLiteral("UPDATE SplStand SET notsolved = 0, FrZeit = COALESCE(FrZeit, 0) + ? "
+                                     "WHERE SpielStandNr = ?"),
+                      {seconds, spielStandNr});
+    });
+}
+
+bool TrainingDb::bookTime(qint64 datNr, qint64 zeit, std::optional<qint64> spielStandNr, qint64 seconds)
+{
+    return runBooking([&](Booking &b) {
+        if (!b.exec(QStringLiteral("UPDATE Dat SET Zeit = ? WHERE DatNr = ?"), {zeit, datNr}))
+            return false;
+        if (!spielStandNr)
+            return true;
+        return b.exec(QStringLiteral("UPDATE SplStand SET FrZeit = COALESCE(FrZeit, 0) + ? WHERE SpielStandNr = ?"),
+                      {seconds, *spielStandNr});
+    });
+}
+
+bool TrainingDb::timeLimitReached(qint64 datNr, const Progress &progress)
+{
+    return runBooking([&](Booking &b) {
+        return b.exec(QStringLiteral("UPDATE Dat SET A = ?, F = ?, Zeit = ? WHERE DatNr = ?"),
+                      {progress.A, progress.F, progress.Zeit, datNr}) &&
+               b.exec(
+                   QStringLiteral("UPDATE SplStand SET falsch = 1, notsolved = 0 WHERE DatNr = ? AND +notsolved = 1"),
+                   {datNr});
+    });
+}
+
+bool TrainingDb::finishExercise(qint64 datNr, qint64 score)
+{
+    return runBooking([&](Booking &b) {
+        // A repetition is marked unranked when it is created; no later score ranks it.
+        return b.exec(QStringLiteral("UPDATE Dat SET fertig = 1, Score = CASE WHEN Score < 0 THEN Score ELSE ? END "
+                                     "WHERE DatNr = ?"),
+                      {score, datNr});
+    });
+}
+
+bool TrainingDb::deleteExercise(qint64 datNr)
+{
+    return runBooking([&](Booking &b) {
+        return b.exec(QStringLiteral("DELETE FROM SplStand WHERE DatNr = ?"), {datNr}) &&
+               b.exec(QStringLiteral("DELETE FROM Dat WHERE DatNr = ?"), {datNr});
+    });
+}
+
+bool TrainingDb::removeStateRow(qint64 spielStandNr)
+{
+    return runBooking([&](Booking &b) {
+        return b.exec(QStringLiteral("DELETE FROM SplStand WHERE SpielStandNr = ?"), {spielStandNr});
+    });
+}
+
+std::optional<QList<NameRow>> TrainingDb::findName(const QString &name, const QString &datei)
+{
+    return fetch<NameRow>(
+        QStringLiteral("SELECT %1 FROM Namen WHERE Datei = ? AND Name = ? ORDER BY NameNr").arg(NameColumns),
+        {datei, name}, nameFrom);
+}
+
+std::optional<QList<ExerciseRow>> TrainingDb::exercises(qint64 nameNr)
+{
+    return fetch<ExerciseRow>(QStringLiteral("SELECT %1 FROM Dat WHERE NameNr = ? ORDER BY DatNr").arg(ExerciseColumns),
+                              {nameNr}, exerciseFrom);
+}
+
+std::optional<QList<ExerciseRow>> TrainingDb::unfinishedExercises(qint64 nameNr)
+{
+    return fetch<ExerciseRow>(
+        QStringLiteral("SELECT %1 FROM Dat WHERE NameNr = ? AND +fertig = 0 ORDER BY DatNr").arg(ExerciseColumns),
+        {nameNr}, exerciseFrom);
+}
+
+std::optional<QList<ExerciseRow>> TrainingDb::repetitionCandidates(qint64 nameNr)
+{
+    return fetch<ExerciseRow>(
+        QStringLiteral("SELECT %1 FROM Dat WHERE NameNr = ? AND ((F > 0) OR (A = 0)) ORDER BY DatNr")
+            .arg(ExerciseColumns),
+        {nameNr}, exerciseFrom);
+}
+
+std::optional<QList<StateRow>> TrainingDb::states(qint64 datNr)
+{
+    return fetch<StateRow>(
+        QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ? ORDER BY DatNr, SpielStandNr").arg(StateColumns),
+        {datNr}, stateFrom);
+}
+
+std::optional<QList<StateRow>> TrainingDb::pendingStates(qint64 datNr)
+{
+    return fetch<StateRow>(
+        QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ? AND +notsolved = 1 ORDER BY DatNr, SpielStandNr")
+            .arg(StateColumns),
+        {datNr}, stateFrom);
+}
+
+std::optional<QList<StateRow>> TrainingDb::wrongStates(qint64 datNr)
+{
+    return fetch<StateRow>(
+        QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ? AND +falsch = 1 ORDER BY DatNr, SpielStandNr")
+            .arg(StateColumns),
+        {datNr}, stateFrom);
+}
+
+QString TrainingDb::rankingSql()
+{
+    return QStringLiteral("SELECT\n"
+                          " N.Name, D.Score, D.Zeit, D.Datum, D.DatNr\n"
+                          "FROM Namen N\n"
+                          " INNER JOIN Dat D\n"
+                          "   ON (N.NameNr = D.NameNr)\n") +
+           QLatin1String(RankedExercises);
+}
+
+QString TrainingDb::questionTimesSql()
+{
+    return QStringLiteral("SELECT\n"
+                          " SP.FrageNo,  AVG(SP.FrZeit) AS FrTime, COUNT(SP.FrageNo) AS Anzahl\n"
+                          "FROM Namen N\n"
+                          " INNER JOIN Dat D\n"
+                          "   ON (N.NameNr = D.NameNr)\n"
+                          "     INNER JOIN SplStand SP\n"
+                          "       ON (D.DatNr = SP.DatNr)\n") +
+           QLatin1String(RankedExercises) +
+           QStringLiteral("GROUP BY SP.FrageNo\n"
+                          "ORDER BY SP.FrageNo");
+}
+
+QString TrainingDb::wrongAnswerCountsSql()
+{
+    return QStringLiteral("SELECT\n"
+                          " SP.FrageNo, COUNT(SP.FrageNo) AS AnzahlF\n"
+                          "FROM Namen N\n"
+                          " INNER JOIN Dat D\n"
+                          "   ON (N.NameNr = D.NameNr)\n"
+                          "     INNER JOIN SplStand SP\n"
+                          "       ON (D.DatNr = SP.DatNr)\n") +
+           QLatin1String(RankedExercises) +
+           QStringLiteral("   AND (+SP.falsch = 1)\n"
+                          "GROUP BY SP.FrageNo\n"
+                          "ORDER BY SP.FrageNo");
+}
+
+std::optional<QList<RankingRow>> TrainingDb::ranking(const QString &datei, const QDate &von, const QDate &bis)
+{
+    auto rows = fetch<RankingRow>(rankingSql(), {datei, dayStart(von), dayStart(bis)}, rankingFrom);
+    // Ordered here rather than by "ORDER BY Score DESC, Zeit ASC": SQLite's sorter carries every
+    // column along and took longer for a large ranking than reading it.
+    if (rows)
+        std::sort(rows->begin(), rows->end(), [](const RankingRow &a, const RankingRow &b) {
+            if (a.Score != b.Score)
+                return a.Score > b.Score;
+            if (a.Zeit != b.Zeit)
+                return a.Zeit < b.Zeit;
+            return a.DatNr < b.DatNr;
+        });
+    return rows;
+}
+
+std::optional<QList<QuestionTimeRow>> TrainingDb::questionTimes(const QString &datei, const QDate &von,
+                                                                const QDate &bis)
+{
+    return fetch<QuestionTimeRow>(questionTimesSql(), {datei, dayStart(von), dayStart(bis)}, questionTimeFrom);
+}
+
+std::optional<QList<WrongCountRow>> TrainingDb::wrongAnswerCounts(const QString &datei, const QDate &von,
+                                                                  const QDate &bis)
+{
+    return fetch<WrongCountRow>(wrongAnswerCountsSql(), {datei, dayStart(von), dayStart(bis)}, wrongCountFrom);
+}
+
+QString TrainingDb::datumText(const QDateTime &datum)
+{
+    return datum.toString(DatumFormat);
+}
+
+QDateTime TrainingDb::datumFromText(QStringView text)
+{
+    // The fixed layout is read by hand: the ranking converts one date per row.
+    auto number = [&](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ' && text[13] == u':' &&
+        text[16] == u':') {
+        const QDate date(number(0, 4), number(5, 2), number(8, 2));
+        const QTime time(number(11, 2), number(14, 2), number(17, 2));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
+    return QDateTime::fromString(text.toString(), Qt::ISODate);
+}
+
+} // namespace examora::records

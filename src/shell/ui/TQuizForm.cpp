@@ -21,6 +21,9 @@
 #include "base/core/InterfaceTexts.h"
 #include "base/core/Prompter.h"
 #include "base/ui/ChildCloseGuard.h"
+#include "questionnaire/core/FileDialogs.h"
+#include "quiz/core/AnswerMixing.h"
+#include "quiz/ui/TQuizMainForm.h"
 #include "shell/core/DataRoot.h"
 #include "shell/core/DateFormat.h"
 
@@ -141,8 +144,7 @@ void TQuizForm::buildWindow()
     m_Quizerstellen->setObjectName(QStringLiteral("Quizerstellen"));
     m_EExit = new QAction(this);
     m_EExit->setObjectName(QStringLiteral("EExit"));
-    // Their windows are not part of the program yet: the commands stay unavailable until they are.
-    m_Quizbeginnen->setEnabled(false);
+    // The composer is not part of the program yet: its command stays unavailable until it is.
     m_Quizerstellen->setEnabled(false);
     connect(m_Quizbeginnen, &QAction::triggered, this, &TQuizForm::QuizbeginnenClick);
     connect(m_Quizerstellen, &QAction::triggered, this, &TQuizForm::QuizerstellenClick);
@@ -371,8 +373,8 @@ void TQuizForm::FormShow()
 
 void TQuizForm::openStartFileInQuizWindow()
 {
-    // Here a quiz window is to be created exactly as Quizbeginnen does; it takes the file while
-    // StartFilePending is true. Until quiz windows exist the file stays pending.
+    // The quiz window takes the file while StartFilePending is true.
+    QuizbeginnenClick();
 }
 
 void TQuizForm::Timer1Timer()
@@ -384,7 +386,71 @@ void TQuizForm::Timer1Timer()
 
 void TQuizForm::QuizbeginnenClick()
 {
-    // Quiz windows are not part of the program yet; the item stays disabled until they are.
+    // With "No feedback" on this is to be the window without feedback; until it exists the quiz
+    // runs with feedback.
+    addChildWindow(new quiz::TQuizMainForm(*this));
+}
+
+QWidget *TQuizForm::OpenInQuizWindow(const QString &path)
+{
+    m_openingForFile = true;
+    auto *form = new quiz::TQuizMainForm(*this);
+    addChildWindow(form);
+    m_openingForFile = false;
+    form->OpenQuizFile(path);
+    return form;
+}
+
+base::QuizOptions TQuizForm::quizOptions() const
+{
+    base::QuizOptions o;
+    o.sound = m_Tonein1->isChecked();
+    o.caseSensitive = m_Casesensitive1->isChecked();
+    o.timeLimit = m_Timelimit1->isChecked();
+    o.timeLimitMinutes = m_timeLimitMinutes;
+    o.allowSkipping = m_Allowskip1->isChecked();
+    o.mixAnswers = m_MixAnswers1->isChecked();
+    o.noFeedback = m_Nofeedback1->isChecked();
+    o.noExplanations = m_Noexpl1->isChecked();
+    o.noResultsTable = m_NoResultstable1->isChecked();
+    o.autoIdNo = m_AUTOIDNo1->isChecked();
+    return o;
+}
+
+QString TQuizForm::answerSound(base::AnswerSound which) const
+{
+    switch (which) {
+    case base::AnswerSound::Ok:
+        return m_soundOk;
+    case base::AnswerSound::No:
+        return m_soundNo;
+    case base::AnswerSound::Fine:
+        return m_soundFine;
+    case base::AnswerSound::Great:
+        break;
+    }
+    return m_soundGreat;
+}
+
+int TQuizForm::quizFilterIndex() const
+{
+    // Only the English texts exist so far (see applyInterfaceLanguage).
+    return questionnaire::quizFilterIndex(questionnaire::InterfaceLanguage::English);
+}
+
+bool TQuizForm::mixAnswers(QStringList &lines, int b)
+{
+    return quiz::MixAnswers(lines, b);
+}
+
+void TQuizForm::minimiseMainWindow()
+{
+    showMinimized();
+}
+
+void TQuizForm::restoreMainWindow()
+{
+    showMaximized();
 }
 
 void TQuizForm::QuizerstellenClick()

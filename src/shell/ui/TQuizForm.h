@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "base/core/MainServices.h"
 #include "shell/core/SettingsFile.h"
 
 class QAction;
@@ -28,9 +29,10 @@ class ChildWindowArea;
  * "QuizForm" (as child windows will be "QuizMainForm", "ScDataForm", ...); its controls and items
  * carry their own names ("ToolBar1", "StatusBar1", "MainMenu1", "Quizbeginnen", "Tonein1", ...).
  *
- * Only one exists at a time; instance() finds it.
+ * Only one exists at a time; instance() finds it. The windows it opens reach its services through
+ * base::MainServices, which it implements.
  */
-class TQuizForm : public QMainWindow
+class TQuizForm : public QMainWindow, public base::MainServices
 {
     Q_OBJECT
 
@@ -102,13 +104,36 @@ public:
     static bool StartFilePending();
     static void setStartFilePending(bool pending);
     /** The file named on the command line (set before the window is shown). */
-    QString startFile() const { return m_startFile; }
+    QString startFile() const override { return m_startFile; }
     void setStartFile(const QString &path) { m_startFile = path; }
     /** Run by a closing maintenance window: the start-up date format comes back after the last one. */
     void RestoreDateFormat();
     /** The file-name part of settings line 3. */
     QString LanguageFileName() const { return m_languageFileName; }
     QStringList LanguageList() const { return m_languageList; }
+
+    /**
+     * Opens a file in a new quiz window with feedback: the window does not ask for a file, it is
+     * handed this one. Returns the window.
+     */
+    QWidget *OpenInQuizWindow(const QString &path);
+
+    // base::MainServices
+    base::QuizOptions quizOptions() const override;
+    void playSoundFile(const QString &path) override { PlaySoundFile(path); }
+    QString answerSound(base::AnswerSound which) const override;
+    bool openingForFile() const override { return m_openingForFile; }
+    bool startFilePending() const override { return StartFilePending(); }
+    void clearStartFilePending() override { setStartFilePending(false); }
+    int quizFilterIndex() const override;
+    bool mixAnswers(QStringList &lines, int b) override;
+    /** The window without feedback is not part of the program yet: the quiz stays in this kind. */
+    bool openInNoFeedbackWindow(const QString &) override { return false; }
+    void minimiseMainWindow() override;
+    void restoreMainWindow() override;
+    /** The results table is not part of the program yet. */
+    bool hasResultsTable() const override { return false; }
+    void showResultsTable(const QString &) override {}
 
     /**
      * Puts the interface language of settings line 3 in force. Only the English texts exist yet,

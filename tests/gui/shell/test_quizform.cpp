@@ -175,13 +175,13 @@ private slots:
             QCOMPARE(w.SoundFine(), folder.path() + "fine.wav");
             QCOMPARE(w.SoundGreat(), folder.path() + "great.wav");
 
-            // The windows these commands open are not there yet: nothing may look as if it worked.
-            QVERIFY(!w.Quizbeginnen()->isEnabled());
+            // Quiz windows exist; the composer is not there yet: nothing may look as if it worked.
+            QVERIFY(w.Quizbeginnen()->isEnabled());
             QVERIFY(!w.Quizerstellen()->isEnabled());
-            for (const char *button : {"ToolButton1", "ToolButton3"}) {
-                auto *b = w.ToolBar1()->findChild<QToolButton *>(button);
-                QVERIFY2(b && !b->isEnabled(), button);
-            }
+            auto *startButton = w.ToolBar1()->findChild<QToolButton *>("ToolButton1");
+            QVERIFY(startButton && startButton->isEnabled());
+            auto *composeButton = w.ToolBar1()->findChild<QToolButton *>("ToolButton3");
+            QVERIFY(composeButton && !composeButton->isEnabled());
             QCOMPARE(w.ToolBar1()->height(), 29);
 
             showAndSettle(w);
@@ -541,7 +541,7 @@ private slots:
     void commandLineFile_data()
     {
         QTest::addColumn<QString>("argument");
-        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("opened");
         QTest::newRow("existing file") << "quiz.qze" << true;
         QTest::newRow("missing file") << "missing.qze" << false;
         QTest::newRow("a folder") << "Quiz Files" << false;
@@ -550,7 +550,7 @@ private slots:
     void commandLineFile()
     {
         QFETCH(QString, argument);
-        QFETCH(bool, pending);
+        QFETCH(bool, opened);
         ProgramFolder folder;
         folder.makeNetworkFolder();
         QVERIFY(QDir().mkpath(folder.path() + "Quiz Files"));
@@ -561,10 +561,21 @@ private slots:
         TQuizForm w;
         if (!argument.isEmpty())
             w.setStartFile(folder.path() + argument);
-        TQuizForm::setStartFilePending(!pending);
+        TQuizForm::setStartFilePending(true);
         showAndSettle(w);
-        QCOMPARE(TQuizForm::StartFilePending(), pending);
-        QVERIFY(prompter.boxes.isEmpty());
+        // An existing file opens in a quiz window, which takes it (here: an empty file, which is
+        // no questionnaire); otherwise no quiz window is opened at start.
+        QCOMPARE(TQuizForm::StartFilePending(), false);
+        const QList<QMdiSubWindow *> children = w.childArea()->subWindowList();
+        QCOMPARE(children.size(), opened ? 1 : 0);
+        if (opened) {
+            QCOMPARE(children.first()->widget()->objectName(), QStringLiteral("QuizMainForm"));
+            QCOMPARE(prompter.boxes.size(), 1);
+            QCOMPARE(prompter.boxes.first().text, QStringLiteral("This is no valid questionnaire!"));
+            QVERIFY(prompter.fileRequests.isEmpty());
+        } else {
+            QVERIFY(prompter.boxes.isEmpty());
+        }
         QVERIFY(w.close());
     }
 

@@ -1,0 +1,372 @@
+// The ranking and the two statistics queries on a large database, through the records layer and
+// through the sqlite3 command-line tool on the same file with the same SQL text.
+//
+//   bench_records_queries [CACHE_FOLDER]     (default /work/benchdata)
+//
+// The database (1,000,000 exercises, 20,000,000 state rows) is generated once into
+// CACHE_FOLDER/records-v1/Tallyrix and reused; generating takes a few minutes.
+
+#include "records/core/Schema.h"
+#include "records/core/TrainingDb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+using namespace examora::records;
+
+namespace {
+
+constexpr int Warm = 3;
+constexpr int Runs = 21;
+
+// The shape of the data: 50,000 learners on 200 questionnaires (20 of them popular), five name
+// rows per learner, 1,000,000 exercises of 20 questions over three years; 90 % finished and
+// ranked, 3 % finished repetitions, 7 % unfinished.
+constexpr qint64 Learners = 50000;
+constexpr qint64 NameRows = Learners * 5;
+constexpr qint64 Exercises = 1000000;
+constexpr qint64 Questions = 20;
+
+bool exec(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+    return false;
+}
+
+QString exerciseState(const QString &datNr)
+{
+    // Fixed per exercise, so the state rows and the exercise row agree: 0..899 ranked,
+    // 900..929 repetition, 930..999 unfinished.
+    return QStringLiteral("((%1) * 2654435761 % 1000)").arg(datNr);
+}
+
+bool generate(const QString &folder)
+{
+    std::printf("generating %s ...\n", qPrintable(folder));
+    std::fflush(stdout);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        TrainingDb records(folder);
+        if (!records.createMissingTables())
+            return false;
+    }
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generate"));
+        db.setDatabaseName(folder + QStringLiteral("/") + TrainingDb::fileName());
+        db.open();
+        // The indexes are built after the rows are in: sorting once beats 20 million inserts each.
+        QStringList indexes;
+        {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+            while (q.next())
+                indexes.append(q.value(0).toString());
+            q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+            QStringList names;
+            while (q.next())
+                names.append(q.value(0).toString());
+            q.finish();
+            for (const QString &name : names)
+                ok = ok && exec(db, QStringLiteral("DROP INDEX %1").arg(name));
+        }
+        const QStringList steps{
+            QStringLiteral("PRAGMA journal_mode = OFF"),
+            QStringLiteral("PRAGMA synchronous = OFF"),
+            QStringLiteral("PRAGMA cache_size = -1000000"),
+            QStringLiteral("PRAGMA temp_store = MEMORY"),
+            QStringLiteral("BEGIN"),
+            QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1) "
+                           "INSERT INTO Namen (NameNr, Name, Datei) "
+                           "SELECT n, 'Learner ' || ((n - 1) / 5 + 1) || ',' || (10000 + (n - 1) / 5 + 1), "
+                           "'Quiz' || printf('%03d', CASE WHEN (n - 1) % 5 < 2 "
+                           "THEN (((n - 1) / 5 + 1) * 7 + ((n - 1) % 5) * 37) % 20 + 1 "
+                           "ELSE (((n - 1) / 5 + 1) * 13 + ((n - 1) % 5) * 53) % 200 + 1 END) || '.qze' FROM k")
+                .arg(NameRows),
+            QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1) "
+                           "INSERT INTO SplStand (SpielStandNr, DatNr, FrageNo, FrZeit, falsch, notsolved) "
+                           "SELECT n, (n - 1) / %2 + 1, (n - 1) % %2 + 1, 3 + abs(random()) % 118, "
+                           "abs(random()) % 100 < 15, "
+                           "CASE WHEN %3 < 930 THEN 0 ELSE abs(random()) % 2 END FROM k")
+                .arg(Exercises * Questions)
+                .arg(Questions)
+                .arg(exerciseState(QStringLiteral("(n - 1) / %1 + 1").arg(Questions))),
+            // A, F and Zeit of each exercise from its own state rows, packed into one number so the
+            // rows are read once.
+            QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1), "
+                           "agg(n, p) AS MATERIALIZED (SELECT n, (SELECT "
+                           "sum(notsolved = 0) * 1000000000 + sum(falsch AND notsolved = 0) * 1000000 "
+                           "+ sum(CASE WHEN notsolved = 0 THEN FrZeit ELSE 0 END) "
+                           "FROM SplStand WHERE SpielStandNr BETWEEN (n - 1) * %2 + 1 AND n * %2) FROM k) "
+                           "INSERT INTO Dat (DatNr, NameNr, Datum, Score, Zeit, A, F, fertig) "
+                           "SELECT n, 1 + abs(random()) % %3, "
+                           "datetime(1640995200 + (n - 1) * 94 + abs(random()) % 94, 'unixepoch'), "
+                           "CASE WHEN %4 >= 930 THEN 0 WHEN %4 >= 900 THEN -1 "
+                           "WHEN p / 1000000000 = 0 THEN 0 "
+                           "ELSE (p / 1000000000 - p / 1000000 % 1000) * 100 / (p / 1000000000) END, "
+                           "p % 1000000, p / 1000000000, p / 1000000 % 1000, %4 < 930 FROM agg")
+                .arg(Exercises)
+                .arg(Questions)
+                .arg(NameRows)
+                .arg(exerciseState(QStringLiteral("n"))),
+            QStringLiteral("UPDATE NamenID SET ID1 = %1").arg(NameRows),
+            QStringLiteral("UPDATE DatID SET ID2 = %1").arg(Exercises),
+            QStringLiteral("UPDATE SplStandID SET ID3 = %1").arg(Exercises * Questions),
+            QStringLiteral("COMMIT"),
+        };
+        for (const QString &step : steps) {
+            if (!ok)
+                break;
+            ok = exec(db, step);
+            std::printf("  %5.0f s  %s\n", timer.elapsed() / 1000.0, qPrintable(step.left(70)));
+            std::fflush(stdout);
+        }
+        for (const QString &index : indexes) {
+            if (!ok)
+                break;
+            ok = exec(db, index);
+            std::printf("  %5.0f s  %s\n", timer.elapsed() / 1000.0, qPrintable(index));
+            std::fflush(stdout);
+        }
+        ok = ok && exec(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("generate"));
+    std::printf("generated in %.0f s\n", timer.elapsed() / 1000.0);
+    return ok;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Timing
+{
+    double wallMs = -1; ///< median
+    double cpuMs = -1;  ///< median of user + system time: less at the mercy of other programs
+};
+
+/** Milliseconds per run of `run`, medians of Runs after Warm. */
+Timing timeLayer(const std::function<bool()> &run)
+{
+    for (int i = 0; i < Warm; ++i)
+        run();
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < Runs; ++i) {
+        QElapsedTimer t;
+        const double c = cpuMs();
+        t.start();
+        if (!run())
+            return {};
+        wall.push_back(t.nsecsElapsed() / 1e6);
+        cpu.push_back(cpuMs() - c);
+    }
+    return {median(wall), median(cpu)};
+}
+
+QString literal(const QString &text)
+{
+    return u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'';
+}
+
+/** The SQL as the tool gets it: the parameters written in as literals. */
+QString filledIn(QString sql, const QString &datei, const QDate &von, const QDate &bis)
+{
+    sql.replace(QLatin1String(":datei"), literal(datei));
+    sql.replace(QLatin1String(":von"), literal(TrainingDb::datumText(QDateTime(von, QTime(0, 0)))));
+    sql.replace(QLatin1String(":bis"), literal(TrainingDb::datumText(QDateTime(bis, QTime(0, 0)))));
+    return sql;
+}
+
+struct ToolTiming
+{
+    double timerMs = -1; ///< median of the tool's own ".timer" (real, millisecond steps)
+    double cpuMs = -1;   ///< median of its user + sys
+    double runMs = -1;   ///< (whole process with the query Runs times - with it once) / (Runs - 1)
+};
+
+double runTool(const QString &file, const QString &script)
+{
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("sqlite3"), {file});
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    const double ms = t.nsecsElapsed() / 1e6;
+    return ms;
+}
+
+ToolTiming timeTool(const QString &file, const QString &sql)
+{
+    ToolTiming result;
+    const QString once = sql + QStringLiteral(";\n");
+    QString timed = QStringLiteral(".output /dev/null\n") + once.repeated(Warm) + QStringLiteral(".timer on\n") +
+                    once.repeated(Runs);
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {file});
+    p.write(timed.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    std::vector<double> ms, cpu;
+    static const QRegularExpression timer(QStringLiteral("Run Time: real ([0-9.]+) user ([0-9.]+) sys ([0-9.]+)"));
+    auto it = timer.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        ms.push_back(m.captured(1).toDouble() * 1000);
+        cpu.push_back((m.captured(2).toDouble() + m.captured(3).toDouble()) * 1000);
+    }
+    result.timerMs = median(ms);
+    result.cpuMs = median(cpu);
+
+    // Whole processes, each warmed by its first run; the difference leaves the queries alone.
+    std::vector<double> per;
+    for (int i = 0; i < 5; ++i) {
+        const double many = runTool(file, QStringLiteral(".output /dev/null\n") + once.repeated(Runs));
+        const double one = runTool(file, QStringLiteral(".output /dev/null\n") + once);
+        per.push_back((many - one) / (Runs - 1));
+    }
+    result.runMs = median(per);
+    return result;
+}
+
+QStringList plan(TrainingDb &db, const QString &sql)
+{
+    QSqlQuery q(db.database());
+    q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    q.bindValue(0, QString());
+    q.bindValue(1, QString());
+    q.bindValue(2, QString());
+    q.exec();
+    QStringList lines;
+    while (q.next())
+        lines.append(q.value(3).toString());
+    return lines;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString cache = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/work/benchdata");
+    const QString root = cache + QStringLiteral("/records-v1");
+    const QString folder = root + QStringLiteral("/Tallyrix");
+    if (!QFileInfo::exists(folder + QStringLiteral("/") + TrainingDb::fileName())) {
+        // Generated beside the cache and moved in when complete: a broken run is never reused.
+        const QString partial = root + QStringLiteral(".partial");
+        QDir(partial).removeRecursively();
+        if (!generate(partial + QStringLiteral("/Tallyrix")) || !QDir().rename(partial, root)) {
+            std::fprintf(stderr, "generating the database failed\n");
+            return 1;
+        }
+    }
+    const QString file = folder + QStringLiteral("/") + TrainingDb::fileName();
+    std::printf("database %s (%.1f GB)\n", qPrintable(file), QFileInfo(file).size() / 1e9);
+
+    TrainingDb db(folder);
+    if (!db.createMissingTables())
+        return 1;
+    QString datei;
+    {
+        QSqlQuery q(db.database());
+        q.exec(QStringLiteral("SELECT Datei FROM Namen GROUP BY Datei ORDER BY count(*) DESC LIMIT 1"));
+        q.next();
+        datei = q.value(0).toString();
+    }
+
+    struct Range
+    {
+        const char *name;
+        QDate von, bis;
+    };
+    const std::vector<Range> ranges{
+        {"3 years", QDate(2022, 1, 1), QDate(2025, 1, 1)},
+        {"1 year", QDate(2024, 1, 1), QDate(2025, 1, 1)},
+        {"60 days", QDate(2024, 10, 1), QDate(2024, 11, 30)},
+    };
+    struct Query
+    {
+        const char *name;
+        QString toolSql; // what the tool runs: the layer's text, the ranking with its order written out
+        std::function<int(const Range &)> run; // rows, or -1 on failure
+    };
+    const std::vector<Query> queries{
+        {"ranking", TrainingDb::rankingSql() + QStringLiteral("ORDER BY D.Score DESC, D.Zeit ASC, D.DatNr ASC"),
+         [&](const Range &r) {
+             const auto rows = db.ranking(datei, r.von, r.bis);
+             return rows ? int(rows->size()) : -1;
+         }},
+        {"question times", TrainingDb::questionTimesSql(),
+         [&](const Range &r) {
+             const auto rows = db.questionTimes(datei, r.von, r.bis);
+             return rows ? int(rows->size()) : -1;
+         }},
+        {"wrong answers", TrainingDb::wrongAnswerCountsSql(),
+         [&](const Range &r) {
+             const auto rows = db.wrongAnswerCounts(datei, r.von, r.bis);
+             return rows ? int(rows->size()) : -1;
+         }},
+    };
+
+    std::printf("questionnaire %s; medians of %d warm runs, milliseconds\n", qPrintable(datei), Runs);
+    for (const Query &query : queries) {
+        std::printf("plan of %s:\n", query.name);
+        for (const QString &line : plan(db, query.toolSql))
+            std::printf("    %s\n", qPrintable(line));
+    }
+    std::printf("%-15s %-8s %6s | %7s %7s %7s %7s %6s %6s | %7s %7s %7s %6s %6s\n", "query", "range", "rows", "direct",
+                "Qt", "tool", "toolrun", "ratio", "rQt", "cpuDir", "cpuQt", "cpuTool", "ratio", "rQt");
+    for (const Query &query : queries) {
+        for (const Range &range : ranges) {
+            int rows = 0;
+            auto once = [&] {
+                rows = query.run(range);
+                return rows >= 0;
+            };
+            db.setDirectReading(true);
+            const Timing direct = timeLayer(once);
+            db.setDirectReading(false);
+            const Timing viaQt = timeLayer(once);
+            db.setDirectReading(true);
+            const ToolTiming tool = timeTool(file, filledIn(query.toolSql, datei, range.von, range.bis));
+            std::printf("%-15s %-8s %6d | %7.2f %7.2f %7.2f %7.2f %6.2f %6.2f | %7.2f %7.2f %7.2f %6.2f %6.2f\n",
+                        query.name, range.name, rows, direct.wallMs, viaQt.wallMs, tool.timerMs, tool.runMs,
+                        direct.wallMs / tool.timerMs, viaQt.wallMs / tool.timerMs, direct.cpuMs, viaQt.cpuMs,
+                        tool.cpuMs, direct.cpuMs / tool.cpuMs, viaQt.cpuMs / tool.cpuMs);
+            std::fflush(stdout);
+        }
+    }
+    std::printf(
+        "wall-clock medians: direct = the records layer (reading through SQLite's C interface), Qt = the\n"
+        "same through Qt's driver, tool = sqlite3's .timer (1 ms steps), toolrun = whole sqlite3 runs,\n"
+        "(%d queries - 1) / %d; ratio = direct / tool, rQt = Qt / tool. cpu*: the same as user + system time.\n",
+        Runs, Runs - 1);
+    return 0;
+}

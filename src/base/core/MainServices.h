@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace examora::base {
+
+/** The options a quiz window reads from the main window; the defaults are the settings file's. */
+struct QuizOptions
+{
+    bool sound = true;
+    bool caseSensitive = true;
+    bool timeLimit = false;
+    int timeLimitMinutes = 45; ///< whole minutes, at least 1
+    bool allowSkipping = false;
+    bool mixAnswers = false;
+    bool noFeedback = false;
+    bool noExplanations = false;
+    bool noResultsTable = false;
+    bool autoIdNo = true;
+
+    bool operator==(const QuizOptions &) const = default;
+};
+
+/** The four sounds of an answer, whose file names depend on the interface language. */
+enum class AnswerSound
+{
+    Ok,
+    No,
+    Fine,
+    Great
+};
+
+/**
+ * What the main window offers the windows it opens. The quiz windows live in libraries the main
+ * window links, so they reach it through this interface instead of its class. The program's main
+ * window implements it; without one (the terminal companion) the options come from the settings
+ * file.
+ *
+ * Options are read at the moment a window needs them: a window must call quizOptions() again
+ * instead of keeping an earlier answer.
+ */
+class MainServices
+{
+public:
+    virtual ~MainServices() = default;
+
+    virtual QuizOptions quizOptions() const = 0;
+
+    /** Starts playing a wave file and returns at once; nothing while the sound option is off. */
+    virtual void playSoundFile(const QString &path) = 0;
+    /** The full path of an answer sound. */
+    virtual QString answerSound(AnswerSound which) const = 0;
+
+    /** True while the main window creates a quiz window for a file it hands over itself. */
+    virtual bool openingForFile() const = 0;
+    /** True until the first quiz window has taken the file named on the command line. */
+    virtual bool startFilePending() const = 0;
+    virtual void clearStartFilePending() = 0;
+    virtual QString startFile() const = 0;
+
+    /** The questionnaire filter preselected in the open dialog, by the interface language (1-based). */
+    virtual int quizFilterIndex() const = 0;
+
+    /** Mixes the answers of the question whose block starts at line b; false when nothing moved. */
+    virtual bool mixAnswers(QStringList &lines, int b) = 0;
+
+    /** Opens the file in a new quiz window without feedback; false when there is no such window. */
+    virtual bool openInNoFeedbackWindow(const QString &path) = 0;
+
+    /** Around a document opened in another program: the main window steps aside, then comes back. */
+    virtual void minimiseMainWindow() = 0;
+    virtual void restoreMainWindow() = 0;
+
+    /** Whether the results table exists; it is shown modally, preset to a questionnaire file name. */
+    virtual bool hasResultsTable() const = 0;
+    virtual void showResultsTable(const QString &quizFileName) = 0;
+};
+
+} // namespace examora::base

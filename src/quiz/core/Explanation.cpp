@@ -1,0 +1,55 @@
+#include "Explanation.h"
+
+#include "questionnaire/core/Documents.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace examora::quiz {
+
+namespace {
+
+bool inside(const QString &file, const QString &folder)
+{
+    return !file.isEmpty() && !folder.isEmpty() && file.startsWith(folder + u'/');
+}
+
+} // namespace
+
+ExplanationTarget ExplanationTarget::resolve(const QString &quizFolder, const QString &name)
+{
+    ExplanationTarget target;
+    if (quizFolder.isEmpty() || name.isEmpty())
+        return target;
+    // The Knowledge folder beside the questionnaire's folder comes first, then the one inside it.
+    QString knowledge;
+    for (const QString &base : {QDir::cleanPath(quizFolder + QLatin1String("/..")), QDir::cleanPath(quizFolder)}) {
+        const QString folder = questionnaire::findBelow(base, QStringLiteral("Knowledge"), false);
+        if (folder.isEmpty())
+            continue;
+        const QString path = questionnaire::findBelow(folder, name);
+        if (!path.isEmpty()) {
+            knowledge = folder;
+            target.path = path;
+            break;
+        }
+    }
+    if (target.path.isEmpty())
+        return target;
+
+    const QFileInfo info(target.path);
+    const QString suffix = info.suffix().toLower();
+    if (suffix == QLatin1String("rtf") || suffix == QLatin1String("txt") || suffix == QLatin1String("htm") ||
+        suffix == QLatin1String("html")) {
+        target.kind = Kind::Viewer;
+        return target;
+    }
+    // A link inside the folder could point anywhere; so could a linked subfolder, which the
+    // canonical paths reveal.
+    const bool regular = info.isFile() && !info.isSymLink() && !info.isExecutable();
+    const bool contained = inside(info.canonicalFilePath(), QFileInfo(knowledge).canonicalFilePath());
+    target.kind = regular && contained ? Kind::Desktop : Kind::Refused;
+    return target;
+}
+
+} // namespace examora::quiz

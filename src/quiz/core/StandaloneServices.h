@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/core/MainServices.h"
+
+#include <QStringList>
+
+namespace examora::quiz {
+
+/**
+ * The main window's services where there is no main window: the terminal companion runs a quiz
+ * with the options of the program's settings file. Sounds are not played, only noted in
+ * `playedSounds` (with the sound option on, as the main window would play them); there is no
+ * results table and no window to step aside.
+ */
+class StandaloneServices : public base::MainServices
+{
+public:
+    StandaloneServices();
+
+    base::QuizOptions options;
+    QString soundOk, soundNo, soundFine, soundGreat;
+    QStringList playedSounds;
+    bool openingFile = false;
+    bool startPending = false;
+    QString startPath;
+    int filterIndex = 2;
+
+    base::QuizOptions quizOptions() const override { return options; }
+    void playSoundFile(const QString &path) override;
+    QString answerSound(base::AnswerSound which) const override;
+    bool openingForFile() const override { return openingFile; }
+    bool startFilePending() const override { return startPending; }
+    void clearStartFilePending() override { startPending = false; }
+    QString startFile() const override { return startPath; }
+    int quizFilterIndex() const override { return filterIndex; }
+    bool mixAnswers(QStringList &lines, int b) override;
+    bool openInNoFeedbackWindow(const QString &) override { return false; }
+    void minimiseMainWindow() override {}
+    void restoreMainWindow() override {}
+    bool hasResultsTable() const override { return false; }
+    void showResultsTable(const QString &) override {}
+};
+
+} // namespace examora::quiz

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+#include "base/ui/ChildCloseGuard.h"
+#include "quiz/core/QuizView.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace examora::base {
+class MainServices;
+}
+
+namespace examora::quiz {
+
+class QuizEngine;
+
+/**
+ * The quiz window with feedback: a child window of the main window in which a learner answers one
+ * questionnaire. The engine decides; this window draws what it is told and hands clicks and keys
+ * to the engine's handlers. Every control carries its name as its object name.
+ *
+ * It asks for its questionnaire when it is first shown (or takes the command-line file), and
+ * frees itself when it closes (the main window's child-window frame deletes it later, so a
+ * handler that closed it can still return safely). A quiz has nothing to save: closing is never
+ * refused, and a waiting question gets its time booked.
+ */
+class TQuizMainForm : public QWidget, public QuizView, public base::ChildCloseGuard
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DesignWidth = 667;
+    static constexpr int DesignHeight = 513;
+
+    explicit TQuizMainForm(base::MainServices &services, QWidget *parent = nullptr);
+    ~TQuizMainForm() override;
+
+    QuizEngine &engine() const { return *m_engine; }
+    /** Loads a file the main window hands over (instead of asking for one). */
+    void OpenQuizFile(const QString &path);
+
+    bool queryClose() override { return true; }
+
+    // QuizView
+    void setCaption(const QString &caption) override;
+    void closeWindow() override;
+    void resetDisplay() override;
+    void showTitle(const QString &title, const QString &author, const QString &font) override;
+    void showQuestionTexts(const QStringList &lines, int b) override;
+    QString answerViewText(int i) const override;
+    void setAnswerViewText(int i, const QString &text) override;
+    void showAnswerMode(AnswerMode mode) override;
+    void markAnswerButton(int i, ButtonMark mark) override;
+    void setHintEnabled(bool enabled) override;
+    void setSkipEnabled(bool enabled) override;
+    void setResultsEnabled(bool enabled) override;
+    QString typedAnswer() const override;
+    void setTypedAnswer(const QString &text) override;
+    void selectTypedAnswer() override;
+    void showToSolve(int toSolve) override;
+    void showAnswered(int answered) override;
+    void showGauge(const Gauge &gauge) override;
+    void showElapsed(int seconds) override;
+    void showTimeLimit(bool enabled, int minutes) override;
+    void showLimitProgress(int percent) override;
+    QString askPlayer(const QList<KnownName> &knownNames, const QString &defaultName,
+                      const QString &defaultId) override;
+    RepetitionChoice chooseRepetition(const QList<RepetitionEntry> &exercises) override;
+    void showDocument(const QString &path) override;
+    void openExternally(const QString &path) override;
+
+    QTimer *Timer1() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildWindow();
+    void applyTexts();
+    int px(int designPixels) const;
+    void place(QWidget *w, int left, int top, int width = -1, int height = -1);
+
+    base::MainServices &m_services;
+    QuizEngine *m_engine = nullptr;
+    bool m_shown = false;
+    bool m_closing = false;
+    double m_scale = 1.0;
+
+    QToolBar *m_ToolBar1 = nullptr;
+    QToolButton *m_ToolButton1 = nullptr;
+    QToolButton *m_ToolButton4 = nullptr;
+    QToolButton *m_ToolButton6 = nullptr;
+    QLabel *m_ThemaLabel = nullptr;
+    QLabel *m_AutorLabel = nullptr;
+    QLabel *m_Label1 = nullptr;
+    QFrame *m_Panel2 = nullptr;
+    QTextEdit *m_FMemo = nullptr;
+    std::array<QPushButton *, 4> m_BitBtn{};
+    std::array<QTextEdit *, 4> m_Memo{};
+    QLineEdit *m_AntwortEdit = nullptr;
+    QPushButton *m_LoesungButton = nullptr;
+    QPushButton *m_OKButton = nullptr;
+    QFrame *m_Panel1 = nullptr;
+    QPushButton *m_SkipButton = nullptr;
+    QPushButton *m_BitBtn5 = nullptr;
+    QLabel *m_ScoreLabel = nullptr;
+    QLabel *m_von = nullptr;
+    QLabel *m_Anzahl = nullptr;
+    QLabel *m_Fragen = nullptr;
+    QProgressBar *m_Gauge1 = nullptr;
+    QLabel *m_Zeitaufwand = nullptr;
+    QLabel *m_tminLabel = nullptr;
+    QLabel *m_Min = nullptr;
+    QLabel *m_tSecLabel = nullptr;
+    QLabel *m_Sec = nullptr;
+    QProgressBar *m_ProgressBar1 = nullptr;
+    QLabel *m_LimitLabel = nullptr;
+    QLabel *m_LimValueLabel = nullptr;
+    QLabel *m_MinLabel = nullptr;
+    int m_toSolve = 0;
+};
+
+} // namespace examora::quiz

@@ -1,0 +1,123 @@
+#include "Booking.h"
+
+#include "Schema.h"
+#include "TrainingDb.h"
+
+#include <QSqlQuery>
+
+#include <limits>
+
+namespace examora::records {
+
+namespace {
+
+// SQLite's primary result codes for "another connection holds the lock" (busy) and "a statement
+// of this connection is in the way" (locked); extended codes keep them in the low byte.
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
+
+bool isLockError(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (code == SqliteBusy || code == SqliteLocked);
+}
+
+/** The engine's own message followed by its code, as the user is shown it. */
+QString engineMessage(const QSqlError &error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    return text + QStringLiteral(" (") + error.nativeErrorCode() + QStringLiteral("). ");
+}
+
+} // namespace
+
+std::optional<qint64> Booking::allocateId(Counter counter, qint64 n)
+{
+    const QString table = Schema::tableName(counter);
+    const QString field = Schema::fieldName(counter);
+    if (n < 1) {
+        fail(QStringLiteral("%1: cannot reserve %2 numbers. ").arg(table).arg(n));
+        return std::nullopt;
+    }
+    // The table and field names are ours; only values are bound.
+    QSqlQuery *q = select(QStringLiteral("SELECT %1 FROM %2").arg(field, table));
+    if (!q)
+        return std::nullopt;
+    QList<qint64> values;
+    while (q->next())
+        values.append(q->value(0).toLongLong());
+    if (q->lastError().isValid()) {
+        noteError(q->lastError());
+        return std::nullopt;
+    }
+    q->finish();
+    if (values.size() != 1) {
+        fail(QStringLiteral("%1 holds %2 rows instead of one. ").arg(table).arg(values.size()));
+        return std::nullopt;
+    }
+    const qint64 current = values.first();
+    if (current < 0 || current > std::numeric_limits<qint64>::max() - n) {
+        fail(QStringLiteral("%1 holds %2, which cannot be counted on. ").arg(table).arg(current));
+        return std::nullopt;
+    }
+    const qint64 last = current + n;
+    if (!exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, field), {last}))
+        return std::nullopt;
+    return last;
+}
+
+bool Booking::exec(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery *q = select(sql, values);
+    if (!q)
+        return false;
+    q->finish();
+    return true;
+}
+
+QSqlQuery *Booking::select(const QString &sql, const QVariantList &values)
+{
+    if (m_failure != Failure::None)
+        return nullptr;
+    QSqlError error;
+    QSqlQuery *q = m_db.statement(sql, error);
+    if (!q) {
+        noteError(error);
+        return nullptr;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        q->bindValue(i, values.at(i));
+    if (!q->exec()) {
+        noteError(q->lastError());
+        return nullptr;
+    }
+    return q;
+}
+
+bool Booking::fail(const QString &message)
+{
+    if (m_failure == Failure::None) {
+        m_failure = Failure::Error;
+        m_message = message;
+    }
+    return false;
+}
+
+bool Booking::noteError(const QSqlError &error)
+{
+    return noteFailure(isLockError(error), engineMessage(error));
+}
+
+bool Booking::noteFailure(bool busy, const QString &message)
+{
+    if (m_failure == Failure::None) {
+        m_failure = busy ? Failure::Busy : Failure::Error;
+        m_message = message;
+    }
+    return false;
+}
+
+} // namespace examora::records

@@ -1,0 +1,571 @@
+#include "quiz/ui/TQuizMainForm.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include "TestPaths.h"
+#include "base/core/Clock.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/ScriptedPrompter.h"
+#include "quiz/core/QuizEngine.h"
+#include "quiz/core/StandaloneServices.h"
+#include "quiz/ui/TAuswahlForm.h"
+#include "quiz/ui/TDInputForm.h"
+#include "richtext/ui/DocumentViewer.h"
+#include "shell/ui/ChildWindowArea.h"
+#include "shell/ui/TQuizForm.h"
+#include "unit/quiz/QuizFixture.h"
+
+using namespace examora;
+using namespace examora::quiz;
+using base::Button;
+using quiztest::Question;
+
+namespace {
+
+const QDateTime Start(QDate(2025, 3, 14), QTime(9, 30, 0));
+
+QList<Question> planets()
+{
+    return {Question::choice("Which planet is the largest?", {"Jupiter", "Mars", "Venus"}, "0")
+                .withAnswerText("It has 95 known moons.")
+                .withHint("Named after a god."),
+            Question::choice("Which of these are gas giants?", {"Jupiter", "Mars", "Saturn", "Venus"}, "02"),
+            Question::typed("Which planet is called the red planet?", {"Mars"})};
+}
+
+/** The player dialog, answered as a learner types into it. */
+std::function<int(QObject *)> typePlayer(const QString &name, const QString &id)
+{
+    return [name, id](QObject *d) {
+        auto *dialog = qobject_cast<TDInputForm *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->ComboBox1()->lineEdit()->clear();
+        QTest::keyClicks(dialog->ComboBox1()->lineEdit(), name);
+        dialog->Edit1()->clear();
+        QTest::keyClicks(dialog->Edit1(), id);
+        QTest::mouseClick(dialog->OK(), Qt::LeftButton);
+        return dialog->result();
+    };
+}
+
+QPushButton *button(QWidget *w, const char *name)
+{
+    return w->findChild<QPushButton *>(QLatin1String(name));
+}
+
+/** Controls whose text does not fit, and visible siblings that cover each other. */
+QStringList layoutProblems(QWidget *root)
+{
+    QStringList problems;
+    const QList<QWidget *> all = root->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (!w->isVisibleTo(root) || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (qobject_cast<QLabel *>(w) || qobject_cast<QPushButton *>(w)) {
+            QSize hint = w->sizeHint();
+            // A push button's hint holds the style's minimum width; what matters is its caption.
+            if (auto *b = qobject_cast<QPushButton *>(w)) {
+                const QFontMetrics metrics(b->font());
+                const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+                hint = QSize(metrics.horizontalAdvance(QString(b->text()).remove(u'&')) + icon + 8, metrics.height());
+            }
+            if (hint.width() > w->width() || hint.height() > w->height() + 2)
+                problems << QStringLiteral("%1 clipped: needs %2x%3, has %4x%5")
+                                .arg(w->objectName())
+                                .arg(hint.width())
+                                .arg(hint.height())
+                                .arg(w->width())
+                                .arg(w->height());
+        }
+        for (QWidget *other : all) {
+            if (other <= w || other->parentWidget() != w->parentWidget() || !other->isVisibleTo(root) ||
+                other->objectName().isEmpty() || other->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            if (w->geometry().intersects(other->geometry()))
+                problems << QStringLiteral("%1 overlaps %2").arg(w->objectName(), other->objectName());
+        }
+    }
+    return problems;
+}
+
+void saveShot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+/** A program folder, the main window and the learner at the keyboard. */
+struct Desk
+{
+    quiztest::ProgramFolder folder;
+    base::ScriptedPrompter prompter;
+    base::FixedClock clock{Start};
+    std::unique_ptr<shell::TQuizForm> main;
+
+    Desk()
+    {
+        base::Clock::setInstance(&clock);
+        base::InterfaceTexts::applyEnglish();
+        prompter.onBox = [this](const base::ScriptedPrompter::Box &box) {
+            if (box.buttons == base::Buttons(Button::Ok))
+                prompter.answers.prepend(Button::Ok);
+        };
+        // The data root of a local installation: the program folder with its database folder.
+        QDir().mkpath(folder.path() + "Tallyrix/NetDir");
+        main = std::make_unique<shell::TQuizForm>();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        QVERIFY(prompter.boxes.isEmpty());
+    }
+    ~Desk()
+    {
+        main.reset();
+        base::Clock::setInstance(nullptr);
+    }
+
+    /** "Start Quiz": the open dialog takes file, the player dialog the learner. */
+    TQuizMainForm *startQuiz(const QString &file, const QString &name = "Anna", const QString &id = "17")
+    {
+        prompter.files.enqueue(file);
+        prompter.dialogs.enqueue(typePlayer(name, id));
+        main->Quizbeginnen()->trigger();
+        const QList<QMdiSubWindow *> windows = main->childArea()->subWindowList();
+        return windows.isEmpty() ? nullptr : qobject_cast<TQuizMainForm *>(windows.last()->widget());
+    }
+
+    QStringList boxTexts() const
+    {
+        QStringList texts;
+        for (const auto &box : prompter.boxes)
+            texts << box.text;
+        return texts;
+    }
+};
+
+QString shownQuestion(TQuizMainForm *form)
+{
+    return form->findChild<QTextEdit *>("FMemo")->toPlainText();
+}
+
+} // namespace
+
+class TestQuizMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clickThroughAQuiz()
+    {
+        Desk desk;
+        const QString file = desk.folder.write("Planets.qze", planets());
+        QVERIFY(desk.main->Quizbeginnen()->isEnabled());
+        QPointer<TQuizMainForm> form = desk.startQuiz(file);
+        QVERIFY(form);
+        QCOMPARE(form->objectName(), QStringLiteral("QuizMainForm"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Planets.qze - Anna,17 - Examora"));
+        QCOMPARE(desk.prompter.fileRequests.size(), 1);
+        QCOMPARE(desk.prompter.fileRequests.first().folder, desk.folder.path() + "Quiz Files");
+        QCOMPARE(form->findChild<QLabel *>("ThemaLabel")->text(), QStringLiteral("Planets"));
+        QCOMPARE(form->findChild<QLabel *>("Label1")->text(),
+                 QStringLiteral("Please solve the following problems! There are:  3"));
+        QVERIFY(form->Timer1()->isActive());
+        QVERIFY(!form->findChild<QToolButton *>("ToolButton4")->isEnabled());
+
+        for (int n = 0; n < 3; ++n) {
+            const QString question = shownQuestion(form);
+            if (question.startsWith("Which planet is the largest?")) {
+                QVERIFY(button(form, "BitBtn1")->isVisible());
+                QVERIFY(!form->findChild<QLineEdit *>("AntwortEdit")->isVisible());
+                QVERIFY(!button(form, "BitBtn4")->isEnabled()); // no answer D
+                QVERIFY(button(form, "BitBtn5")->isEnabled());
+                QTest::mouseClick(button(form, "BitBtn2"), Qt::LeftButton);
+                QCOMPARE(button(form, "BitBtn2")->text(), QStringLiteral("X"));
+                QCOMPARE(button(form, "BitBtn2")->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+                QTest::mouseClick(button(form, "BitBtn1"), Qt::LeftButton);
+                QCOMPARE(desk.boxTexts().last(), QStringLiteral("Correct! It has 95 known moons."));
+                QCOMPARE(button(form, "BitBtn2")->text(), QStringLiteral("&B"));
+            } else if (question.startsWith("Which of these")) {
+                QVERIFY(!button(form, "BitBtn5")->isEnabled());
+                QTest::mouseClick(button(form, "BitBtn3"), Qt::LeftButton);
+                QCOMPARE(button(form, "BitBtn3")->text(), QStringLiteral("OK"));
+                QCOMPARE(button(form, "BitBtn3")->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
+                QTest::mouseClick(button(form, "BitBtn1"), Qt::LeftButton);
+            } else {
+                auto *edit = form->findChild<QLineEdit *>("AntwortEdit");
+                QVERIFY(edit->isVisible());
+                QVERIFY(!button(form, "BitBtn1")->isVisible());
+                QVERIFY(button(form, "OKButton")->isVisible());
+                QTest::keyClicks(edit, "Mars");
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+            if (n < 2)
+                QCOMPARE(form->findChild<QLabel *>("Anzahl")->text(), QString::number(n + 1));
+        }
+        QCOMPARE(desk.boxTexts().last(), QStringLiteral("Congratulation, you have answered all questions!"));
+        // Closed by its own handler: freed once that handler has returned.
+        QTRY_VERIFY(!form);
+        QVERIFY(desk.main->childArea()->subWindowList().isEmpty());
+        quiztest::Records records(desk.folder.databaseFile());
+        QCOMPARE(records.value("SELECT A, F, Score, fertig FROM Dat"), QStringLiteral("3|1|66|1"));
+        QVERIFY(desk.prompter.unexpected.isEmpty());
+    }
+
+    void gaugeColours_data()
+    {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<int>("mistakes");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("green from 80") << 5 << 1 << "#008000";
+        QTest::newRow("yellow from 50") << 3 << 1 << "#ffff00";
+        QTest::newRow("red below 50") << 3 << 2 << "#ff0000";
+    }
+    void gaugeColours()
+    {
+        QFETCH(int, answered);
+        QFETCH(int, mistakes);
+        QFETCH(QString, colour);
+        quiztest::ProgramFolder folder;
+        StandaloneServices services;
+        TQuizMainForm form(services);
+        form.showGauge(Gauge::of(answered, mistakes));
+        auto *gauge = form.findChild<QProgressBar *>("Gauge1");
+        QCOMPARE(gauge->value(), Gauge::of(answered, mistakes).value);
+        QVERIFY2(gauge->styleSheet().contains("background-color: " + colour), qPrintable(gauge->styleSheet()));
+    }
+
+    void playerDialogFillsTheIdOnlyWhenANameIsPicked_data()
+    {
+        QTest::addColumn<bool>("autoId");
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("picked, AUTO ID on") << true << true << "Bert,5";
+        QTest::newRow("picked, AUTO ID off") << false << true << "Bert,";
+        QTest::newRow("typed, AUTO ID on") << true << false << "Bert,";
+    }
+    void playerDialogFillsTheIdOnlyWhenANameIsPicked()
+    {
+        QFETCH(bool, autoId);
+        QFETCH(bool, pick);
+        QFETCH(QString, key);
+        quiztest::ProgramFolder folder;
+        StandaloneServices services;
+        services.options.autoIdNo = autoId;
+        TDInputForm dialog(services);
+        dialog.setup("Player", "What´s your name?", "XXX", {{"Anna", "17"}, {"Bert", "5"}}, "", "ID Number?");
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Player"));
+        QCOMPARE(dialog.ComboBox1()->currentText(), QStringLiteral("XXX"));
+        QCOMPARE(dialog.Label1()->text(), QStringLiteral("What´s your name?"));
+        QCOMPARE(dialog.Label2()->text(), QStringLiteral("ID Number?"));
+        QVERIFY(dialog.OK()->isDefault());
+        if (pick) {
+            QTest::keyClick(dialog.ComboBox1(), Qt::Key_Down);
+            QTest::keyClick(dialog.ComboBox1(), Qt::Key_Down);
+        } else {
+            dialog.ComboBox1()->lineEdit()->clear();
+            QTest::keyClicks(dialog.ComboBox1()->lineEdit(), "Bert");
+        }
+        QCOMPARE(dialog.ComboBox1()->currentText(), QStringLiteral("Bert"));
+        // The learner may still change the ID; whatever the fields hold is the key.
+        QCOMPARE(dialog.playerKey(), key);
+        dialog.reject();
+        QCOMPARE(dialog.playerKey(), key);
+    }
+
+    void repetitionDialog_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("datNr");
+        using Kind = RepetitionChoice::Kind;
+        QTest::newRow("pick and OK") << "pick" << int(Kind::Exercise) << qint64(12);
+        QTest::newRow("OK without a pick") << "ok" << int(Kind::NewExercise) << qint64(0);
+        QTest::newRow("Cancel") << "cancel" << int(Kind::NewExercise) << qint64(0);
+        QTest::newRow("Escape") << "escape" << int(Kind::NewExercise) << qint64(0);
+        QTest::newRow("close box") << "close" << int(Kind::NewExercise) << qint64(0);
+        QTest::newRow("All") << "all" << int(Kind::All) << qint64(0);
+    }
+    void repetitionDialog()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, kind);
+        QFETCH(qint64, datNr);
+        TAuswahlForm dialog;
+        dialog.setExercises(
+            {{7, 3, QDateTime(QDate(2025, 2, 3), QTime(10, 5))}, {12, 1, QDateTime(QDate(2025, 3, 1), QTime(14, 45))}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Choice"));
+        QCOMPARE(dialog.FehlerLabel()->text(), QStringLiteral("Number of mistakes"));
+        QCOMPARE(dialog.DatumLabel()->text(), QStringLiteral("Date"));
+        QCOMPARE(dialog.Cancel()->toolTip(), QStringLiteral("Begin with new Questionnaire"));
+        QCOMPARE(dialog.DBLookupComboBox1()->itemText(1),
+                 QLocale::system().toString(QDateTime(QDate(2025, 3, 1), QTime(14, 45)), "ddd dd. MMM yyyy, hh:mm"));
+        QCOMPARE(dialog.DBLookupComboBox1()->model()->index(0, 0).data().toString(), QStringLiteral("3"));
+        if (action == "pick") {
+            QTest::keyClick(dialog.DBLookupComboBox1(), Qt::Key_Down);
+            QTest::keyClick(dialog.DBLookupComboBox1(), Qt::Key_Down);
+            QTest::mouseClick(dialog.OK(), Qt::LeftButton);
+        } else if (action == "ok") {
+            QTest::mouseClick(dialog.OK(), Qt::LeftButton);
+        } else if (action == "cancel") {
+            QTest::mouseClick(dialog.Cancel(), Qt::LeftButton);
+        } else if (action == "escape") {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        } else if (action == "close") {
+            dialog.close();
+        } else {
+            QTest::mouseClick(dialog.AllButton(), Qt::LeftButton);
+        }
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(int(dialog.choice().kind), kind);
+        QCOMPARE(dialog.choice().DatNr, datNr);
+    }
+
+    void tickDuringTheHintBoxFinishesAfterIt()
+    {
+        Desk desk;
+        desk.main->Timelimit1()->setChecked(true);
+        desk.main->setTimeLimitMinutes(1);
+        QPointer<TQuizMainForm> form = desk.startQuiz(desk.folder.write(
+            "Hint.qze", QList<Question>{Question::typed("Capital of France?", {"Paris"}).withHint("On the Seine")}));
+        QVERIFY(form);
+        QuizEngine &engine = form->engine();
+        for (int i = 0; i < 59; ++i)
+            engine.Timer1Timer();
+        QCOMPARE(form->findChild<QLabel *>("tSecLabel")->text(), QStringLiteral("59"));
+        bool aliveDuringBox = false;
+        desk.prompter.onBox = [&](const base::ScriptedPrompter::Box &box) {
+            if (box.text == "On the Seine") {
+                engine.Timer1Timer(); // the sixtieth second, while the hint is read
+                aliveDuringBox = form && form->isVisible() && engine.phase() == QuizEngine::Phase::Waiting;
+            }
+            desk.prompter.answers.prepend(Button::Ok);
+        };
+        QTest::mouseClick(button(form, "BitBtn5"), Qt::LeftButton);
+        QVERIFY(aliveDuringBox);
+        QCOMPARE(desk.boxTexts(), (QStringList{"On the Seine", "Congratulation, you have answered all questions!"}));
+        QVERIFY(form); // still there until the event loop frees it
+        QTRY_VERIFY(!form);
+        quiztest::Records records(desk.folder.databaseFile());
+        QCOMPARE(records.value("SELECT A, F, Zeit, fertig FROM Dat"), QStringLiteral("1|1|60|1"));
+    }
+
+    void explanationsOpenInTheReadOnlyViewer_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("html");
+        QTest::newRow("rtf") << "Mars.rtf" << QByteArray("{\\rtf1\\ansi {\\b Mars} is red.\\par}") << false;
+        QTest::newRow("plain text") << "Mars.txt" << QByteArray("Mars is red.") << false;
+        QTest::newRow("html") << "Mars.html" << QByteArray("<html><body><p>Mars is red.</p></body></html>") << true;
+    }
+    void explanationsOpenInTheReadOnlyViewer()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, html);
+        Desk desk;
+        QDir().mkpath(desk.folder.path() + "Knowledge");
+        QFile document(desk.folder.path() + "Knowledge/" + name);
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.write(content);
+        document.close();
+        QPointer<TQuizMainForm> form = desk.startQuiz(desk.folder.write(
+            "Explain.qze",
+            QList<Question>{Question::choice("Red planet?", {"Mars", "Venus"}, "0").withExplanation(name)}));
+        QVERIFY(form);
+        QString shownFile;
+        bool readOnly = false;
+        bool shownAsHtml = false;
+        QString text;
+        desk.prompter.dialogs.enqueue([&](QObject *d) {
+            auto *viewer = d->findChild<richtext::DocumentViewer *>();
+            if (!viewer)
+                return int(QDialog::Rejected);
+            shownFile = viewer->fileName();
+            shownAsHtml = viewer->showsHtml();
+            readOnly = viewer->findChild<QTextBrowser *>()->isReadOnly();
+            text = viewer->document()->toPlainText();
+            QTest::mouseClick(viewer->findChild<QPushButton *>("CloseButton"), Qt::LeftButton);
+            return qobject_cast<QDialog *>(d)->result();
+        });
+        desk.prompter.answers.enqueue(Button::Yes);
+        QTest::mouseClick(button(form, "BitBtn1"), Qt::LeftButton);
+        QVERIFY(desk.prompter.dialogs.isEmpty());
+        // The document beside the questionnaire's folder ("Quiz Files") is the one found.
+        QCOMPARE(shownFile, QFileInfo(document).absoluteFilePath());
+        QCOMPARE(shownAsHtml, html);
+        QVERIFY(readOnly);
+        if (!html)
+            QCOMPARE(text.trimmed(), QStringLiteral("Mars is red."));
+        QCOMPARE(desk.boxTexts().mid(desk.boxTexts().size() - 3),
+                 (QStringList{"Correct! ", "Would you like to know more?",
+                              "Congratulation, you have answered all questions!"}));
+        QVERIFY(desk.prompter.unexpected.isEmpty());
+    }
+
+    void windowsThatHaveNothingToAsk_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("dialog cancelled") << QStringList{} << true << QStringList{} << true;
+        QTest::newRow("no valid questionnaire")
+            << QStringList{"hello"} << false << QStringList{"This is no valid questionnaire!"} << true;
+        QTest::newRow("no question") << QStringList{"** Questionnaire for Quiz Version 2.0 **", "T", "A", "F"} << false
+                                     << QStringList{"This file does not contain any question"} << false;
+    }
+    void windowsThatHaveNothingToAsk()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, cancel);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, staysOpen);
+        Desk desk;
+        if (cancel)
+            desk.prompter.files.enqueue(std::nullopt);
+        else
+            desk.prompter.files.enqueue(desk.folder.write("Nothing.qze", lines));
+        desk.main->Quizbeginnen()->trigger();
+        QCOMPARE(desk.boxTexts(), boxes);
+        QVERIFY(desk.prompter.dialogs.isEmpty() && desk.prompter.unexpected.isEmpty());
+        if (staysOpen) {
+            QTest::qWait(10);
+            QCOMPARE(desk.main->childArea()->subWindowList().size(), 1);
+            auto *form = qobject_cast<TQuizMainForm *>(desk.main->childArea()->subWindowList().first()->widget());
+            QCOMPARE(form->engine().phase(), QuizEngine::Phase::Empty);
+            QVERIFY(!form->Timer1()->isActive());
+        } else {
+            QTRY_VERIFY(desk.main->childArea()->subWindowList().isEmpty());
+        }
+    }
+
+    void closingTheWindowBooksTheTime()
+    {
+        Desk desk;
+        QPointer<TQuizMainForm> form = desk.startQuiz(desk.folder.write("Close.qze", planets()));
+        QVERIFY(form);
+        for (int i = 0; i < 4; ++i)
+            form->engine().Timer1Timer();
+        QTest::mouseClick(form->findChild<QToolButton *>("ToolButton6"), Qt::LeftButton);
+        QTRY_VERIFY(!form);
+        quiztest::Records records(desk.folder.databaseFile());
+        QCOMPARE(records.value("SELECT A, Zeit, fertig FROM Dat"), QStringLiteral("0|4|0"));
+        QCOMPARE(records.value("SELECT SUM(FrZeit) FROM SplStand"), QStringLiteral("4"));
+    }
+
+    void commandLineFileOpensInTheFirstQuizWindow()
+    {
+        quiztest::ProgramFolder folder;
+        QDir().mkpath(folder.path() + "Tallyrix/NetDir");
+        base::ScriptedPrompter prompter;
+        prompter.dialogs.enqueue(typePlayer("Anna", "17"));
+        const QString file = folder.write("Start.qze", planets());
+        shell::TQuizForm main;
+        main.setStartFile(file);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const QList<QMdiSubWindow *> windows = main.childArea()->subWindowList();
+        QCOMPARE(windows.size(), 1);
+        auto *form = qobject_cast<TQuizMainForm *>(windows.first()->widget());
+        QVERIFY(form);
+        QCOMPARE(form->engine().QuizFile(), file);
+        QVERIFY(!shell::TQuizForm::StartFilePending());
+        QVERIFY(prompter.fileRequests.isEmpty());
+        QVERIFY(form->engine().clockRunning());
+    }
+
+    void layoutAndScreenshots()
+    {
+        Desk desk;
+        desk.main->resize(900, 700);
+        const QString file = desk.folder.write(
+            "Shots.qze",
+            QList<Question>{Question::choice("Which of these planets have rings? Pick every one that has.",
+                                             {"Saturn", "Mars", "Uranus, the ice giant tipped on its side", "Mercury"},
+                                             "02")
+                                .withHint("Look at the outer planets."),
+                            Question::typed("Which planet is called the red planet?", {"Mars"})});
+        desk.prompter.dialogs.enqueue([&](QObject *d) {
+            auto *dialog = qobject_cast<QDialog *>(d);
+            dialog->show();
+            const QStringList dialogProblems = layoutProblems(dialog);
+            [&] { QVERIFY2(dialogProblems.isEmpty(), qPrintable(dialogProblems.join("; "))); }();
+            saveShot(dialog, "player-dialog");
+            return typePlayer("Anna", "17")(d);
+        });
+        desk.prompter.files.enqueue(file);
+        desk.main->Quizbeginnen()->trigger();
+        auto *form = qobject_cast<TQuizMainForm *>(desk.main->childArea()->subWindowList().last()->widget());
+        QVERIFY(form);
+        if (!shownQuestion(form).startsWith("Which of these")) {
+            QTest::keyClicks(form->findChild<QLineEdit *>("AntwortEdit"), "Mars");
+            QTest::mouseClick(button(form, "OKButton"), Qt::LeftButton);
+        }
+        QVERIFY(shownQuestion(form).startsWith("Which of these"));
+        QTest::mouseClick(button(form, "BitBtn2"), Qt::LeftButton);
+        QTest::mouseClick(button(form, "BitBtn1"), Qt::LeftButton);
+        QCOMPARE(button(form, "BitBtn2")->text(), QStringLiteral("X"));
+        QCOMPARE(button(form, "BitBtn1")->text(), QStringLiteral("OK"));
+        QStringList problems = layoutProblems(form);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        saveShot(form, "quiz-choice");
+        // Finished with a mistake, so the next start offers a repetition.
+        QPointer<TQuizMainForm> first = form;
+        QTest::mouseClick(button(form, "BitBtn3"), Qt::LeftButton);
+        if (first && first->findChild<QLineEdit *>("AntwortEdit")->isVisible()) {
+            QTest::keyClicks(first->findChild<QLineEdit *>("AntwortEdit"), "Mars");
+            QTest::mouseClick(button(first, "OKButton"), Qt::LeftButton);
+        }
+        QTRY_VERIFY(!first);
+
+        // A typed question, and the repetition dialog of the same learner's second start.
+        desk.prompter.dialogs.enqueue(typePlayer("Anna", "17"));
+        desk.prompter.dialogs.enqueue([&](QObject *d) {
+            auto *dialog = qobject_cast<TAuswahlForm *>(d);
+            dialog->show();
+            const QStringList dialogProblems = layoutProblems(dialog);
+            [&] { QVERIFY2(dialogProblems.isEmpty(), qPrintable(dialogProblems.join("; "))); }();
+            saveShot(dialog, "repetition-dialog");
+            dialog->reject();
+            return int(QDialog::Rejected);
+        });
+        desk.prompter.files.enqueue(file);
+        desk.main->Quizbeginnen()->trigger();
+        form = qobject_cast<TQuizMainForm *>(desk.main->childArea()->subWindowList().last()->widget());
+        QVERIFY(form);
+        QVERIFY(desk.prompter.dialogs.isEmpty());
+        if (shownQuestion(form).startsWith("Which of these")) {
+            QTest::mouseClick(button(form, "BitBtn1"), Qt::LeftButton);
+            QTest::mouseClick(button(form, "BitBtn3"), Qt::LeftButton);
+        }
+        QVERIFY(form->findChild<QLineEdit *>("AntwortEdit")->isVisible());
+        QTest::keyClicks(form->findChild<QLineEdit *>("AntwortEdit"), "Venus");
+        problems = layoutProblems(form);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        saveShot(form, "quiz-typed");
+        QVERIFY(desk.prompter.unexpected.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestQuizMainForm)
+#include "test_quizmainform.moc"

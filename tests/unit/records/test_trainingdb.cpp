@@ -1,0 +1,721 @@
+#include "base/core/Clock.h"
+#include "base/core/Random.h"
+#include "base/core/ScriptedPrompter.h"
+#include "records/core/Schema.h"
+#include "records/core/TrainingDb.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace examora;
+using namespace examora::records;
+using base::Beep;
+using base::BoxKind;
+using base::Button;
+
+namespace {
+
+const QString BusyText = QStringLiteral("Database is busy! Try again?");
+
+QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s));
+}
+
+/** A second, independent SQLite connection to the same file: another program's view. */
+class OtherConnection
+{
+public:
+    explicit OtherConnection(const QString &file)
+        : m_name(QStringLiteral("other-%1").arg(reinterpret_cast<quintptr>(this)))
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_db.setDatabaseName(file);
+        m_db.open();
+        exec(QStringLiteral("PRAGMA busy_timeout = 2000"));
+    }
+    ~OtherConnection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    bool exec(const QString &sql)
+    {
+        QSqlQuery q(m_db);
+        const bool ok = q.exec(sql);
+        if (!ok)
+            qWarning() << sql << q.lastError().text();
+        return ok;
+    }
+    /** The rows of a query, columns joined by "|". */
+    QStringList rows(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q(m_db);
+        q.prepare(sql);
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        QStringList result;
+        if (!q.exec())
+            return {QStringLiteral("error: ") + q.lastError().text()};
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.record().count(); ++i)
+                fields.append(q.value(i).toString());
+            result.append(fields.join(u'|'));
+        }
+        return result;
+    }
+    QString value(const QString &sql) { return rows(sql).value(0); }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+/** Reads go straight through SQLite or through Qt's driver: both must give the same. */
+void addReadPaths()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("direct") << true;
+    QTest::newRow("through Qt's driver") << false;
+}
+
+QList<qint64> numbersOf(const QList<StateRow> &rows)
+{
+    QList<qint64> result;
+    for (const StateRow &r : rows)
+        result.append(r.SpielStandNr);
+    return result;
+}
+
+QList<qint64> numbersOf(const QList<ExerciseRow> &rows)
+{
+    QList<qint64> result;
+    for (const ExerciseRow &r : rows)
+        result.append(r.DatNr);
+    return result;
+}
+
+} // namespace
+
+class TestTrainingDb : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<base::ScriptedPrompter> m_prompter;
+    base::FixedClock m_clock{at(2024, 3, 5, 9, 30, 15)};
+    QString m_folder;
+
+    QString file() const { return m_folder + QStringLiteral("/Tallyrix.sqlite"); }
+
+    /** A quiz run of one exercise: each question solved in `times[i]` seconds, the listed ones
+     *  answered wrongly first; finished with `score` unless score is empty. */
+    qint64 work(TrainingDb &db, const QString &name, const QString &datei, const QDateTime &when,
+                const QList<qint64> &times, const QList<qint64> &wrong, std::optional<qint64> score,
+                Ranking ranking = Ranking::Ranked)
+    {
+        m_clock.set(when);
+        const auto learner = db.findOrCreateName(name, datei);
+        QList<qint64> frageNos;
+        for (int i = 1; i <= times.size(); ++i)
+            frageNos.append(i);
+        const auto exercise = db.newExercise(learner->NameNr, frageNos, ranking);
+        const auto rows = db.states(exercise->DatNr);
+        Progress p;
+        for (int i = 0; i < rows->size(); ++i) {
+            const StateRow &row = rows->at(i);
+            if (wrong.contains(row.FrageNo)) {
+                db.markWrong(row.SpielStandNr);
+                ++p.F;
+            }
+            ++p.A;
+            p.Zeit += times.at(i);
+            db.questionSolved(exercise->DatNr, p, row.SpielStandNr, times.at(i));
+        }
+        if (score)
+            db.finishExercise(exercise->DatNr, *score);
+        return exercise->DatNr;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_folder = m_dir->path() + QStringLiteral("/data/Tallyrix");
+        m_prompter = std::make_unique<base::ScriptedPrompter>();
+        m_clock.set(at(2024, 3, 5, 9, 30, 15));
+        base::Clock::setInstance(&m_clock);
+        base::Random::seed(7);
+    }
+    void cleanup()
+    {
+        base::Clock::setInstance(nullptr);
+        const QStringList unexpected = m_prompter->unexpected;
+        m_prompter.reset();
+        m_dir.reset();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
+    }
+
+    void firstStartCreatesEverythingAndNumbersFromOne()
+    {
+        TrainingDb db(m_folder);
+        QVERIFY(!QFileInfo::exists(m_folder));
+        QVERIFY(db.createMissingTables());
+        QVERIFY(QFileInfo(file()).isFile());
+
+        OtherConnection other(file());
+        QCOMPARE(other.value("PRAGMA journal_mode"), QStringLiteral("delete"));
+        QCOMPARE(other.rows("SELECT ID1 FROM NamenID"), QStringList{"0"});
+        QCOMPARE(other.rows("SELECT ID2 FROM DatID"), QStringList{"0"});
+        QCOMPARE(other.rows("SELECT ID3 FROM SplStandID"), QStringList{"0"});
+
+        const auto learner = db.findOrCreateName("Anna,17", "Physics.qze");
+        QVERIFY(learner);
+        QCOMPARE(*learner, (NameRow{1, "Anna,17", "Physics.qze"}));
+        const auto exercise = db.newExercise(learner->NameNr, {3, 1, 2});
+        QVERIFY(exercise);
+        const ExerciseRow expected{1, 1, at(2024, 3, 5, 9, 30, 15), 0, 0, 0, 0, false};
+        QCOMPARE(*exercise, expected);
+        QCOMPARE(db.exercises(1).value(), QList<ExerciseRow>{expected});
+        QCOMPARE(db.states(1).value(),
+                 (QList<StateRow>{{1, 1, 3, 0, false, true}, {2, 1, 1, 0, false, true}, {3, 1, 2, 0, false, true}}));
+        QCOMPARE(other.value("SELECT Datum FROM Dat"), QStringLiteral("2024-03-05 09:30:15"));
+        QCOMPARE(db.counterValue(Counter::NamenID), 1);
+        QCOMPARE(db.counterValue(Counter::DatID), 1);
+        QCOMPARE(db.counterValue(Counter::SplStandID), 3);
+        QVERIFY(m_prompter->boxes.isEmpty());
+    }
+
+    void tablesAndIndexesCarryTheirNames_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QStringList>("indexes");
+        QTest::newRow("NamenID") << "NamenID" << QStringList{"ID1"} << QStringList{};
+        QTest::newRow("DatID") << "DatID" << QStringList{"ID2"} << QStringList{};
+        QTest::newRow("SplStandID") << "SplStandID" << QStringList{"ID3"} << QStringList{};
+        QTest::newRow("Namen") << "Namen" << QStringList{"NameNr", "Name", "Datei"}
+                               << QStringList{"Datei", "DateiName", "Name"};
+        QTest::newRow("Dat") << "Dat" << QStringList{"DatNr", "NameNr", "Datum", "Score", "Zeit", "A", "F", "fertig"}
+                             << QStringList{"DatRanking", "Datum", "NameNr", "Score", "ScoreZeit", "Zeit", "fertig"};
+        QTest::newRow("SplStand") << "SplStand"
+                                  << QStringList{"SpielStandNr", "DatNr", "FrageNo", "FrZeit", "falsch", "notsolved"}
+                                  << QStringList{"DatNr",  "FrZeit",   "FrageNo", "SplStandStatistics",
+                                                 "falsch", "notsolved"};
+    }
+    void tablesAndIndexesCarryTheirNames()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, columns);
+        QFETCH(QStringList, indexes);
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        OtherConnection other(file());
+        QCOMPARE(other.rows("SELECT name FROM pragma_table_info(?) ORDER BY cid", {table}), columns);
+        QCOMPARE(other.rows("SELECT name FROM pragma_index_list(?) WHERE origin = 'c' ORDER BY name", {table}),
+                 indexes);
+    }
+
+    void missingTablesAreAddedAndExistingOnesKept_data()
+    {
+        QTest::addColumn<QString>("drop");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("nothing missing") << ""
+                                         << "SELECT ID3 FROM SplStandID" << QStringList{"10"};
+        QTest::newRow("counter table missing")
+            << "DROP TABLE DatID"
+            << "SELECT (SELECT ID2 FROM DatID) || ',' || (SELECT ID3 FROM SplStandID)" << QStringList{"0,10"};
+        QTest::newRow("state table missing")
+            << "DROP TABLE SplStand"
+            << "SELECT count(*) || ',' || (SELECT count(*) FROM Dat) FROM SplStand" << QStringList{"0,1"};
+        QTest::newRow("name table missing")
+            << "DROP TABLE Namen"
+            << "SELECT name FROM pragma_index_list('Namen') ORDER BY name" << QStringList{"Datei", "DateiName", "Name"};
+    }
+    void missingTablesAreAddedAndExistingOnesKept()
+    {
+        QFETCH(QString, drop);
+        QFETCH(QString, check);
+        QFETCH(QStringList, expected);
+        {
+            TrainingDb db(m_folder);
+            QVERIFY(db.createMissingTables());
+            QVERIFY(db.newExercise(1, QList<qint64>(10, 1)));
+        }
+        if (!drop.isEmpty())
+            QVERIFY(OtherConnection(file()).exec(drop));
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        QCOMPARE(OtherConnection(file()).rows(check), expected);
+    }
+
+    void blockOfStateRowsFollowsTheCounter()
+    {
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        QVERIFY(OtherConnection(file()).exec("UPDATE SplStandID SET ID3 = 57"));
+        const QList<qint64> frageNos{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        const auto exercise = db.newExercise(1, frageNos);
+        QVERIFY(exercise);
+        QCOMPARE(db.counterValue(Counter::SplStandID), 67);
+        QCOMPARE(numbersOf(db.states(exercise->DatNr).value()),
+                 (QList<qint64>{58, 59, 60, 61, 62, 63, 64, 65, 66, 67}));
+        QCOMPARE(db.AllocateId(Counter::SplStandID, 10), 77);
+        QCOMPARE(db.AllocateId(Counter::SplStandID, 1), 78);
+    }
+
+    void numbersBeyond32Bits()
+    {
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        QVERIFY(OtherConnection(file()).exec("UPDATE DatID SET ID2 = 4294967296"));
+        const auto exercise = db.newExercise(1, {1});
+        QVERIFY(exercise);
+        QCOMPARE(exercise->DatNr, Q_INT64_C(4294967297));
+        QCOMPARE(db.exercises(1)->value(0).DatNr, Q_INT64_C(4294967297));
+    }
+
+    void allocationFailsWithoutHandingOutANumber_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no number asked for") << "" << int(Counter::SplStandID) << qint64(0) << "cannot reserve 0";
+        QTest::newRow("negative count") << "" << int(Counter::DatID) << qint64(-2) << "cannot reserve -2";
+        QTest::newRow("counter row missing")
+            << "DELETE FROM DatID" << int(Counter::DatID) << qint64(1) << "DatID holds 0 rows";
+        QTest::newRow("two counter rows")
+            << "INSERT INTO NamenID VALUES (5)" << int(Counter::NamenID) << qint64(1) << "NamenID holds 2 rows";
+        QTest::newRow("negative counter")
+            << "UPDATE DatID SET ID2 = -1" << int(Counter::DatID) << qint64(1) << "cannot be counted on";
+        QTest::newRow("counter at the top") << "UPDATE DatID SET ID2 = 9223372036854775807" << int(Counter::DatID)
+                                            << qint64(1) << "cannot be counted on";
+        QTest::newRow("engine error: table gone")
+            << "DROP TABLE SplStandID" << int(Counter::SplStandID) << qint64(1) << "no such table: SplStandID (1). ";
+    }
+    void allocationFailsWithoutHandingOutANumber()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, counter);
+        QFETCH(qint64, n);
+        QFETCH(QString, message);
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        OtherConnection other(file());
+        if (!setup.isEmpty())
+            QVERIFY(other.exec(setup));
+        const QString table = Schema::tableName(Counter(counter));
+        const QString field = Schema::fieldName(Counter(counter));
+        const QStringList before = other.rows(QStringLiteral("SELECT %1 FROM %2").arg(field, table));
+        m_prompter->answers.enqueue(Button::Ok);
+
+        QCOMPARE(db.AllocateId(Counter(counter), n), std::nullopt);
+        QCOMPARE(m_prompter->beeps, QList<Beep>{Beep::Error});
+        QCOMPARE(m_prompter->boxes.size(), 1);
+        QCOMPARE(m_prompter->boxes.first().kind, BoxKind::Error);
+        QVERIFY2(m_prompter->boxes.first().text.contains(message), qPrintable(m_prompter->boxes.first().text));
+        QCOMPARE(db.lastError(), m_prompter->boxes.first().text);
+        QCOMPARE(other.rows(QStringLiteral("SELECT %1 FROM %2").arg(field, table)), before);
+    }
+
+    void failedBookingLeavesNothingBehind()
+    {
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        OtherConnection other(file());
+        // The exercise row is written before the state rows' numbers are taken: all of it must go.
+        QVERIFY(other.exec("DROP TABLE SplStandID"));
+        m_prompter->answers.enqueue(Button::Ok);
+        QCOMPARE(db.newExercise(1, {1, 2, 3}), std::nullopt);
+        QCOMPARE(other.rows("SELECT ID2 FROM DatID"), QStringList{"0"});
+        QCOMPARE(other.rows("SELECT count(*) FROM Dat"), QStringList{"0"});
+        QCOMPARE(m_prompter->boxes.size(), 1);
+    }
+
+    void busyDatabase_data()
+    {
+        QTest::addColumn<QList<Button>>("answers");
+        QTest::addColumn<int>("releaseAtBox"); // 0: never
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("cancel") << QList<Button>{Button::Cancel} << 0 << false;
+        QTest::newRow("yes after the lock is gone") << QList<Button>{Button::Yes} << 1 << true;
+        QTest::newRow("yes while still locked, then cancel")
+            << QList<Button>{Button::Yes, Button::Cancel} << 0 << false;
+        QTest::newRow("yes twice, released at the second") << QList<Button>{Button::Yes, Button::Yes} << 2 << true;
+    }
+    void busyDatabase()
+    {
+        QFETCH(QList<Button>, answers);
+        QFETCH(int, releaseAtBox);
+        QFETCH(bool, succeeds);
+        // No engine wait and no pause: the hundred tries take no time.
+        TrainingDb db(m_folder, LockPolicy{100, 0, 0});
+        QVERIFY(db.createMissingTables());
+        const auto learner = db.findOrCreateName("Anna,17", "Physics.qze");
+        QVERIFY(learner);
+
+        OtherConnection other(file());
+        QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+        bool locked = true;
+        QList<int> attemptsAtBox;
+        for (const Button b : answers)
+            m_prompter->answers.enqueue(b);
+        m_prompter->onBox = [&](const base::ScriptedPrompter::Box &) {
+            attemptsAtBox.append(db.lastAttempts());
+            if (attemptsAtBox.size() == releaseAtBox) {
+                QVERIFY(other.exec("ROLLBACK"));
+                locked = false;
+            }
+        };
+
+        const auto exercise = db.newExercise(learner->NameNr, {1, 2, 3});
+        if (locked)
+            QVERIFY(other.exec("ROLLBACK"));
+
+        QCOMPARE(exercise.has_value(), succeeds);
+        QCOMPARE(attemptsAtBox, QList<int>(answers.size(), 100));
+        QCOMPARE(m_prompter->beeps, QList<Beep>(answers.size(), Beep::Error));
+        for (const auto &box : m_prompter->boxes) {
+            QCOMPARE(box.kind, BoxKind::Warning);
+            QCOMPARE(box.text, BusyText);
+            QCOMPARE(box.buttons, Button::Yes | Button::Cancel);
+        }
+        if (succeeds) {
+            QCOMPARE(exercise->DatNr, 1);
+            QCOMPARE(numbersOf(db.states(1).value()), (QList<qint64>{1, 2, 3}));
+        } else {
+            QCOMPARE(db.lastError(), BusyText);
+            QCOMPARE(db.counterValue(Counter::DatID), 0);
+            QCOMPARE(db.counterValue(Counter::SplStandID), 0);
+            QCOMPARE(other.rows("SELECT count(*) FROM Dat"), QStringList{"0"});
+            QCOMPARE(other.rows("SELECT count(*) FROM SplStand"), QStringList{"0"});
+        }
+    }
+
+    void busyReadIsAskedAboutToo_data() { addReadPaths(); }
+    void busyReadIsAskedAboutToo()
+    {
+        QFETCH(bool, direct);
+        TrainingDb db(m_folder, LockPolicy{100, 0, 0});
+        db.setDirectReading(direct);
+        QVERIFY(db.createMissingTables());
+        QCOMPARE(db.readsDirectly(), direct);
+        OtherConnection other(file());
+        QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+        m_prompter->answers.enqueue(Button::Cancel);
+        QCOMPARE(db.findOrCreateName("Anna,17", "Physics.qze"), std::nullopt);
+        QVERIFY(other.exec("ROLLBACK"));
+        QCOMPARE(m_prompter->boxes.size(), 1);
+        QCOMPARE(m_prompter->boxes.first().text, BusyText);
+        QCOMPARE(other.rows("SELECT count(*) FROM Namen"), QStringList{"0"});
+    }
+
+    void learnerKeys_data()
+    {
+        QTest::addColumn<QString>("name1");
+        QTest::addColumn<QString>("datei1");
+        QTest::addColumn<QString>("name2");
+        QTest::addColumn<QString>("datei2");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same learner, same file") << "Anna,17"
+                                                 << "Physics.qze"
+                                                 << "Anna,17"
+                                                 << "Physics.qze" << true;
+        QTest::newRow("alike, other ID") << "Anna,17"
+                                         << "Physics.qze"
+                                         << "Anna,18"
+                                         << "Physics.qze" << false;
+        QTest::newRow("no ID and an ID") << "Anna,"
+                                         << "Physics.qze"
+                                         << "Anna,17"
+                                         << "Physics.qze" << false;
+        QTest::newRow("other file") << "Anna,17"
+                                    << "Physics.qze"
+                                    << "Anna,17"
+                                    << "Physics2.qze" << false;
+        QTest::newRow("letter case counts") << "Anna,17"
+                                            << "Physics.qze"
+                                            << "anna,17"
+                                            << "Physics.qze" << false;
+        const QString longName = QStringLiteral("Annabelle Gräfin von und zu Wittgenstein-Hohenlohe,%1")
+                                     .arg(QStringLiteral("1234567890").repeated(4));
+        const QString longFile = QStringLiteral("Übungen zur Thermodynamik ").repeated(4) + QStringLiteral(".qze");
+        QTest::newRow("long keys found again") << longName << longFile << longName << longFile << true;
+        QTest::newRow("long keys differing after 50") << longName << longFile << longName + "9" << longFile << false;
+    }
+    void learnerKeys()
+    {
+        QFETCH(QString, name1);
+        QFETCH(QString, datei1);
+        QFETCH(QString, name2);
+        QFETCH(QString, datei2);
+        QFETCH(bool, same);
+        {
+            TrainingDb db(m_folder);
+            QVERIFY(db.createMissingTables());
+            QCOMPARE(db.findOrCreateName(name1, datei1)->NameNr, 1);
+        }
+        // Found again by the next quiz window, not by the object that created it.
+        TrainingDb db(m_folder);
+        const auto second = db.findOrCreateName(name2, datei2);
+        QVERIFY(second);
+        QCOMPARE(*second, (NameRow{same ? 1 : 2, name2, datei2}));
+        QCOMPARE(db.findName(name1, datei1)->size(), 1);
+        QCOMPARE(OtherConnection(file()).rows("SELECT count(*) FROM Namen"), QStringList{same ? "1" : "2"});
+    }
+
+    void longTimesAndCountsAreStored()
+    {
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        const auto exercise = db.newExercise(1, {1, 2});
+        QVERIFY(exercise);
+        QVERIFY(db.questionSolved(1, Progress{70000, 40000, 40000}, 1, 33000));
+        QVERIFY(db.questionSolved(1, Progress{70001, 40000, 80000}, 1, 40000));
+        QVERIFY(db.bookTime(1, 100000, 2, 32768));
+        QVERIFY(db.finishExercise(1, 42));
+        const ExerciseRow stored = db.exercises(1)->value(0);
+        QCOMPARE(stored.A, 70001);
+        QCOMPARE(stored.F, 40000);
+        QCOMPARE(stored.Zeit, 100000);
+        QCOMPARE(db.states(1)->value(0).FrZeit, 73000);
+        QCOMPARE(db.states(1)->value(1).FrZeit, 32768);
+    }
+
+    void quizWritesTouchOnlyTheirRows()
+    {
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        const auto other = db.newExercise(1, {1, 2});
+        const auto exercise = db.newExercise(1, {1, 2, 3, 4});
+        QVERIFY(other && exercise);
+        const qint64 d = exercise->DatNr; // state rows 3..6
+
+        QVERIFY(db.markWrong(4));
+        QVERIFY(db.questionSolved(d, Progress{1, 1, 12}, 4, 12));
+        QVERIFY(db.bookTime(d, 20, 5, 8));
+        QVERIFY(db.bookTime(d, 25, std::nullopt, 0));
+        QCOMPARE(db.states(d).value(), (QList<StateRow>{{3, d, 1, 0, false, true},
+                                                        {4, d, 2, 12, true, false},
+                                                        {5, d, 3, 8, false, true},
+                                                        {6, d, 4, 0, false, true}}));
+        QCOMPARE(db.exercises(1)->value(1).Zeit, 25);
+
+        m_clock.set(at(2024, 3, 6, 14, 0, 0));
+        QVERIFY(db.resumeExercise(d));
+        QCOMPARE(db.exercises(1)->value(1).Datum, at(2024, 3, 6, 14, 0, 0));
+        QCOMPARE(db.exercises(1)->value(0).Datum, at(2024, 3, 5, 9, 30, 15));
+
+        QVERIFY(db.timeLimitReached(d, Progress{4, 4, 600}));
+        QCOMPARE(db.states(d).value(), (QList<StateRow>{{3, d, 1, 0, true, false},
+                                                        {4, d, 2, 12, true, false},
+                                                        {5, d, 3, 8, true, false},
+                                                        {6, d, 4, 0, true, false}}));
+        QVERIFY(db.finishExercise(d, 0));
+        QCOMPARE(db.exercises(1)->value(1), (ExerciseRow{d, 1, at(2024, 3, 6, 14, 0, 0), 0, 600, 4, 4, true}));
+        // The other exercise's rows were never touched.
+        QCOMPARE(db.states(other->DatNr).value(),
+                 (QList<StateRow>{{1, other->DatNr, 1, 0, false, true}, {2, other->DatNr, 2, 0, false, true}}));
+        QCOMPARE(db.exercises(1)->value(0),
+                 (ExerciseRow{other->DatNr, 1, at(2024, 3, 5, 9, 30, 15), 0, 0, 0, 0, false}));
+    }
+
+    void repetitionStaysUnranked()
+    {
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        const auto repetition = db.newExercise(1, {4, 7}, Ranking::Unranked);
+        QVERIFY(repetition);
+        QCOMPARE(repetition->Score, -1);
+        QCOMPARE(db.exercises(1)->value(0).Score, -1);
+        QVERIFY(db.finishExercise(repetition->DatNr, 100));
+        QCOMPARE(db.exercises(1)->value(0).Score, -1);
+        QVERIFY(db.exercises(1)->value(0).fertig);
+    }
+
+    void deletingAnExerciseTakesItsStateRows()
+    {
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        const auto learner = db.findOrCreateName("Anna,17", "Physics.qze");
+        const auto first = db.newExercise(learner->NameNr, {1, 2, 3});
+        const auto second = db.newExercise(learner->NameNr, {1, 2});
+        QVERIFY(first && second);
+        QVERIFY(db.deleteExercise(first->DatNr));
+        QCOMPARE(numbersOf(db.exercises(learner->NameNr).value()), QList<qint64>{second->DatNr});
+        QCOMPARE(db.states(first->DatNr)->size(), 0);
+        QCOMPARE(numbersOf(db.states(second->DatNr).value()), (QList<qint64>{4, 5}));
+        QCOMPARE(db.findName("Anna,17", "Physics.qze")->size(), 1);
+        QCOMPARE(OtherConnection(file()).rows("SELECT count(*) FROM SplStand"), QStringList{"2"});
+    }
+
+    void removingAnEmptyQuestionKeepsTheNumbering()
+    {
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        const auto exercise = db.newExercise(1, {1, 2, 3, 4});
+        QVERIFY(db.removeStateRow(2));
+        // Other exercises and the statistics refer to these question numbers: they stay.
+        QCOMPARE(db.states(exercise->DatNr).value(),
+                 (QList<StateRow>{{1, 1, 1, 0, false, true}, {3, 1, 3, 0, false, true}, {4, 1, 4, 0, false, true}}));
+    }
+
+    void readFailureIsShown_data() { addReadPaths(); }
+    void readFailureIsShown()
+    {
+        QFETCH(bool, direct);
+        TrainingDb db(m_folder);
+        db.setDirectReading(direct);
+        QVERIFY(db.createMissingTables());
+        QVERIFY(OtherConnection(file()).exec("DROP TABLE SplStand"));
+        m_prompter->answers.enqueue(Button::Ok);
+        QCOMPARE(db.states(1), std::nullopt);
+        QCOMPARE(m_prompter->beeps, QList<Beep>{Beep::Error});
+        QCOMPARE(m_prompter->boxes.size(), 1);
+        QCOMPARE(m_prompter->boxes.first().kind, BoxKind::Error);
+        QCOMPARE(m_prompter->boxes.first().text, QStringLiteral("no such table: SplStand (1). "));
+    }
+
+    void filters_data() { addReadPaths(); }
+    void filters()
+    {
+        QFETCH(bool, direct);
+        TrainingDb db(m_folder);
+        db.setDirectReading(direct);
+        QVERIFY(db.createMissingTables());
+        QCOMPARE(db.readsDirectly(), direct);
+        // DatNr 1: A=0 (nothing solved yet); 2: F>0; 3: all right; 4: F>0 unfinished; 5: other learner
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(db.newExercise(1, {1, 2, 3}));
+        QVERIFY(db.newExercise(2, {1, 2, 3}));
+        QVERIFY(db.questionSolved(2, Progress{3, 1, 30}, 4, 10));
+        QVERIFY(db.finishExercise(2, 66));
+        QVERIFY(db.questionSolved(3, Progress{3, 0, 30}, 7, 10));
+        QVERIFY(db.finishExercise(3, 100));
+        QVERIFY(db.questionSolved(4, Progress{1, 1, 30}, 11, 10));
+        QVERIFY(db.markWrong(11));
+        QVERIFY(db.markWrong(12));
+
+        QCOMPARE(numbersOf(db.repetitionCandidates(1).value()), (QList<qint64>{1, 2, 4}));
+        QCOMPARE(numbersOf(db.unfinishedExercises(1).value()), (QList<qint64>{1, 4}));
+        QCOMPARE(numbersOf(db.exercises(2).value()), QList<qint64>{5});
+        QCOMPARE(numbersOf(db.pendingStates(4).value()), (QList<qint64>{10, 12}));
+        QCOMPARE(numbersOf(db.wrongStates(4).value()), (QList<qint64>{11, 12}));
+        QCOMPARE(numbersOf(db.wrongStates(1).value()), QList<qint64>{});
+    }
+
+    void rankingAndStatistics_data() { addReadPaths(); }
+    void rankingAndStatistics()
+    {
+        QFETCH(bool, direct);
+        TrainingDb db(m_folder);
+        db.setDirectReading(direct);
+        QVERIFY(db.createMissingTables());
+        QCOMPARE(db.readsDirectly(), direct);
+        const QString physics = QStringLiteral("Physics.qze");
+        const qint64 anna = work(db, "Anna,1", physics, at(2024, 3, 1), {10, 20, 30, 40, 50}, {2}, 80);
+        const qint64 ben = work(db, "Ben,2", physics, at(2024, 3, 5, 12), {1, 2, 3, 4, 5}, {2, 3}, 80);
+        const qint64 cleo = work(db, "Cleo,3", physics, at(2024, 3, 9, 23, 59, 59), {5, 5, 5, 5, 5}, {}, 100);
+        // As good and as fast as Ben, but later: ranked after him, although the name comes first.
+        const qint64 aaron = work(db, "Aaron,7", physics, at(2024, 3, 2), {1, 2, 3, 4, 5}, {}, 80);
+        // Left out: on the end day, before the start day, unfinished, repetition, other file.
+        work(db, "Dan,4", physics, at(2024, 3, 10, 8), {1, 1, 1, 1, 1}, {1}, 100);
+        work(db, "Eve,5", physics, at(2024, 2, 29, 23, 59, 59), {9, 9, 9, 9, 9}, {5}, 100);
+        work(db, "Anna,1", physics, at(2024, 3, 3), {7, 7, 7, 7, 7}, {4}, std::nullopt);
+        work(db, "Anna,1", physics, at(2024, 3, 4), {7, 7, 7, 7, 7}, {1}, 100, Ranking::Unranked);
+        work(db, "Fay,6", "Chemistry.qze", at(2024, 3, 5), {8, 8, 8, 8, 8}, {1}, 100);
+
+        const QDate von(2024, 3, 1), bis(2024, 3, 10);
+        QCOMPARE(db.ranking(physics, von, bis).value(),
+                 (QList<RankingRow>{{"Cleo,3", 100, 25, "2024-03-09 23:59:59", cleo},
+                                    {"Ben,2", 80, 15, "2024-03-05 12:00:00", ben},
+                                    {"Aaron,7", 80, 15, "2024-03-02 00:00:00", aaron},
+                                    {"Anna,1", 80, 150, "2024-03-01 00:00:00", anna}}));
+        const auto times = db.questionTimes(physics, von, bis).value();
+        QCOMPARE(times.size(), 5);
+        const QList<double> averages{17.0 / 4, 29.0 / 4, 41.0 / 4, 53.0 / 4, 65.0 / 4};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(times.at(i).FrageNo, i + 1);
+            QCOMPARE(times.at(i).Anzahl, 4);
+            QCOMPARE(times.at(i).FrTime, averages.at(i));
+        }
+        QCOMPARE(db.wrongAnswerCounts(physics, von, bis).value(), (QList<WrongCountRow>{{2, 2}, {3, 1}}));
+
+        QCOMPARE(db.ranking("Nothing.qze", von, bis)->size(), 0);
+        QCOMPARE(db.ranking(physics, bis, von)->size(), 0);
+    }
+
+    void resultQueriesUseTheCoveringIndexes_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("indexes");
+        QTest::newRow("ranking") << TrainingDb::rankingSql() << QStringList{"DatRanking"};
+        QTest::newRow("question times") << TrainingDb::questionTimesSql()
+                                        << QStringList{"DatRanking", "SplStandStatistics"};
+        QTest::newRow("wrong answers") << TrainingDb::wrongAnswerCountsSql()
+                                       << QStringList{"DatRanking", "SplStandStatistics"};
+    }
+    void resultQueriesUseTheCoveringIndexes()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, indexes);
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        const QString plan =
+            OtherConnection(file())
+                .rows("EXPLAIN QUERY PLAN " + sql, {"Physics.qze", "2024-01-01 00:00:00", "2025-01-01 00:00:00"})
+                .join(u'\n');
+        for (const QString &index : indexes)
+            QVERIFY2(plan.contains("COVERING INDEX " + index), qPrintable(plan));
+        QVERIFY2(!plan.contains("INDEX fertig") && !plan.contains("INDEX falsch") && !plan.contains("SCAN"),
+                 qPrintable(plan));
+    }
+
+    void datumText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("datum");
+        QTest::newRow("stored form") << "2024-03-05 09:30:15" << at(2024, 3, 5, 9, 30, 15);
+        QTest::newRow("midnight") << "2023-12-31 00:00:00" << at(2023, 12, 31);
+        QTest::newRow("ISO with T") << "2024-03-05T09:30:15" << at(2024, 3, 5, 9, 30, 15);
+        QTest::newRow("impossible day") << "2024-02-30 10:00:00" << QDateTime();
+        QTest::newRow("empty") << "" << QDateTime();
+    }
+    void datumText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, datum);
+        QCOMPARE(TrainingDb::datumFromText(text), datum);
+        if (datum.isValid() && !text.contains(u'T'))
+            QCOMPARE(TrainingDb::datumText(datum), text);
+    }
+
+    void eachObjectHasItsOwnConnection()
+    {
+        auto first = std::make_unique<TrainingDb>(m_folder);
+        TrainingDb second(m_folder);
+        QVERIFY(first->createMissingTables());
+        QVERIFY(second.createMissingTables());
+        QVERIFY(first->database().connectionName() != second.database().connectionName());
+        const QString name = first->database().connectionName();
+        QCOMPARE(first->AllocateId(Counter::NamenID, 2), 2);
+        first.reset();
+        QVERIFY(!QSqlDatabase::contains(name));
+        QCOMPARE(second.AllocateId(Counter::NamenID, 1), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrainingDb)
+#include "test_trainingdb.moc"
