@@ -69,16 +69,6 @@ RankingRow rankingFrom(const RowReader &r)
     return RankingRow{r.text(0), r.integer(1), r.integer(2), r.text(3), r.integer(4)};
 }
 
-QuestionTimeRow questionTimeFrom(const RowReader &r)
-{
-    return QuestionTimeRow{r.integer(0), r.real(1), r.integer(2)};
-}
-
-WrongCountRow wrongCountFrom(const RowReader &r)
-{
-    return WrongCountRow{r.integer(0), r.integer(1)};
-}
-
 qint64 counterFrom(const RowReader &r)
 {
     return r.integer(0);
@@ -590,16 +580,73 @@ std::optional<QList<RankingRow>> TrainingDb::ranking(const QString &datei, const
     return rows;
 }
 
+namespace {
+
+// The statistics' rows without SQLite's GROUP BY: its sorter took half the time on a large range, and
+// a question number is a small key that a map sums up directly. The results equal the grouped SQL.
+const char *const StatisticRowsHead = "SELECT\n"
+                                      " SP.FrageNo, SP.FrZeit IS NOT NULL, SP.FrZeit\n"
+                                      "FROM Namen N\n"
+                                      " INNER JOIN Dat D\n"
+                                      "   ON (N.NameNr = D.NameNr)\n"
+                                      "     INNER JOIN SplStand SP\n"
+                                      "       ON (D.DatNr = SP.DatNr)\n";
+
+struct TimeSum
+{
+    double sum = 0;
+    qint64 withTime = 0; // AVG leaves out rows without a time
+    qint64 rows = 0;
+};
+
+} // namespace
+
 std::optional<QList<QuestionTimeRow>> TrainingDb::questionTimes(const QString &datei, const QDate &von,
                                                                 const QDate &bis)
 {
-    return fetch<QuestionTimeRow>(questionTimesSql(), {datei, dayStart(von), dayStart(bis)}, questionTimeFrom);
+    std::map<qint64, TimeSum> sums;
+    const QString sql = QLatin1String(StatisticRowsHead) + QLatin1String(RankedExercises);
+    const bool ok = run(Mode::Read, [&](Booking &b) {
+        sums.clear();
+        auto last = sums.end();
+        return readRows(b, sql, {datei, dayStart(von), dayStart(bis)}, [&](const RowReader &r) {
+            const qint64 frageNo = r.integer(0);
+            if (last == sums.end() || last->first != frageNo)
+                last = sums.try_emplace(frageNo).first;
+            ++last->second.rows;
+            if (r.integer(1) != 0) {
+                ++last->second.withTime;
+                last->second.sum += r.real(2);
+            }
+        });
+    });
+    if (!ok)
+        return std::nullopt;
+    QList<QuestionTimeRow> rows;
+    rows.reserve(qsizetype(sums.size()));
+    for (const auto &[frageNo, t] : sums)
+        rows.append(QuestionTimeRow{frageNo, t.withTime ? t.sum / double(t.withTime) : 0.0, t.rows});
+    return rows;
 }
 
 std::optional<QList<WrongCountRow>> TrainingDb::wrongAnswerCounts(const QString &datei, const QDate &von,
                                                                   const QDate &bis)
 {
-    return fetch<WrongCountRow>(wrongAnswerCountsSql(), {datei, dayStart(von), dayStart(bis)}, wrongCountFrom);
+    std::map<qint64, qint64> counts;
+    const QString sql =
+        QLatin1String(StatisticRowsHead) + QLatin1String(RankedExercises) + QStringLiteral("   AND (+SP.falsch = 1)\n");
+    const bool ok = run(Mode::Read, [&](Booking &b) {
+        counts.clear();
+        return readRows(b, sql, {datei, dayStart(von), dayStart(bis)},
+                        [&](const RowReader &r) { ++counts[r.integer(0)]; });
+    });
+    if (!ok)
+        return std::nullopt;
+    QList<WrongCountRow> rows;
+    rows.reserve(qsizetype(counts.size()));
+    for (const auto &[frageNo, n] : counts)
+        rows.append(WrongCountRow{frageNo, n});
+    return rows;
 }
 
 QString TrainingDb::datumText(const QDateTime &datum)

@@ -653,6 +653,42 @@ private slots:
         }
         QCOMPARE(db.wrongAnswerCounts(physics, von, bis).value(), (QList<WrongCountRow>{{2, 2}, {3, 1}}));
 
+        // The sums are made outside SQL: they must equal the grouped queries, also where a time is
+        // missing (AVG leaves such a row out, COUNT keeps it).
+        {
+            QSqlQuery blank(db.database());
+            QVERIFY(blank.exec(
+                QStringLiteral("UPDATE SplStand SET FrZeit = NULL WHERE DatNr = %1 AND FrageNo = 2").arg(anna)));
+        }
+        auto grouped = [&](const QString &sql, int columns) {
+            QSqlQuery q(db.database());
+            q.prepare(sql);
+            q.bindValue(QStringLiteral(":datei"), physics);
+            q.bindValue(QStringLiteral(":von"), QStringLiteral("2024-03-01 00:00:00"));
+            q.bindValue(QStringLiteral(":bis"), QStringLiteral("2024-03-10 00:00:00"));
+            QStringList out;
+            if (!q.exec())
+                return QStringList{q.lastError().text()};
+            while (q.next()) {
+                QStringList row;
+                for (int c = 0; c < columns; ++c)
+                    row << QString::number(q.value(c).toDouble());
+                out << row.join(u'|');
+            }
+            return out;
+        };
+        QStringList times2;
+        const QList<QuestionTimeRow> timeRows = db.questionTimes(physics, von, bis).value();
+        for (const QuestionTimeRow &r : timeRows)
+            times2 << QStringLiteral("%1|%2|%3").arg(r.FrageNo).arg(QString::number(r.FrTime)).arg(r.Anzahl);
+        QCOMPARE(times2, grouped(TrainingDb::questionTimesSql(), 3));
+        QCOMPARE(times2.at(1), QStringLiteral("2|3|4")); // (2 + 5 + 2) / 3, yet 4 rows
+        QStringList wrong2;
+        const QList<WrongCountRow> wrongRows = db.wrongAnswerCounts(physics, von, bis).value();
+        for (const WrongCountRow &r : wrongRows)
+            wrong2 << QStringLiteral("%1|%2").arg(r.FrageNo).arg(r.AnzahlF);
+        QCOMPARE(wrong2, grouped(TrainingDb::wrongAnswerCountsSql(), 2));
+
         QCOMPARE(db.ranking("Nothing.qze", von, bis)->size(), 0);
         QCOMPARE(db.ranking(physics, bis, von)->size(), 0);
     }
