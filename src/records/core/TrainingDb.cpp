@@ -167,15 +167,33 @@ bool TrainingDb::createMissingTables()
         return std::all_of(definitions.begin(), definitions.end(),
                            [&](const TableDefinition &d) { return existing.contains(d.name, Qt::CaseInsensitive); });
     };
+    // An index is missing when the tables come from an earlier version of the program: the tables
+    // stay, the indexes that the queries rely on are added.
+    auto indexesPresent = [&] {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")) ||
+            !q.next())
+            return true; // not SQLite: the tables were made with their indexes
+        qsizetype wanted = 0;
+        for (const TableDefinition &d : definitions)
+            wanted += d.statements.size() - 1;
+        return q.value(0).toLongLong() >= wanted;
+    };
     // Usually everything is there: no need to take the write lock then.
-    if (allPresent(m_db.tables()))
+    if (allPresent(m_db.tables()) && indexesPresent())
         return true;
     return run(Mode::Write, [&](Booking &b) {
         // Under the write lock nobody else can be creating them now.
         const QStringList existing = m_db.tables();
         for (const TableDefinition &d : definitions) {
-            if (existing.contains(d.name, Qt::CaseInsensitive))
+            if (existing.contains(d.name, Qt::CaseInsensitive)) {
+                // Only the indexes (statements after CREATE TABLE; each says IF NOT EXISTS).
+                for (qsizetype i = 1; i < d.statements.size(); ++i)
+                    if (!b.exec(d.statements.at(i)))
+                        return false;
                 continue;
+            }
             for (const QString &sql : d.statements)
                 if (!b.exec(sql))
                     return false;

@@ -242,6 +242,12 @@ private slots:
         QTest::newRow("name table missing")
             << "DROP TABLE Namen"
             << "SELECT name FROM pragma_index_list('Namen') ORDER BY name" << QStringList{"Datei", "DateiName", "Name"};
+        // Tables of an earlier version without the indexes the queries need: the rows stay.
+        QTest::newRow("index missing")
+            << "DROP INDEX DatRanking"
+            << "SELECT (SELECT count(*) FROM Dat) || ',' || count(*) FROM pragma_index_list('Dat') WHERE name = "
+               "'DatRanking'"
+            << QStringList{"1,1"};
     }
     void missingTablesAreAddedAndExistingOnesKept()
     {
