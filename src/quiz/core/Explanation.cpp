@@ -34,7 +34,14 @@ ExplanationTarget ExplanationTarget::resolve(const QString &quizFolder, const QS
             break;
         }
     }
-    if (target.path.isEmpty())
+    return ofFile(target.path, knowledge);
+}
+
+ExplanationTarget ExplanationTarget::ofFile(const QString &path, const QString &folder)
+{
+    ExplanationTarget target;
+    target.path = path;
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return target;
 
     const QFileInfo info(target.path);
@@ -47,7 +54,7 @@ ExplanationTarget ExplanationTarget::resolve(const QString &quizFolder, const QS
     // A link inside the folder could point anywhere; so could a linked subfolder, which the
     // canonical paths reveal.
     const bool regular = info.isFile() && !info.isSymLink() && !info.isExecutable();
-    const bool contained = inside(info.canonicalFilePath(), QFileInfo(knowledge).canonicalFilePath());
+    const bool contained = inside(info.canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
     target.kind = regular && contained ? Kind::Desktop : Kind::Refused;
     return target;
 }

@@ -26,6 +26,8 @@ struct ExplanationTarget
 
     /** Resolves `name` for a questionnaire in quizFolder (with or without a trailing '/'). */
     static ExplanationTarget resolve(const QString &quizFolder, const QString &name);
+    /** Judges a file already found below folder the same way (Missing when path is empty). */
+    static ExplanationTarget ofFile(const QString &path, const QString &folder);
 };
 
 } // namespace examora::quiz

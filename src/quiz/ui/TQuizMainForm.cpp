@@ -10,7 +10,12 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStyle>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -20,11 +25,19 @@
 
 #include "TAuswahlForm.h"
 #include "TDInputForm.h"
+#include "base/core/Folders.h"
 #include "base/core/MainServices.h"
 #include "base/core/Prompter.h"
+#include "base/core/TextFile.h"
+#include "questionnaire/core/Documents.h"
+#include "questionnaire/core/SpecialFont.h"
+#include "quiz/core/Explanation.h"
 #include "quiz/core/QuizEngine.h"
 #include "quiz/core/QuizTexts.h"
+#include "richtext/core/CodePages.h"
+#include "richtext/core/RtfReader.h"
 #include "richtext/ui/DocumentViewer.h"
+#include "richtext/ui/HtmlView.h"
 
 namespace examora::quiz {
 
@@ -34,7 +47,30 @@ constexpr int ToolBarHeight = 29;
 constexpr int Panel1Height = 87;
 constexpr std::array<int, 4> ButtonTops{203, 261, 319, 377};
 constexpr std::array<int, 4> MemoTops{190, 249, 307, 365};
+constexpr std::array<int, 4> BrowserTops{193, 252, 310, 368};
+constexpr int ZoomSize = 18;
+// The design's window frame: the layout works on the outer size, as the rows were drawn for it.
+constexpr int FrameWidth = 8;
+constexpr int FrameHeight = 27;
 const QString NormalFont = QStringLiteral("MS Sans Serif");
+const QString SymbolFont = QStringLiteral("Symbol");
+const std::array<QString, 5> HtmlFileNames{QStringLiteral("Question.html"), QStringLiteral("AnswerA.html"),
+                                           QStringLiteral("AnswerB.html"), QStringLiteral("AnswerC.html"),
+                                           QStringLiteral("AnswerD.html")};
+
+/** Every quiz window of this process writes its HTML files below one folder that no other process
+ *  or user shares, removed when the program ends. */
+QTemporaryDir &processHtmlFolder()
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/examora-quiz-XXXXXX"));
+    return folder;
+}
+
+/** A line written for the Symbol font, as the letters that font draws. */
+QString symbolText(const QString &line)
+{
+    return richtext::decodeSymbol(base::encode1252(line));
+}
 
 void setHint(QWidget *w, const QString &hint)
 {
@@ -81,7 +117,26 @@ TQuizMainForm::TQuizMainForm(base::MainServices &services, QWidget *parent) : QW
     QApplication::restoreOverrideCursor();
 }
 
-TQuizMainForm::~TQuizMainForm() = default;
+TQuizMainForm::~TQuizMainForm()
+{
+    if (!m_htmlFolder.isEmpty())
+        QDir(m_htmlFolder).removeRecursively();
+}
+
+QString TQuizMainForm::htmlFolder()
+{
+    if (m_htmlFolder.isEmpty()) {
+        QTemporaryDir &process = processHtmlFolder();
+        if (!process.isValid())
+            return {};
+        static int windows = 0;
+        const QString folder = process.filePath(QStringLiteral("window%1").arg(++windows));
+        if (!QDir().mkpath(folder))
+            return {};
+        m_htmlFolder = base::Folders::withSlash(folder);
+    }
+    return m_htmlFolder;
+}
 
 QTimer *TQuizMainForm::Timer1() const
 {
@@ -150,14 +205,45 @@ void TQuizMainForm::buildWindow()
     m_Panel2->setFrameShape(QFrame::Panel);
     m_Panel2->setFrameShadow(QFrame::Sunken);
     m_Panel2->setGeometry(px(7), px(108), px(650), px(73));
-    m_FMemo = new QTextEdit(m_Panel2);
+    // Links are judged here, never followed by the view itself.
+    auto linkView = [this](QWidget *parent) {
+        auto *view = new QTextBrowser(parent);
+        view->setOpenLinks(false);
+        view->setOpenExternalLinks(false);
+        connect(view, &QTextBrowser::anchorClicked, this, &TQuizMainForm::FMemoURLClick);
+        return view;
+    };
+    m_FMemo = linkView(m_Panel2);
     named(m_FMemo, "FMemo");
-    m_FMemo->setReadOnly(true);
     m_FMemo->setFrameShape(QFrame::NoFrame);
     m_FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_WebBrowser[0] = new richtext::HtmlView(m_Panel2);
+    named(m_WebBrowser[0], "WebBrowser1");
     auto *panelLayout = new QVBoxLayout(m_Panel2);
     panelLayout->setContentsMargins(1, 1, 1, 1);
     panelLayout->addWidget(m_FMemo);
+    panelLayout->addWidget(m_WebBrowser[0]);
+
+    auto zoomButton = [&](const QString &name, int top) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setAutoRaise(true);
+        b->setIconSize(QSize(px(ZoomSize - 4), px(ZoomSize - 4)));
+        b->setGeometry(px(DesignWidth - 21), px(top), px(ZoomSize), px(ZoomSize));
+        return b;
+    };
+    m_SpeedButton1 = zoomButton(QStringLiteral("SpeedButton1"), 84);
+    m_SpeedButton1->setCheckable(true);
+    m_SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
+    m_SpeedButton1->setGeometry(px(DesignWidth - 35), px(84), px(ZoomSize + 4), px(ZoomSize + 4));
+    connect(m_SpeedButton1, &QToolButton::toggled, this, &TQuizMainForm::SpeedButton1Click);
+    for (int i = 0; i < 5; ++i) {
+        m_Zoom[i] = zoomButton(QStringLiteral("SpeedButton1%1").arg(i + 1), i == 0 ? 86 : MemoTops[i - 1]);
+        m_Zoom[i]->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        m_Zoom[i]->setEnabled(false);
+        connect(m_Zoom[i], &QToolButton::clicked, this, [this, i] { zoomClick(i); });
+    }
+    m_Zoom[0]->move(px(DesignWidth - 61), px(86));
 
     for (int i = 0; i < 4; ++i) {
         auto *button = new QPushButton(letterCaption(i), this);
@@ -168,13 +254,19 @@ void TQuizMainForm::buildWindow()
         m_BitBtn[i] = button;
         connect(button, &QPushButton::clicked, this, [this, i] { m_engine->BitBtnClick(i); });
 
-        auto *memo = new QTextEdit(this);
+        auto *memo = linkView(this);
         memo->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
-        memo->setReadOnly(true);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setGeometry(px(68), px(MemoTops[i]), px(576), px(55));
         m_Memo[i] = memo;
+
+        auto *browser = new richtext::HtmlView(this);
+        browser->setObjectName(QStringLiteral("WebBrowser%1").arg(i + 2));
+        browser->setGeometry(px(70), px(BrowserTops[i]), px(570), px(49));
+        m_WebBrowser[i + 1] = browser;
     }
+    for (richtext::HtmlView *browser : m_WebBrowser)
+        browser->hide();
 
     m_AntwortEdit = new QLineEdit(this);
     named(m_AntwortEdit, "AntwortEdit");
@@ -256,6 +348,9 @@ void TQuizMainForm::applyTexts()
     setHint(m_ToolButton1, text(Text::OpenFile));
     setHint(m_ToolButton4, text(Text::ShowResultsTable));
     setHint(m_ToolButton6, text(Text::Exit));
+    setHint(m_SpeedButton1, text(Text::ResizeQuestion));
+    for (QToolButton *zoom : m_Zoom)
+        setHint(zoom, text(Text::Zoom));
     m_ThemaLabel->setText(text(Text::Title));
     m_AutorLabel->setText(text(Text::Author));
     m_FMemo->setPlainText(text(Text::Question));
@@ -295,6 +390,8 @@ void TQuizMainForm::applyTexts()
     m_AntwortEdit->setGeometry(px(17), px(234), px(485), qMax(editHeight, px(26)));
     place(m_LoesungButton, 516, 232);
     m_LoesungButton->resize(qMax(m_LoesungButton->width(), px(120)), qMax(editHeight, px(28)));
+    // New texts at another window size: the rows follow the size again.
+    FormResize(width() + px(FrameWidth), height() + px(FrameHeight));
 }
 
 void TQuizMainForm::OpenQuizFile(const QString &path)
@@ -331,6 +428,114 @@ void TQuizMainForm::resizeEvent(QResizeEvent *event)
     m_ToolBar1->setGeometry(0, 0, width(), px(ToolBarHeight));
     m_ThemaLabel->setGeometry(0, px(33), width(), m_ThemaLabel->height());
     m_Panel1->setGeometry(0, height() - px(Panel1Height), width(), px(Panel1Height));
+    FormResize(width() + px(FrameWidth), height() + px(FrameHeight));
+}
+
+void TQuizMainForm::FormResize(int outerWidth, int outerHeight)
+{
+    const int w = qRound(outerWidth / m_scale);
+    const int d = (qRound(outerHeight / m_scale) - 540) / 5;
+    // The enlarged question area is laid out anew, not shrunk first.
+    if (m_SpeedButton1->isChecked()) {
+        m_releasingSpeedButton1 = true;
+        m_SpeedButton1->setChecked(false);
+        m_releasingSpeedButton1 = false;
+    }
+    const int right = w - FrameWidth;
+    m_SpeedButton1->move(px(right - 35), m_SpeedButton1->y());
+    m_Zoom[0]->move(px(right - 61), m_Zoom[0]->y());
+    m_Panel2->setGeometry(px(7), px(108), px(w - 25), px(d + 73));
+    for (int i = 0; i < 4; ++i) {
+        const int k = i + 1;
+        const int memoTop = k * d + MemoTops[i];
+        m_Memo[i]->setGeometry(px(68), px(memoTop), px(w - 99), px(d + 55));
+        m_WebBrowser[k]->setGeometry(px(70), px(k * d + BrowserTops[i]), px(w - 105), px(d + 49));
+        // 1.5d, 2.5d, ...: the integer part, truncated toward zero.
+        const int buttonTop = ((2 * k + 1) * d) / 2 + ButtonTops[i];
+        m_BitBtn[i]->move(px(7), px(buttonTop));
+        m_Zoom[k]->move(px(right - 21), px(memoTop));
+    }
+    m_AntwortEdit->move(m_AntwortEdit->x(), px(d + 234));
+    m_LoesungButton->move(m_LoesungButton->x(), px(d + 232));
+    m_OKButton->move(m_OKButton->x(), px(d + 299));
+}
+
+void TQuizMainForm::SpeedButton1Click()
+{
+    if (m_releasingSpeedButton1)
+        return;
+    if (m_SpeedButton1->isChecked()) {
+        m_Panel2->resize(m_Panel2->width(), m_Panel2->height() * 5);
+        m_Panel2->raise();
+        for (QToolButton *b : {m_SpeedButton1, m_Zoom[0]})
+            b->raise();
+    } else {
+        m_Panel2->resize(m_Panel2->width(), m_Panel2->height() / 5);
+    }
+}
+
+QTextEdit *TQuizMainForm::textView(int i) const
+{
+    return i == 0 ? static_cast<QTextEdit *>(m_FMemo) : m_Memo.at(i - 1);
+}
+
+void TQuizMainForm::zoomClick(int i)
+{
+    const QString path = m_DocumentPath.at(i);
+    // The pages of HTML lines lie in this window's folder; every other document below "rtfQuestions".
+    const bool html = !m_htmlFolder.isEmpty() && path.startsWith(m_htmlFolder);
+    openDocument(path, html ? m_htmlFolder
+                            : questionnaire::findBelow(m_engine->QuizFolder(), QStringLiteral("rtfQuestions"), false));
+}
+
+void TQuizMainForm::FMemoURLClick(const QUrl &link)
+{
+    const QString scheme = link.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")) {
+        // A questionnaire may come from anywhere: the learner decides whether it leaves the program.
+        const QString shown = link.toDisplayString();
+        if (base::Prompter::instance().ask(base::Beep::Question, base::BoxKind::Confirmation, shown + u'?',
+                                           base::Button::Yes | base::Button::No) == base::Button::Yes)
+            QDesktopServices::openUrl(link);
+        return;
+    }
+    if (scheme != QLatin1String("file") && !scheme.isEmpty()) {
+        base::Prompter::instance().beep(base::Beep::Error);
+        return;
+    }
+    // "file:rtfQuestions/name": a name below the questionnaire's folder, never beyond it.
+    QString name = link.path();
+    name.replace(u'\\', u'/');
+    const QString quizFolder = m_engine->QuizFolder();
+    const QString rtfFolder = questionnaire::findBelow(quizFolder, QStringLiteral("rtfQuestions"), false);
+    QString relative = name;
+    if (relative.startsWith(QLatin1String("rtfQuestions/"), Qt::CaseInsensitive))
+        relative = relative.mid(int(qstrlen("rtfQuestions/")));
+    const QString path = rtfFolder.isEmpty() ? QString() : questionnaire::findBelow(rtfFolder, relative);
+    if (path.isEmpty()) {
+        base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, text(Text::FileNotFound) + name);
+        return;
+    }
+    openDocument(path, rtfFolder);
+}
+
+void TQuizMainForm::openDocument(const QString &path, const QString &folder)
+{
+    const ExplanationTarget target = ExplanationTarget::ofFile(path, folder);
+    switch (target.kind) {
+    case ExplanationTarget::Kind::Missing:
+        base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, text(Text::FileNotFound) + path);
+        break;
+    case ExplanationTarget::Kind::Viewer:
+        showDocument(target.path);
+        break;
+    case ExplanationTarget::Kind::Desktop:
+        openExternally(target.path);
+        break;
+    case ExplanationTarget::Kind::Refused:
+        base::Prompter::instance().beep(base::Beep::Error);
+        break;
+    }
 }
 
 // --- QuizView ---------------------------------------------------------------------------------
@@ -358,35 +563,120 @@ void TQuizMainForm::resetDisplay()
         b->setEnabled(true);
     QFont questionFont = answerFont;
     questionFont.setBold(true);
-    questionFont.setPixelSize(px(15));
     m_FMemo->setFont(questionFont);
+    m_QuestionSymbol = false;
     m_AntwortEdit->setFont(answerFont);
     m_AntwortEdit->clear();
     for (QTextEdit *memo : m_Memo)
         memo->setFont(answerFont);
+    m_AnswersSymbol = false;
+    // Pages bring their own markup; they start from the answers' size, not the window's small one.
+    for (richtext::HtmlView *browser : m_WebBrowser)
+        browser->setFont(answerFont);
 }
 
-void TQuizMainForm::showTitle(const QString &title, const QString &author, const QString &)
+void TQuizMainForm::showTitle(const QString &title, const QString &author, const QString &font)
 {
+    // ApplyQuestionnaireFont: the title label spans the window and centres its text.
     m_ThemaLabel->setText(title);
     m_AutorLabel->setText(author);
+    const questionnaire::SpecialFont special = questionnaire::specialFont(title, font);
+    if (special.answers) {
+        QFont edit = m_AntwortEdit->font();
+        edit.setFamily(special.family);
+        edit.setPixelSize(px(16));
+        m_AntwortEdit->setFont(edit);
+        for (QTextEdit *memo : m_Memo) {
+            QFont f = memo->font();
+            f.setFamily(special.family);
+            memo->setFont(f);
+        }
+        m_AnswersSymbol = special.symbolCharset;
+    }
+    if (special.question) {
+        QFont f = m_FMemo->font();
+        f.setFamily(special.family);
+        f.setPixelSize(px(16));
+        m_FMemo->setFont(f);
+        m_QuestionSymbol = special.symbolCharset;
+    }
 }
 
 void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
 {
-    m_FMemo->setPlainText(lines.value(b));
-    for (int i = 0; i < 4; ++i)
-        m_Memo[i]->setPlainText(lines.value(b + 1 + i));
+    for (int i = 0; i < 5; ++i) {
+        m_WebBrowser[i]->hide();
+        m_showsHtml[i] = false;
+        m_Zoom[i]->setEnabled(false);
+        m_DocumentPath[i].clear();
+    }
+    const QString quizFolder = m_engine->QuizFolder();
+    for (int i = 0; i < 5; ++i) {
+        const QString line = lines.value(b + i);
+        QTextEdit *view = textView(i);
+        view->document()->setDefaultFont(view->font());
+        const bool symbol = i == 0 ? m_QuestionSymbol : m_AnswersSymbol;
+        QString shownText = line;
+        questionnaire::DocumentReference ref;
+        if (questionnaire::isHtmlLine(line)) {
+            // The whole line, marker included, is the page.
+            const QString folder = htmlFolder();
+            const QString path = folder + HtmlFileNames[i];
+            if (!folder.isEmpty() && base::writeLines1252(path, {line})) {
+                ref.kind = questionnaire::DocumentReference::Kind::Html;
+                ref.path = path;
+            }
+        } else if (!line.isEmpty()) {
+            ref = questionnaire::documentReference(quizFolder, line);
+        }
+        m_DocumentPath[i] = ref.path;
+        m_Zoom[i]->setEnabled(ref.kind != questionnaire::DocumentReference::Kind::None);
+        switch (ref.kind) {
+        case questionnaire::DocumentReference::Kind::None:
+            view->setPlainText(symbol ? symbolText(line) : line);
+            break;
+        case questionnaire::DocumentReference::Kind::Rtf: {
+            // A document brings its own fonts: the Symbol mapping stays with the plain lines.
+            QFile file(ref.path);
+            // Only what the document marks bold is bold.
+            QFont plain = view->font();
+            plain.setBold(false);
+            view->document()->setDefaultFont(plain);
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            if (!richtext::RtfReader::read(bytes, view->document()).ok())
+                view->setPlainText(base::decode1252(bytes));
+            shownText = view->toPlainText();
+            break;
+        }
+        case questionnaire::DocumentReference::Kind::Html:
+            view->setPlainText(line);
+            m_WebBrowser[i]->navigate(ref.path);
+            m_WebBrowser[i]->show();
+            m_WebBrowser[i]->raise();
+            m_showsHtml[i] = true;
+            break;
+        case questionnaire::DocumentReference::Kind::Other:
+            view->setHtml(QStringLiteral("<a href=\"%1\">%2</a>")
+                              .arg(ref.linkText.toHtmlEscaped(), ref.linkText.toHtmlEscaped()));
+            shownText = ref.linkText;
+            break;
+        }
+        if (i > 0)
+            m_answerText[i - 1] = shownText;
+    }
+    m_BitBtn[2]->setEnabled(!m_answerText[2].isEmpty());
+    m_BitBtn[3]->setEnabled(!m_answerText[3].isEmpty());
 }
 
 QString TQuizMainForm::answerViewText(int i) const
 {
-    return m_Memo.at(i)->toPlainText();
+    return m_answerText.at(i);
 }
 
 void TQuizMainForm::setAnswerViewText(int i, const QString &text)
 {
-    m_Memo.at(i)->setPlainText(text);
+    m_answerText.at(i) = text;
+    m_Memo.at(i)->setPlainText(m_AnswersSymbol ? symbolText(text) : text);
 }
 
 void TQuizMainForm::showAnswerMode(AnswerMode mode)
@@ -395,11 +685,13 @@ void TQuizMainForm::showAnswerMode(AnswerMode mode)
     for (int i = 0; i < 4; ++i) {
         m_BitBtn[i]->setVisible(choice);
         m_Memo[i]->setVisible(choice);
+        m_Zoom[i + 1]->setVisible(choice);
+        m_WebBrowser[i + 1]->setVisible(choice && m_showsHtml[i + 1]);
     }
     m_BitBtn[0]->setEnabled(true);
     m_BitBtn[1]->setEnabled(true);
-    m_BitBtn[2]->setEnabled(!m_Memo[2]->toPlainText().isEmpty());
-    m_BitBtn[3]->setEnabled(!m_Memo[3]->toPlainText().isEmpty());
+    m_BitBtn[2]->setEnabled(!m_answerText[2].isEmpty());
+    m_BitBtn[3]->setEnabled(!m_answerText[3].isEmpty());
     m_AntwortEdit->setVisible(!choice);
     m_LoesungButton->setVisible(!choice);
     m_OKButton->setVisible(!choice);

@@ -12,13 +12,19 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QTextBrowser;
 class QTextEdit;
+class QUrl;
 class QTimer;
 class QToolBar;
 class QToolButton;
 
 namespace examora::base {
 class MainServices;
+}
+
+namespace examora::richtext {
+class HtmlView;
 }
 
 namespace examora::quiz {
@@ -82,6 +88,23 @@ public:
 
     QTimer *Timer1() const;
 
+    /**
+     * Lays the question and answer controls out for an outer window size: every row grows by a
+     * fifth of the height beyond the design's 540 (d, truncated toward zero), so the answers keep
+     * their spacing. The question area's enlargement is released.
+     */
+    void FormResize(int outerWidth, int outerHeight);
+    /** Enlarges the question area fivefold while SpeedButton1 is down; releasing it shrinks it back. */
+    void SpeedButton1Click();
+    /** Zoom for text i (0 = question, 1..4 = answers A..D): its document in a big window. */
+    void zoomClick(int i);
+    /** A link clicked in the question or an answer view. */
+    void FMemoURLClick(const QUrl &link);
+    /** The document behind text i (0 = question, 1..4 = answers A..D), or empty. */
+    QString DocumentPath(int i) const { return m_DocumentPath.at(i); }
+    /** This window's folder for the HTML files of HTML lines (inside a folder of this process). */
+    QString htmlFolder();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -92,6 +115,8 @@ private:
     void applyTexts();
     int px(int designPixels) const;
     void place(QWidget *w, int left, int top, int width = -1, int height = -1);
+    QTextEdit *textView(int i) const;
+    void openDocument(const QString &path, const QString &folder);
 
     base::MainServices &m_services;
     QuizEngine *m_engine = nullptr;
@@ -107,9 +132,23 @@ private:
     QLabel *m_AutorLabel = nullptr;
     QLabel *m_Label1 = nullptr;
     QFrame *m_Panel2 = nullptr;
-    QTextEdit *m_FMemo = nullptr;
+    QTextBrowser *m_FMemo = nullptr;
     std::array<QPushButton *, 4> m_BitBtn{};
-    std::array<QTextEdit *, 4> m_Memo{};
+    std::array<QTextBrowser *, 4> m_Memo{};
+    QToolButton *m_SpeedButton1 = nullptr;
+    /** SpeedButton11 (question) .. SpeedButton15 (answer D). */
+    std::array<QToolButton *, 5> m_Zoom{};
+    /** WebBrowser1 (question) .. WebBrowser5 (answer D). */
+    std::array<richtext::HtmlView *, 5> m_WebBrowser{};
+    std::array<QString, 5> m_DocumentPath;
+    std::array<bool, 5> m_showsHtml{};
+    /** What the answer views hold for the engine: the lines themselves, even when the Symbol
+     *  font shows them as Greek letters. */
+    std::array<QString, 4> m_answerText;
+    bool m_QuestionSymbol = false;
+    bool m_AnswersSymbol = false;
+    bool m_releasingSpeedButton1 = false;
+    QString m_htmlFolder;
     QLineEdit *m_AntwortEdit = nullptr;
     QPushButton *m_LoesungButton = nullptr;
     QPushButton *m_OKButton = nullptr;

@@ -1,0 +1,497 @@
+#include "quiz/ui/TQuizMainForm.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "TestPaths.h"
+#include "base/core/Clock.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/ScriptedPrompter.h"
+#include "quiz/ui/TDInputForm.h"
+#include "richtext/ui/DocumentViewer.h"
+#include "richtext/ui/HtmlView.h"
+#include "shell/ui/ChildWindowArea.h"
+#include "shell/ui/TQuizForm.h"
+#include "unit/quiz/QuizFixture.h"
+
+using namespace examora;
+using namespace examora::quiz;
+using base::Button;
+using quiztest::Question;
+
+namespace {
+
+const QByteArray OrbitRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Which {\\b orbit} is widest?\\par}");
+
+/** Catches what would go to the desktop's programs. */
+class DesktopCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    DesktopCatcher()
+    {
+        for (const char *scheme : {"file", "http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~DesktopCatcher() override
+    {
+        for (const char *scheme : {"file", "http", "https", "mailto"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+/** A program folder, the main window and the learner at the keyboard. */
+struct Desk
+{
+    quiztest::ProgramFolder folder;
+    base::ScriptedPrompter prompter;
+    base::FixedClock clock{QDateTime(QDate(2025, 3, 14), QTime(9, 30, 0))};
+    std::unique_ptr<shell::TQuizForm> main;
+
+    Desk()
+    {
+        base::Clock::setInstance(&clock);
+        base::InterfaceTexts::applyEnglish();
+        QDir().mkpath(folder.path() + "Tallyrix/NetDir");
+        main = std::make_unique<shell::TQuizForm>();
+        main->resize(900, 760);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    }
+    ~Desk()
+    {
+        main.reset();
+        base::Clock::setInstance(nullptr);
+    }
+
+    void writeDocument(const QString &name, const QByteArray &bytes) const
+    {
+        QDir().mkpath(folder.quizFiles() + "rtfQuestions");
+        QFile file(folder.quizFiles() + "rtfQuestions/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    /** Starts a one-question quiz and returns its window. */
+    TQuizMainForm *start(const Question &question, const QString &title = "Planets",
+                         const QString &font = "MS Sans Serif")
+    {
+        const QString file =
+            folder.write("Display.qze", quiztest::questionnaireLines({question}, title, "Ms Vega", font));
+        prompter.files.enqueue(file);
+        prompter.dialogs.enqueue([](QObject *d) {
+            auto *dialog = qobject_cast<TDInputForm *>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            dialog->ComboBox1()->lineEdit()->setText("Anna");
+            dialog->Edit1()->setText("17");
+            QTest::mouseClick(dialog->OK(), Qt::LeftButton);
+            return dialog->result();
+        });
+        main->Quizbeginnen()->trigger();
+        const QList<QMdiSubWindow *> windows = main->childArea()->subWindowList();
+        return windows.isEmpty() ? nullptr : qobject_cast<TQuizMainForm *>(windows.last()->widget());
+    }
+};
+
+template <typename T> T *child(QWidget *w, const QString &name)
+{
+    T *found = w->findChild<T *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+QString viewText(QWidget *form, const QString &name)
+{
+    return child<QTextEdit>(form, name)->toPlainText();
+}
+
+void saveShot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class TestQuizDisplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void documentsAndHtmlLinesShowInTheirViews()
+    {
+        Desk desk;
+        desk.writeDocument("Orbit.rtf", OrbitRtf);
+        const QString html = "<!--HTML--><p><b>Venus</b> is hotter</p>";
+        // A Greek questionnaire: the document still shows its own letters.
+        TQuizMainForm *form = desk.start(Question::choice("Orbit.rtf", {"Mars", html}, "1"), "Planets", "Symbol");
+        QVERIFY(form);
+
+        QCOMPARE(viewText(form, "FMemo").trimmed(), QStringLiteral("Which orbit is widest?"));
+        // The window's bold question font does not spill into text the document leaves plain.
+        const QTextDocument *question = child<QTextEdit>(form, "FMemo")->document();
+        QVERIFY(!question->begin().begin().fragment().charFormat().font().bold());
+        QVERIFY(question->findBlock(0).text().contains("orbit"));
+        QVERIFY(child<QToolButton>(form, "SpeedButton11")->isEnabled());
+        QCOMPARE(QFileInfo(form->DocumentPath(0)).fileName(), QStringLiteral("Orbit.rtf"));
+
+        // Answer B: its own page, written to this window's folder, shown over the text view.
+        auto *browser = child<richtext::HtmlView>(form, "WebBrowser3");
+        QVERIFY(browser->isVisible());
+        QCOMPARE(QFileInfo(form->DocumentPath(2)).fileName(), QStringLiteral("AnswerB.html"));
+        QVERIFY(form->DocumentPath(2).startsWith(form->htmlFolder()));
+        QVERIFY(!form->htmlFolder().startsWith(desk.folder.path()));
+        QFile page(form->DocumentPath(2));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QCOMPARE(page.readAll().trimmed(), html.toLatin1());
+        QTRY_COMPARE(browser->toPlainText().trimmed(), QStringLiteral("Venus is hotter"));
+        QVERIFY(child<QToolButton>(form, "SpeedButton13")->isEnabled());
+
+        // A plain answer, and empty answers C and D.
+        QVERIFY(!child<richtext::HtmlView>(form, "WebBrowser2")->isVisible());
+        QCOMPARE(viewText(form, "Memo1"), QStringLiteral("Mars"));
+        QVERIFY(!child<QToolButton>(form, "SpeedButton12")->isEnabled());
+        QVERIFY(!child<QPushButton>(form, "BitBtn3")->isEnabled());
+        QVERIFY(!child<QPushButton>(form, "BitBtn4")->isEnabled());
+        QVERIFY(!child<QToolButton>(form, "SpeedButton14")->isEnabled());
+        QVERIFY(!child<QToolButton>(form, "SpeedButton15")->isEnabled());
+        saveShot(form, "quiz-documents");
+
+        // The zoom button opens the document in the read-only viewer.
+        QString shown;
+        desk.prompter.dialogs.enqueue([&](QObject *d) {
+            auto *viewer = d->findChild<richtext::DocumentViewer *>();
+            if (viewer)
+                shown = viewer->document()->toPlainText().trimmed();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(child<QToolButton>(form, "SpeedButton11"), Qt::LeftButton);
+        QCOMPARE(shown, QStringLiteral("Which orbit is widest?"));
+        QVERIFY(desk.prompter.unexpected.isEmpty());
+    }
+
+    void answerButtonsFollowWhatTheViewsShow_data()
+    {
+        QTest::addColumn<QString>("answerC");
+        QTest::addColumn<QString>("answerD");
+        QTest::addColumn<bool>("cEnabled");
+        QTest::addColumn<bool>("dEnabled");
+        QTest::newRow("both empty") << ""
+                                    << "" << false << false;
+        QTest::newRow("plain texts") << "Saturn"
+                                     << "Venus" << true << true;
+        QTest::newRow("D a document with text") << "Saturn"
+                                                << "Full.rtf" << true << true;
+        QTest::newRow("D a document without text") << "Saturn"
+                                                   << "Empty.rtf" << true << false;
+        QTest::newRow("D names a missing document") << ""
+                                                    << "Gone.rtf" << false << true;
+    }
+    void answerButtonsFollowWhatTheViewsShow()
+    {
+        QFETCH(QString, answerC);
+        QFETCH(QString, answerD);
+        QFETCH(bool, cEnabled);
+        QFETCH(bool, dEnabled);
+        Desk desk;
+        desk.writeDocument("Full.rtf", "{\\rtf1\\ansi Venus\\par}");
+        desk.writeDocument("Empty.rtf", "{\\rtf1\\ansi }");
+        TQuizMainForm *form = desk.start(Question::choice("Planets?", {"Mars", "Jupiter", answerC, answerD}, "0"));
+        QVERIFY(form);
+        QCOMPARE(child<QPushButton>(form, "BitBtn3")->isEnabled(), cEnabled);
+        QCOMPARE(child<QPushButton>(form, "BitBtn4")->isEnabled(), dEnabled);
+        QCOMPARE(child<QToolButton>(form, "SpeedButton15")->isEnabled(),
+                 answerD.endsWith(".rtf") && answerD != "Gone.rtf");
+    }
+
+    void zoomOpensTheDocumentBehindAText_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("shownText"); // what the question view shows
+        QTest::addColumn<bool>("viewerAsHtml");
+        QTest::addColumn<QString>("desktop"); // what goes to the desktop instead of the viewer
+        QTest::newRow("html line") << "<!--html--><p>Hot <b>Venus</b></p>"
+                                   << "<!--html--><p>Hot <b>Venus</b></p>" << true << "";
+        QTest::newRow("another document") << "Chart.pdf"
+                                          << "file:rtfQuestions/Chart.pdf" << false << "Chart.pdf";
+        QTest::newRow("name in another case") << "chart.PDF"
+                                              << "file:rtfQuestions/chart.PDF" << false << "Chart.pdf";
+    }
+    void zoomOpensTheDocumentBehindAText()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, shownText);
+        QFETCH(bool, viewerAsHtml);
+        QFETCH(QString, desktop);
+        Desk desk;
+        DesktopCatcher catcher;
+        desk.writeDocument("Chart.pdf", "%PDF-1.4");
+        TQuizMainForm *form = desk.start(Question::choice(question, {"Venus", "Mars"}, "0"));
+        QVERIFY(form);
+        QCOMPARE(viewText(form, "FMemo"), shownText);
+        bool viewerShown = false;
+        bool asHtml = false;
+        desk.prompter.dialogs.enqueue([&](QObject *d) {
+            if (auto *viewer = d->findChild<richtext::DocumentViewer *>()) {
+                viewerShown = true;
+                asHtml = viewer->showsHtml();
+            }
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(child<QToolButton>(form, "SpeedButton11"), Qt::LeftButton);
+        QCOMPARE(viewerShown, desktop.isEmpty());
+        QCOMPARE(asHtml, viewerAsHtml);
+        if (desktop.isEmpty()) {
+            QVERIFY(catcher.opened.isEmpty());
+        } else {
+            QCOMPARE(catcher.opened.size(), 1);
+            QCOMPARE(catcher.opened.first().fileName(), desktop);
+        }
+        QVERIFY(desk.prompter.boxes.isEmpty() || desk.prompter.boxes.last().text.indexOf("Could not") < 0);
+    }
+
+    void windowsKeepTheirHtmlFilesApart()
+    {
+        Desk desk;
+        TQuizMainForm *first = desk.start(Question::choice("<!--html-->first", {"A", "B"}, "0"));
+        TQuizMainForm *second = desk.start(Question::choice("<!--html-->second", {"A", "B"}, "0"));
+        QVERIFY(first && second && first != second);
+        QVERIFY(first->htmlFolder() != second->htmlFolder());
+        QFile page(first->DocumentPath(0));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QCOMPARE(page.readAll().trimmed(), QByteArray("<!--html-->first"));
+    }
+
+    void typedQuestionHidesTheAnswerPages()
+    {
+        Desk desk;
+        TQuizMainForm *form = desk.start(Question::typed("Hottest planet?", {"Venus", "<!--html--><i>Venus</i>"}));
+        QVERIFY(form);
+        QVERIFY(child<QLineEdit>(form, "AntwortEdit")->isVisible());
+        for (int i = 2; i <= 5; ++i) {
+            QVERIFY2(!child<richtext::HtmlView>(form, QStringLiteral("WebBrowser%1").arg(i))->isVisible(),
+                     qPrintable(QString::number(i)));
+            QVERIFY(!child<QToolButton>(form, QStringLiteral("SpeedButton1%1").arg(i))->isVisible());
+        }
+        QVERIFY(child<QToolButton>(form, "SpeedButton11")->isVisible());
+    }
+
+    void symbolFontShowsGreekWhereTheDashRuleSays_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("question only") << "Greek"
+                                       << "Symbol" << u"αβγ"_qs << "abg";
+        QTest::newRow("answers only") << "-Greek"
+                                      << "Symbol"
+                                      << "abg" << u"αβγ"_qs;
+        QTest::newRow("both") << "G-reek"
+                              << "Symbol" << u"αβγ"_qs << u"αβγ"_qs;
+        QTest::newRow("another font") << "G-reek"
+                                      << "Arial"
+                                      << "abg"
+                                      << "abg";
+    }
+    void symbolFontShowsGreekWhereTheDashRuleSays()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, font);
+        QFETCH(QString, question);
+        QFETCH(QString, answer);
+        Desk desk;
+        TQuizMainForm *form = desk.start(Question::choice("abg", {"abg", "pi"}, "0"), title, font);
+        QVERIFY(form);
+        QCOMPARE(viewText(form, "FMemo"), question);
+        QCOMPARE(viewText(form, "Memo1"), answer);
+        // The engine still sees the line itself.
+        QCOMPARE(form->answerViewText(0), QStringLiteral("abg"));
+        if (font != "Symbol")
+            QCOMPARE(child<QTextEdit>(form, "Memo1")->font().family(), font);
+        if (QTest::currentDataTag() == QByteArray("both"))
+            saveShot(form, "quiz-greek");
+    }
+
+    void layoutFollowsTheWindowHeight_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("memo1Top");
+        QTest::addColumn<int>("memoHeight");
+        QTest::addColumn<int>("bitBtn1Top");
+        QTest::addColumn<int>("bitBtn2Top");
+        QTest::addColumn<int>("panelHeight");
+        QTest::newRow("design") << 540 << 190 << 55 << 203 << 261 << 73;
+        QTest::newRow("taller") << 640 << 210 << 75 << 233 << 311 << 93;
+        // d = -5: 1.5d is -7.5, whose integer part is -7.
+        QTest::newRow("lower") << 513 << 185 << 50 << 196 << 249 << 68;
+        QTest::newRow("not a multiple of five") << 544 << 190 << 55 << 203 << 261 << 73;
+        QTest::newRow("just below") << 536 << 190 << 55 << 203 << 261 << 73;
+    }
+    void layoutFollowsTheWindowHeight()
+    {
+        QFETCH(int, height);
+        QFETCH(int, memo1Top);
+        QFETCH(int, memoHeight);
+        QFETCH(int, bitBtn1Top);
+        QFETCH(int, bitBtn2Top);
+        QFETCH(int, panelHeight);
+        Desk desk;
+        TQuizMainForm *form = desk.start(Question::choice("Largest?", {"Jupiter", "Mars"}, "0"));
+        QVERIFY(form);
+        if (form->logicalDpiY() != 96)
+            QSKIP("the design pixels are checked at 96 dpi");
+        form->FormResize(675, height);
+        const QRect memo1 = child<QWidget>(form, "Memo1")->geometry();
+        QCOMPARE(memo1.top(), memo1Top);
+        QCOMPARE(memo1.height(), memoHeight);
+        QCOMPARE(memo1.width(), 576);
+        QCOMPARE(child<QWidget>(form, "BitBtn1")->y(), bitBtn1Top);
+        QCOMPARE(child<QWidget>(form, "BitBtn2")->y(), bitBtn2Top);
+        QCOMPARE(child<QWidget>(form, "Panel2")->height(), panelHeight);
+        QCOMPARE(child<QWidget>(form, "SpeedButton12")->y(), memo1Top);
+        QCOMPARE(child<QWidget>(form, "WebBrowser2")->y(), memo1Top + 3);
+    }
+
+    void resizingTheWindowLaysItOut()
+    {
+        Desk desk;
+        TQuizMainForm *form = desk.start(Question::choice("Largest?", {"Jupiter", "Mars"}, "0"));
+        QVERIFY(form);
+        auto *frame = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+        QVERIFY(frame);
+        frame->resize(frame->width() + 40, frame->height() + 100);
+        QTRY_VERIFY(form->height() >= 613);
+        const int d = (form->height() * 96 / form->logicalDpiY() + 27 - 540) / 5;
+        QVERIFY(d >= 20);
+        QCOMPARE(child<QWidget>(form, "Memo4")->y(), qRound((4 * d + 365) * form->logicalDpiY() / 96.0));
+        // The zoom buttons keep their distance to the right edge.
+        QCOMPARE(form->width() - child<QWidget>(form, "SpeedButton15")->x(), qRound(21 * form->logicalDpiX() / 96.0));
+    }
+
+    void speedButton1EnlargesTheQuestionArea()
+    {
+        Desk desk;
+        TQuizMainForm *form = desk.start(Question::choice("Largest?", {"Jupiter", "Mars"}, "0"));
+        QVERIFY(form);
+        auto *panel = child<QWidget>(form, "Panel2");
+        auto *enlarge = child<QToolButton>(form, "SpeedButton1");
+        const int height = panel->height();
+        QTest::mouseClick(enlarge, Qt::LeftButton);
+        QVERIFY(enlarge->isChecked());
+        QCOMPARE(panel->height(), height * 5);
+        QTest::mouseClick(enlarge, Qt::LeftButton);
+        QCOMPARE(panel->height(), height);
+
+        // A new size while enlarged lays the panel out anew instead of shrinking it first.
+        QTest::mouseClick(enlarge, Qt::LeftButton);
+        form->FormResize(675, 640);
+        QVERIFY(!enlarge->isChecked());
+        QCOMPARE(panel->height(), qRound(93 * form->logicalDpiY() / 96.0));
+    }
+
+    void linksAreJudgedBeforeTheyOpen_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QList<Button>>("answers");
+        QTest::addColumn<QString>("viewed");   // text the read-only viewer shows
+        QTest::addColumn<QString>("desktop");  // what goes to the desktop
+        QTest::addColumn<QString>("boxStart"); // start of the message box shown
+        QTest::newRow("rtf document") << "file:rtfQuestions/Orbit.rtf" << QList<Button>{} << "Which orbit is widest?"
+                                      << ""
+                                      << "";
+        QTest::newRow("other document") << "file:rtfQuestions/Chart.pdf" << QList<Button>{} << ""
+                                        << "Chart.pdf"
+                                        << "";
+        QTest::newRow("executable") << "file:rtfQuestions/run.sh" << QList<Button>{} << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("outside the folder") << "file:rtfQuestions/../Display.qze" << QList<Button>{} << ""
+                                            << ""
+                                            << "Could not find the file:";
+        QTest::newRow("missing") << "file:rtfQuestions/Gone.rtf" << QList<Button>{} << ""
+                                 << ""
+                                 << "Could not find the file:";
+        QTest::newRow("web link confirmed") << "https://example.org/mars" << QList<Button>{Button::Yes} << ""
+                                            << "https://example.org/mars"
+                                            << "https://example.org/mars";
+        QTest::newRow("web link refused") << "https://example.org/mars" << QList<Button>{Button::No} << ""
+                                          << ""
+                                          << "https://example.org/mars";
+        QTest::newRow("mail") << "mailto:vega@example.org" << QList<Button>{Button::Yes} << ""
+                              << "mailto:vega@example.org"
+                              << "mailto:vega@example.org";
+        QTest::newRow("other scheme") << "javascript:alert(1)" << QList<Button>{} << ""
+                                      << ""
+                                      << "";
+    }
+    void linksAreJudgedBeforeTheyOpen()
+    {
+        QFETCH(QString, link);
+        QFETCH(QList<Button>, answers);
+        QFETCH(QString, viewed);
+        QFETCH(QString, desktop);
+        QFETCH(QString, boxStart);
+        Desk desk;
+        DesktopCatcher catcher;
+        desk.writeDocument("Orbit.rtf", OrbitRtf);
+        desk.writeDocument("Chart.pdf", "%PDF-1.4");
+        desk.writeDocument("run.sh", "#!/bin/sh\n");
+        QFile::setPermissions(desk.folder.quizFiles() + "rtfQuestions/run.sh",
+                              QFile::permissions(desk.folder.quizFiles() + "rtfQuestions/run.sh") | QFile::ExeOwner);
+        TQuizMainForm *form = desk.start(Question::choice("Largest?", {"Jupiter", "Mars"}, "0"));
+        QVERIFY(form);
+        const int boxesBefore = int(desk.prompter.boxes.size());
+        QString shown;
+        desk.prompter.dialogs.enqueue([&](QObject *d) {
+            if (auto *viewer = d->findChild<richtext::DocumentViewer *>())
+                shown = viewer->document()->toPlainText().trimmed();
+            return int(QDialog::Rejected);
+        });
+        for (Button b : answers)
+            desk.prompter.answers.enqueue(b);
+        form->FMemoURLClick(QUrl(link));
+
+        QCOMPARE(shown, viewed);
+        QCOMPARE(desk.prompter.dialogs.isEmpty(), !viewed.isEmpty());
+        if (desktop.isEmpty())
+            QVERIFY(catcher.opened.isEmpty());
+        else {
+            QCOMPARE(catcher.opened.size(), 1);
+            QVERIFY2(catcher.opened.first().toString().endsWith(desktop),
+                     qPrintable(catcher.opened.first().toString()));
+        }
+        const QList<base::ScriptedPrompter::Box> boxes = desk.prompter.boxes.mid(boxesBefore);
+        if (boxStart.isEmpty())
+            QVERIFY(boxes.isEmpty());
+        else {
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes.first().text.startsWith(boxStart), qPrintable(boxes.first().text));
+        }
+        QVERIFY(desk.prompter.answers.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestQuizDisplay)
+#include "test_quizdisplay.moc"
