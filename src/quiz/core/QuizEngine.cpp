@@ -267,7 +267,7 @@ void QuizEngine::LoadQuestionnaire()
     std::optional<QList<StateRow>> open;
     {
         ModalCall modal(*this);
-        open = RecordReads(*m_db).openStates(m_datNr);
+        open = m_db->pendingStates(m_datNr);
     }
     if (!open || !proceed()) {
         if (!m_closeRequested)
@@ -347,7 +347,7 @@ bool QuizEngine::establishExercise()
         std::optional<QList<StateRow>> wrong;
         {
             ModalCall modal(*this);
-            wrong = RecordReads(*m_db).wrongStates(datNr);
+            wrong = m_db->wrongStates(datNr);
         }
         if (!wrong)
             return false;
@@ -421,7 +421,7 @@ bool QuizEngine::resumeExercise(qint64 nameNr, bool &resumed)
     std::optional<QList<records::ExerciseRow>> unfinished;
     {
         ModalCall modal(*this);
-        unfinished = RecordReads(*m_db).unfinishedExercises(nameNr);
+        unfinished = m_db->unfinishedExercises(nameNr);
     }
     if (!unfinished || !proceed())
         return false;
@@ -580,7 +580,7 @@ void QuizEngine::removeEmptyQuestion()
     std::optional<QList<StateRow>> open;
     {
         ModalCall modal(*this);
-        open = RecordReads(*m_db).openStates(m_datNr);
+        open = m_db->pendingStates(m_datNr);
     }
     if (!open || !proceed()) {
         if (!m_closeRequested)
@@ -934,7 +934,7 @@ void QuizEngine::reachTimeLimit()
     std::optional<QList<StateRow>> open;
     {
         ModalCall modal(*this);
-        open = RecordReads(*m_db).openStates(m_datNr);
+        open = m_db->pendingStates(m_datNr);
     }
     if (!open || m_closeRequested) {
         if (!m_closeRequested)

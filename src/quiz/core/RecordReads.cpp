@@ -6,7 +6,6 @@
 
 namespace examora::quiz {
 
-using records::ExerciseRow;
 using records::StateRow;
 
 namespace {
@@ -63,25 +62,6 @@ std::optional<QList<KnownName>> RecordReads::knownNames()
     return names;
 }
 
-std::optional<QList<ExerciseRow>> RecordReads::unfinishedExercises(qint64 nameNr)
-{
-    QList<ExerciseRow> rows;
-    const bool ok = read(
-        QStringLiteral("SELECT DatNr, NameNr, Datum, Score, Zeit, A, F, fertig FROM Dat "
-                       "WHERE NameNr = ? AND +fertig = 0 ORDER BY DatNr"),
-        {nameNr},
-        [&](const QSqlQuery &q) {
-            rows.append(ExerciseRow{q.value(0).toLongLong(), q.value(1).toLongLong(),
-                                    records::TrainingDb::datumFromText(q.value(2).toString()), q.value(3).toLongLong(),
-                                    q.value(4).toLongLong(), q.value(5).toLongLong(), q.value(6).toLongLong(),
-                                    q.value(7).toLongLong() != 0});
-        },
-        [&] { rows.clear(); });
-    if (!ok)
-        return std::nullopt;
-    return rows;
-}
-
 std::optional<qint64> RecordReads::stateCount(qint64 datNr)
 {
     qint64 count = 0;
@@ -91,29 +71,6 @@ std::optional<qint64> RecordReads::stateCount(qint64 datNr)
     if (!ok)
         return std::nullopt;
     return count;
-}
-
-std::optional<QList<StateRow>> RecordReads::states(const QString &sql, const QVariantList &values)
-{
-    QList<StateRow> rows;
-    if (!read(
-            sql, values, [&](const QSqlQuery &q) { rows.append(stateFrom(q)); }, [&] { rows.clear(); }))
-        return std::nullopt;
-    return rows;
-}
-
-std::optional<QList<StateRow>> RecordReads::openStates(qint64 datNr)
-{
-    return states(QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ? AND +notsolved = 1 ORDER BY SpielStandNr")
-                      .arg(StateColumns),
-                  {datNr});
-}
-
-std::optional<QList<StateRow>> RecordReads::wrongStates(qint64 datNr)
-{
-    return states(QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ? AND +falsch = 1 ORDER BY SpielStandNr")
-                      .arg(StateColumns),
-                  {datNr});
 }
 
 bool RecordReads::firstState(qint64 datNr, qint64 frageNo, bool openOnly, std::optional<StateRow> &found)

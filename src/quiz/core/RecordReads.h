@@ -31,10 +31,8 @@ struct KnownName
 };
 
 /**
- * The reads of a quiz window: the ones the training records do not offer, and the ones a quiz
- * window makes on every load, written so that they stay within one learner's or one exercise's
- * rows however large the tables grow (a condition on a yes/no field must not pick that field's
- * index, which holds every second row of the table).
+ * The reads of a quiz window that the training records do not offer, written so that they stay
+ * within one exercise's rows however large the tables grow.
  *
  * Each read runs as one booking of the records, so a busy database is tried again (and the
  * learner asked) as for every other booking; on failure the message has been shown and nothing
@@ -48,14 +46,8 @@ public:
     /** Every distinct learner key of the name table, in key order, split into name and ID. */
     std::optional<QList<KnownName>> knownNames();
 
-    /** The learner's unfinished exercises on the questionnaire, by `DatNr`. */
-    std::optional<QList<records::ExerciseRow>> unfinishedExercises(qint64 nameNr);
     /** How many state rows an exercise has. */
     std::optional<qint64> stateCount(qint64 datNr);
-    /** The open state rows of an exercise ("notsolved = True"), by `SpielStandNr`. */
-    std::optional<QList<records::StateRow>> openStates(qint64 datNr);
-    /** The wrongly answered state rows of an exercise ("falsch=True"), by `SpielStandNr`. */
-    std::optional<QList<records::StateRow>> wrongStates(qint64 datNr);
 
     /**
      * The first state row (lowest `SpielStandNr`) of the exercise for question frageNo, open or not
@@ -67,7 +59,6 @@ private:
     /** Runs sql, handing each row to `each`; `restart` forgets the rows of an attempt that failed. */
     bool read(const QString &sql, const QVariantList &values, const std::function<void(const QSqlQuery &)> &each,
               const std::function<void()> &restart);
-    std::optional<QList<records::StateRow>> states(const QString &sql, const QVariantList &values);
 
     records::TrainingDb &m_db;
 };
