@@ -388,7 +388,7 @@ void TQuizMainForm::applyTexts()
     place(m_MinLabel, 625, 59);
     const int editHeight = m_AntwortEdit->sizeHint().height();
     m_AntwortEdit->setGeometry(px(17), px(234), px(485), qMax(editHeight, px(26)));
-    place(m_LoesungButton, 516, 232);
+    place(m_LoesungButton, 516, 234);
     m_LoesungButton->resize(qMax(m_LoesungButton->width(), px(120)), qMax(editHeight, px(28)));
     // New texts at another window size: the rows follow the size again.
     FormResize(width() + px(FrameWidth), height() + px(FrameHeight));
@@ -456,7 +456,7 @@ void TQuizMainForm::FormResize(int outerWidth, int outerHeight)
         m_Zoom[k]->move(px(right - 21), px(memoTop));
     }
     m_AntwortEdit->move(m_AntwortEdit->x(), px(d + 234));
-    m_LoesungButton->move(m_LoesungButton->x(), px(d + 232));
+    m_LoesungButton->move(m_LoesungButton->x(), px(d + 234));
     m_OKButton->move(m_OKButton->x(), px(d + 299));
 }
 

@@ -372,6 +372,11 @@ private slots:
         QCOMPARE(child<QWidget>(form, "Panel2")->height(), panelHeight);
         QCOMPARE(child<QWidget>(form, "SpeedButton12")->y(), memo1Top);
         QCOMPARE(child<QWidget>(form, "WebBrowser2")->y(), memo1Top + 3);
+        // The typed-answer row: the field and "Show answer" on one line, OK below.
+        const int d = memo1Top - 190;
+        QCOMPARE(child<QWidget>(form, "AntwortEdit")->y(), d + 234);
+        QCOMPARE(child<QWidget>(form, "LoesungButton")->y(), d + 234);
+        QCOMPARE(child<QWidget>(form, "OKButton")->y(), d + 299);
     }
 
     void resizingTheWindowLaysItOut()
