@@ -67,6 +67,8 @@ public:
 
     /** Opens the file in a new quiz window without feedback; false when there is no such window. */
     virtual bool openInNoFeedbackWindow(const QString &path) = 0;
+    /** Opens the file in a new quiz window with feedback; false when there is no such window. */
+    virtual bool openInFeedbackWindow(const QString &) { return false; }
 
     /** Around a document opened in another program: the main window steps aside, then comes back. */
     virtual void minimiseMainWindow() = 0;

@@ -203,7 +203,9 @@ void QuizEngine::LoadQuestionnaire()
     m_limitEnabled = options.timeLimit;
     m_view.showTimeLimit(options.timeLimit, options.timeLimitMinutes);
     m_view.showLimitProgress(0);
-    if (options.noFeedback && m_services.openInNoFeedbackWindow(m_quizFile)) {
+    const bool otherKind = m_noFeedback ? !options.noFeedback && m_services.openInFeedbackWindow(m_quizFile)
+                                        : options.noFeedback && m_services.openInNoFeedbackWindow(m_quizFile);
+    if (otherKind) {
         closeWindow();
         return;
     }
@@ -247,7 +249,9 @@ void QuizEngine::LoadQuestionnaire()
 
     // 10.
     m_view.showAnswered(m_answered);
-    if (m_answered >= 1)
+    if (m_noFeedback) {
+        // No gauge: nothing may tell how the answers went.
+    } else if (m_answered >= 1)
         UpdateGauge();
     else {
         m_gauge = Gauge{};
@@ -356,7 +360,7 @@ bool QuizEngine::establishExercise()
         return true;
     };
 
-    if (newPair) {
+    if (newPair || m_noFeedback) {
         allQuestions();
     } else {
         std::optional<QList<records::ExerciseRow>> candidates;
@@ -663,7 +667,7 @@ void QuizEngine::nextQuestion()
 
 void QuizEngine::BitBtnClick(int button)
 {
-    if (m_phase != Phase::Waiting || m_mode != AnswerMode::Choice || button < 0 || button > 3)
+    if (m_noFeedback || m_phase != Phase::Waiting || m_mode != AnswerMode::Choice || button < 0 || button > 3)
         return;
     // A marked button ignores clicks; C and D are usable only when they have an answer.
     if (m_marks[button] != ButtonMark::Letter || (button >= 2 && m_view.answerViewText(button).isEmpty()))
@@ -747,6 +751,10 @@ void QuizEngine::OKButtonClick()
     QStringList answers;
     for (int i = 0; i < 4; ++i)
         answers.append(m_view.answerViewText(i));
+    if (m_noFeedback) {
+        submitOnce(m_view.typedAnswer().isEmpty() || !typedAnswerMatches(m_view.typedAnswer(), answers));
+        return;
+    }
     if (!typedAnswerMatches(m_view.typedAnswer(), answers)) {
         playSound(m_services.answerSound(base::AnswerSound::No));
         if (!MarkWrong() || !proceed())
@@ -776,6 +784,54 @@ void QuizEngine::OKButtonClick()
     if (!proceed())
         return;
     m_view.setTypedAnswer(QString());
+    nextQuestion();
+}
+
+void QuizEngine::SendButtonClick(const std::array<bool, 4> &down)
+{
+    if (!m_noFeedback || m_phase != Phase::Waiting || m_mode != AnswerMode::Choice)
+        return;
+    int pressed = 0;
+    int hits = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!down[i])
+            continue;
+        ++pressed;
+        hits += hitsFor(m_markerLine, QChar(u'0' + i));
+    }
+    // A wrong answer chosen, or a right one left out.
+    submitOnce(hits != pressed || hits != m_markerLine.size());
+}
+
+void QuizEngine::submitOnce(bool wrong)
+{
+    m_timer->stop();
+    m_phase = Phase::Feedback;
+    auto waitAgain = [this] {
+        if (proceed()) {
+            m_phase = Phase::Waiting;
+            m_timer->start();
+        }
+    };
+    // Booked as wrong before the answer counts, so the solved booking counts the mistake.
+    if (wrong && !MarkWrong()) {
+        waitAgain();
+        return;
+    }
+    if (!proceed())
+        return;
+    ++m_answered;
+    m_view.showAnswered(m_answered);
+    if (!RecordSolved()) {
+        --m_answered;
+        m_view.showAnswered(m_answered);
+        waitAgain();
+        return;
+    }
+    if (!proceed())
+        return;
+    if (m_mode == AnswerMode::Typed)
+        m_view.setTypedAnswer(QString());
     nextQuestion();
 }
 
@@ -855,7 +911,8 @@ bool QuizEngine::RecordSolved()
     if (m_current + 1 < m_pending.size())
         --m_pending[m_current + 1];
     m_mistakes = mistakes;
-    m_wasWrong = wasWrong;
+    if (!m_noFeedback)
+        m_wasWrong = wasWrong;
     m_bookedZeit = m_elapsed;
     return true;
 }

@@ -25,9 +25,9 @@ class TrainingDb;
 namespace examora::quiz {
 
 /**
- * The engine of a quiz window with feedback: it opens a questionnaire, has the learner and the
- * exercise established, chooses the questions, judges the answers, books answers, mistakes and
- * time in the training records, counts down the time limit and finishes the exercise.
+ * The engine of a quiz window (with feedback, or without: setNoFeedback): it opens a questionnaire, has the learner and
+ * the exercise established, chooses the questions, judges the answers, books answers, mistakes and time in the training
+ * records, counts down the time limit and finishes the exercise.
  *
  * It owns the window's training records (over the database folder of the data root) and its
  * one-second clock `Timer1`, and talks to the window only through a QuizView; messages go through
@@ -60,6 +60,14 @@ public:
     QuizEngine(QuizView &view, base::MainServices &services, QObject *parent = nullptr);
     ~QuizEngine() override;
 
+    /**
+     * Makes this the engine of a window without feedback: every question is submitted once (the
+     * toggles' selection or the typed word), booked right or wrong in silence, and the next one
+     * follows; no repetition is offered and there is no gauge.
+     */
+    void setNoFeedback(bool on) { m_noFeedback = on; }
+    bool noFeedback() const { return m_noFeedback; }
+
     /** Fixes the seed the random choices take at every load (otherwise the clock's). */
     void setSeed(std::optional<quint32> seed) { m_seed = seed; }
 
@@ -76,6 +84,8 @@ public:
     /** Answer button 0 (A) to 3 (D). */
     void BitBtnClick(int button);
     void OKButtonClick();
+    /** Without feedback: submits the selection of toggles A to D (true = down). */
+    void SendButtonClick(const std::array<bool, 4> &down);
     void LoesungButtonClick();
     void BitBtn5Click();
     void SkipButtonClick();
@@ -140,6 +150,7 @@ private:
     void PresentQuestion(int b);
     void PrepareAnswers(int b);
     void CheckChoice(QChar digit, int button);
+    void submitOnce(bool wrong);
     bool solveQuestion();
     bool RecordSolved();
     bool MarkWrong();
@@ -170,6 +181,7 @@ private:
     bool m_tablesReady = false;
     QTimer *m_timer = nullptr;
     std::optional<quint32> m_seed;
+    bool m_noFeedback = false;
 
     Phase m_phase = Phase::Empty;
     int m_modal = 0;

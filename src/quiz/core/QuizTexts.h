@@ -13,6 +13,7 @@ enum : int
 {
     Cancel = 20,
     Date = 26,
+    NoSolved = 28,
     NoValidQuestionnaire = 36,
     Title = 41,
     Author = 42,

@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -105,16 +107,86 @@ QString letterCaption(int i)
 
 } // namespace
 
-TQuizMainForm::TQuizMainForm(base::MainServices &services, QWidget *parent) : QWidget(parent), m_services(services)
+TQuizMainForm::TQuizMainForm(base::MainServices &services, QWidget *parent) : TQuizMainForm(services, parent, false) {}
+
+TQuizMainForm::TQuizMainForm(base::MainServices &services, QWidget *parent, bool noFeedback)
+    : QWidget(parent), m_services(services), m_noFeedback(noFeedback)
 {
-    setObjectName(QStringLiteral("QuizMainForm"));
+    setObjectName(noFeedback ? QStringLiteral("QuizMainNoFForm") : QStringLiteral("QuizMainForm"));
     m_scale = logicalDpiX() / 96.0;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     buildWindow();
+    if (m_noFeedback)
+        buildNoFeedbackControls();
     m_engine = new QuizEngine(*this, services, this);
+    m_engine->setNoFeedback(m_noFeedback);
     m_engine->FormCreate();
     applyTexts();
     QApplication::restoreOverrideCursor();
+}
+
+void TQuizMainForm::buildNoFeedbackControls()
+{
+    for (int i = 0; i < 4; ++i) {
+        QPushButton *plain = m_BitBtn[i];
+        auto *toggle = new QPushButton(letterCaption(i), this);
+        toggle->setObjectName(QStringLiteral("SpeedButton") + QChar(u'A' + i));
+        toggle->setFont(plain->font());
+        toggle->setGeometry(plain->geometry());
+        toggle->setCheckable(true);
+        toggle->setAutoDefault(false);
+        // A pressed toggle must be plain to see: the learner gets no other sign of the choice.
+        toggle->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: #1f5fbf; color: white; "
+                                             "border: 2px solid #123a75; border-radius: 3px; }"));
+        // The letter keys toggle the buttons; their mnemonics would do it a second time.
+        toggle->setShortcut(QKeySequence());
+        m_SpeedButton[i] = toggle;
+        plain->hide();
+    }
+    m_SendButton = new QPushButton(QStringLiteral("&OK"), m_Panel1);
+    m_SendButton->setObjectName(QStringLiteral("SendButton"));
+    m_SendButton->setDefault(true);
+    m_SendButton->setGeometry(px(241), px(44), px(70), px(30));
+    m_SendButton->hide();
+    connect(m_SendButton, &QPushButton::clicked, this, [this] { m_engine->SendButtonClick(selection()); });
+    m_GelLabel = new QLabel(m_Panel1);
+    m_GelLabel->setObjectName(QStringLiteral("GelLabel"));
+    m_Gauge1->hide();
+    m_ScoreLabel->hide();
+    m_von->hide();
+    m_Fragen->hide();
+    qApp->installEventFilter(this);
+    showAnswerMode(AnswerMode::Choice);
+}
+
+std::array<bool, 4> TQuizMainForm::selection() const
+{
+    std::array<bool, 4> down{};
+    for (int i = 0; i < 4; ++i)
+        down[i] = m_SpeedButton[i]->isChecked();
+    return down;
+}
+
+bool TQuizMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press the widgets leave unused travels up to their parents and passes here once for each:
+    // it toggles at its first passage, and the next press comes after a release.
+    if (m_noFeedback && event->type() == QEvent::KeyRelease)
+        m_lastKey = nullptr;
+    if (m_noFeedback && event->type() == QEvent::KeyPress && watched->isWidgetType() && event != m_lastKey) {
+        auto *widget = static_cast<QWidget *>(watched);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((widget == this || isAncestorOf(widget)) && key >= Qt::Key_A && key <= Qt::Key_D) {
+            m_lastKey = event;
+            // A toggle without an answer stays up: a selection the learner cannot see undone would
+            // turn a right answer into a mistake.
+            QPushButton *toggle = m_SpeedButton[key - Qt::Key_A];
+            if (toggle->isEnabled())
+                toggle->setChecked(!toggle->isChecked());
+        }
+    }
+    // Never consumed: in a typed question the letter also reaches the answer field.
+    return QWidget::eventFilter(watched, event);
 }
 
 TQuizMainForm::~TQuizMainForm()
@@ -362,6 +434,8 @@ void TQuizMainForm::applyTexts()
     setHint(m_SkipButton, text(Text::SkipHint));
     m_von->setText(text(Text::Of));
     m_Fragen->setText(text(Text::Questions));
+    if (m_GelLabel)
+        m_GelLabel->setText(text(Text::NoSolved));
     m_Zeitaufwand->setText(text(Text::TimeElapsed));
     setHint(m_ProgressBar1, text(Text::TimeElapsed));
     m_LimitLabel->setText(text(Text::TimeLimit));
@@ -375,6 +449,10 @@ void TQuizMainForm::applyTexts()
     place(m_Anzahl, 257, 6, 46, -1);
     m_Anzahl->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     place(m_Fragen, 310, 6);
+    if (m_GelLabel) {
+        m_GelLabel->adjustSize();
+        m_GelLabel->move(m_Anzahl->x() - m_GelLabel->width() - px(4), m_Anzahl->y());
+    }
     place(m_Gauge1, 214, 30, 149, 24);
     m_Zeitaufwand->setGeometry(px(402), px(6), px(170), m_Zeitaufwand->sizeHint().height());
     m_tminLabel->setGeometry(px(404), px(27), px(42), px(20));
@@ -453,6 +531,8 @@ void TQuizMainForm::FormResize(int outerWidth, int outerHeight)
         // 1.5d, 2.5d, ...: the integer part, truncated toward zero.
         const int buttonTop = ((2 * k + 1) * d) / 2 + ButtonTops[i];
         m_BitBtn[i]->move(px(7), px(buttonTop));
+        if (m_SpeedButton[i])
+            m_SpeedButton[i]->move(px(7), px(buttonTop));
         m_Zoom[k]->move(px(right - 21), px(memoTop));
     }
     m_AntwortEdit->move(m_AntwortEdit->x(), px(d + 234));
@@ -695,6 +775,15 @@ void TQuizMainForm::showAnswerMode(AnswerMode mode)
     m_AntwortEdit->setVisible(!choice);
     m_LoesungButton->setVisible(!choice);
     m_OKButton->setVisible(!choice);
+    if (m_noFeedback && m_SendButton) {
+        for (int i = 0; i < 4; ++i) {
+            m_BitBtn[i]->hide();
+            m_SpeedButton[i]->setChecked(false);
+            m_SpeedButton[i]->setVisible(choice);
+            m_SpeedButton[i]->setEnabled(i < 2 || !m_answerText[i].isEmpty());
+        }
+        m_SendButton->setVisible(choice);
+    }
     if (!choice)
         m_AntwortEdit->setFocus();
 }

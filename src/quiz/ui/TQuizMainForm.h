@@ -105,13 +105,22 @@ public:
     /** This window's folder for the HTML files of HTML lines (inside a folder of this process). */
     QString htmlFolder();
 
+    /** Without feedback: the toggles SpeedButtonA..D (null in the window with feedback). */
+    QPushButton *SpeedButton(int i) const { return m_SpeedButton.at(i); }
+
 protected:
+    /** The window without feedback is this window with toggles, a send button and no gauge. */
+    TQuizMainForm(base::MainServices &services, QWidget *parent, bool noFeedback);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildWindow();
+    void buildNoFeedbackControls();
+    std::array<bool, 4> selection() const;
     void applyTexts();
     int px(int designPixels) const;
     void place(QWidget *w, int left, int top, int width = -1, int height = -1);
@@ -170,6 +179,13 @@ private:
     QLabel *m_LimValueLabel = nullptr;
     QLabel *m_MinLabel = nullptr;
     int m_toSolve = 0;
+
+    bool m_noFeedback = false;
+    std::array<QPushButton *, 4> m_SpeedButton{};
+    QPushButton *m_SendButton = nullptr;
+    QLabel *m_GelLabel = nullptr;
+    /** The key press last seen on its way up the widgets, so it toggles once. */
+    const QEvent *m_lastKey = nullptr;
 };
 
 } // namespace examora::quiz

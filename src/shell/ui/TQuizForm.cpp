@@ -24,6 +24,7 @@
 #include "questionnaire/core/FileDialogs.h"
 #include "quiz/core/AnswerMixing.h"
 #include "quiz/ui/TQuizMainForm.h"
+#include "quiz/ui/TQuizMainNoFForm.h"
 #include "shell/core/DataRoot.h"
 #include "shell/core/DateFormat.h"
 
@@ -386,15 +387,21 @@ void TQuizForm::Timer1Timer()
 
 void TQuizForm::QuizbeginnenClick()
 {
-    // With "No feedback" on this is to be the window without feedback; until it exists the quiz
-    // runs with feedback.
-    addChildWindow(new quiz::TQuizMainForm(*this));
+    if (m_Nofeedback1->isChecked())
+        addChildWindow(new quiz::TQuizMainNoFForm(*this));
+    else
+        addChildWindow(new quiz::TQuizMainForm(*this));
 }
 
 QWidget *TQuizForm::OpenInQuizWindow(const QString &path)
 {
+    return openQuizWindow(path, false);
+}
+
+QWidget *TQuizForm::openQuizWindow(const QString &path, bool noFeedback)
+{
     m_openingForFile = true;
-    auto *form = new quiz::TQuizMainForm(*this);
+    quiz::TQuizMainForm *form = noFeedback ? new quiz::TQuizMainNoFForm(*this) : new quiz::TQuizMainForm(*this);
     addChildWindow(form);
     m_openingForFile = false;
     form->OpenQuizFile(path);

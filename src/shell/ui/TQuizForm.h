@@ -117,6 +117,8 @@ public:
      * handed this one. Returns the window.
      */
     QWidget *OpenInQuizWindow(const QString &path);
+    /** A new quiz window of either kind, handed the file. */
+    QWidget *openQuizWindow(const QString &path, bool noFeedback);
 
     // base::MainServices
     base::QuizOptions quizOptions() const override;
@@ -127,8 +129,9 @@ public:
     void clearStartFilePending() override { setStartFilePending(false); }
     int quizFilterIndex() const override;
     bool mixAnswers(QStringList &lines, int b) override;
-    /** The window without feedback is not part of the program yet: the quiz stays in this kind. */
-    bool openInNoFeedbackWindow(const QString &) override { return false; }
+    /** A quiz window of the other kind takes over the file. */
+    bool openInNoFeedbackWindow(const QString &path) override { return openQuizWindow(path, true) != nullptr; }
+    bool openInFeedbackWindow(const QString &path) override { return openQuizWindow(path, false) != nullptr; }
     void minimiseMainWindow() override;
     void restoreMainWindow() override;
     /** The results table is not part of the program yet. */
