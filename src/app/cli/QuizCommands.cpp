@@ -25,7 +25,7 @@ using quiz::QuizEngine;
 
 constexpr int ExitSuccess = 0;
 
-const char *const QuizUsage = "usage: examora-cli quiz FILE [--data-root DIR] [--seed N]\n";
+const char *const QuizUsage = "usage: examora-cli quiz FILE [--data-root DIR] [--seed N] [--no-feedback]\n";
 
 QString forTerminal(QString text)
 {
@@ -212,9 +212,12 @@ int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStr
     QString file;
     QString dataRoot;
     std::optional<quint32> seed;
+    bool noFeedback = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (a == QLatin1String("--data-root") && i + 1 < args.size()) {
+        if (a == QLatin1String("--no-feedback")) {
+            noFeedback = true;
+        } else if (a == QLatin1String("--data-root") && i + 1 < args.size()) {
             dataRoot = args.at(++i);
         } else if (a == QLatin1String("--seed") && i + 1 < args.size()) {
             bool ok = false;
@@ -274,9 +277,12 @@ int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStr
 
     quiz::StandaloneServices services;
     services.options = settingsOptions();
+    // The terminal has one kind of window: the one asked for, whatever the settings say.
+    services.options.noFeedback = noFeedback;
     services.openingFile = true;
 
     QuizEngine engine(view, services);
+    engine.setNoFeedback(noFeedback);
     engine.setSeed(seed);
     engine.FormCreate();
     engine.OpenQuizFile(file);
@@ -312,6 +318,13 @@ int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStr
         } else if (view.mode() == AnswerMode::Typed) {
             view.setTypedAnswer(action);
             engine.OKButtonClick();
+        } else if (noFeedback) {
+            // One submission: the letters chosen (any order, either case), an empty line for none.
+            std::array<bool, 4> down{};
+            for (const QChar c : action.trimmed().toUpper())
+                if (c >= u'A' && c <= u'D')
+                    down[c.unicode() - u'A'] = true;
+            engine.SendButtonClick(down);
         } else {
             const QString letter = action.trimmed().toUpper();
             if (letter.size() == 1 && letter.at(0) >= u'A' && letter.at(0) <= u'D')

@@ -122,6 +122,45 @@ private slots:
         QVERIFY(!QFileInfo::exists(t.programFolder() + "Tallyrix/Tallyrix.sqlite"));
     }
 
+    void noFeedbackTakesOneLineOfLettersPerQuestion_data()
+    {
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<QString>("exercise");
+        // Planets: B and D are right; Sun: A is right.
+        QTest::newRow("both right") << "db\na\n"
+                                    << "2|0|100|1";
+        QTest::newRow("one of two chosen") << "B\nA\n"
+                                           << "2|1|50|1";
+        QTest::newRow("nothing chosen") << "\nA\n"
+                                        << "2|1|50|1";
+        QTest::newRow("one too many") << "ABD\nA\n"
+                                      << "2|1|50|1";
+    }
+    void noFeedbackTakesOneLineOfLettersPerQuestion()
+    {
+        QFETCH(QString, answers);
+        QFETCH(QString, exercise);
+        Terminal t;
+        const QString file = t.write(
+            "Planets.qze",
+            quiztest::questionnaireLines(
+                // "C": asked first, then the next one, whatever the random choice.
+                {Question::choice("Which have rings?", {"Mars", "Saturn", "Venus", "Uranus"}, "13").withOrder("C"),
+                 Question::choice("Nearest star?", {"The Sun", "Sirius"}, "0")}));
+        const Run r = t.quiz(file, "Anna\n17\n" + answers, {"--no-feedback"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        const QStringList lines = r.out.split('\n');
+        // Nothing is said after an answer: no marks, no "Correct!".
+        QVERIFY(!lines.contains("B: X"));
+        QVERIFY(!lines.contains("B: OK"));
+        QVERIFY(std::none_of(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("Correct!"); }));
+        QVERIFY(lines.contains("Congratulation, you have answered all questions!"));
+        QCOMPARE(lines.value(lines.size() - 2), exercise.endsWith("100|1") ? "Score: 100" : "Score: 50");
+        quiztest::Records records(t.databaseFile());
+        QCOMPARE(records.value("SELECT A, F, Score, fertig FROM Dat"), exercise);
+    }
+
     void endOfInputLeavesTheExerciseToResume()
     {
         Terminal t;
