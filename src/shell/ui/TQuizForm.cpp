@@ -7,13 +7,18 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QShowEvent>
 #include <QSoundEffect>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
+
+#include <tuple>
 
 #include "Artwork.h"
 #include "ChildWindowArea.h"
@@ -22,6 +27,7 @@
 #include "base/core/Prompter.h"
 #include "base/ui/ChildCloseGuard.h"
 #include "questionnaire/core/FileDialogs.h"
+#include "questionnaire/ui/TPasswordForm.h"
 #include "quiz/core/AnswerMixing.h"
 #include "quiz/ui/TQuizMainForm.h"
 #include "quiz/ui/TQuizMainNoFForm.h"
@@ -50,6 +56,43 @@ void setHint(QAction *a, const QString &hint)
     const qsizetype bar = hint.indexOf(u'|');
     a->setToolTip(bar < 0 ? hint : hint.left(bar));
     a->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+/**
+ * The picture of an option button: a symbol on a green tile while the option is on, on a grey tile
+ * with a red stroke while it is off.
+ */
+QIcon optionPicture(QChar symbol, bool on)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(on ? QColor(110, 190, 90) : QColor(200, 200, 200));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 17, 17), 3, 3);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.setPen(on ? Qt::black : QColor(110, 110, 110));
+    p.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, QString(symbol));
+    if (!on) {
+        p.setPen(QPen(QColor(200, 30, 30), 2));
+        p.drawLine(QPointF(4, 16), QPointF(16, 4));
+    }
+    return QIcon(pixmap);
+}
+
+struct OptionPictures
+{
+    QIcon on;
+    QIcon off;
+};
+
+OptionPictures picturesFor(QChar symbol)
+{
+    return {optionPicture(symbol, true), optionPicture(symbol, false)};
 }
 
 } // namespace
@@ -183,6 +226,50 @@ void TQuizForm::buildWindow()
     m_Mogelnverhindern1 = optionItem("Mogelnverhindern1", false);
     m_AUTOIDNo1 = optionItem("AUTOIDNo1", true);
 
+    m_Eistellungen = menuBar()->addMenu(QString());
+    m_Eistellungen->setObjectName(QStringLiteral("Eistellungen"));
+    for (QAction *item : {m_Tonein1, m_Casesensitive1, m_Timelimit1, m_Allowskip1, m_MixAnswers1, m_Nofeedback1,
+                          m_Noexpl1, m_NoResultstable1, m_Mogelnverhindern1, m_AUTOIDNo1})
+        m_Eistellungen->addAction(item);
+    // The menu shows each switch's on or off picture, as its button does.
+    connect(m_Eistellungen, &QMenu::aboutToShow, this, [this] {
+        const std::pair<QAction *, QToolButton *> pairs[] = {
+            {m_Tonein1, m_ToolButton9},         {m_Casesensitive1, m_ToolButton10},    {m_Timelimit1, m_ToolButton17},
+            {m_Allowskip1, m_ToolButton22},     {m_Mogelnverhindern1, m_ToolButton11}, {m_Nofeedback1, m_ToolButton21},
+            {m_NoResultstable1, m_ToolButton23}};
+        for (const auto &[item, button] : pairs)
+            item->setIcon(button->icon());
+    });
+    connectSwitch(m_Tonein1, &TQuizForm::Tonein1Click);
+    connectSwitch(m_Casesensitive1, &TQuizForm::Casesensitive1Click);
+    connectSwitch(m_Timelimit1, &TQuizForm::ToolButton17Click);
+    connectSwitch(m_Allowskip1, &TQuizForm::Allowskip1Click);
+    connectSwitch(m_Nofeedback1, &TQuizForm::Nofeedback1Click);
+    connectSwitch(m_NoResultstable1, &TQuizForm::NoResultstable1Click);
+    connectSwitch(m_Mogelnverhindern1, &TQuizForm::Mogelnverhindern1Click);
+
+    m_optionsGroupEntries << m_ToolBar1->addSeparator();
+    m_ToolButton9 = mirrorButton("ToolButton9", m_Tonein1, &TQuizForm::Tonein1Click);
+    m_optionsGroupEntries << m_ToolBar1->addSeparator();
+    m_ToolButton10 = mirrorButton("ToolButton10", m_Casesensitive1, &TQuizForm::Casesensitive1Click);
+    m_ToolButton22 = mirrorButton("ToolButton22", m_Allowskip1, &TQuizForm::Allowskip1Click);
+    m_ToolButton21 = mirrorButton("ToolButton21", m_Nofeedback1, &TQuizForm::Nofeedback1Click);
+    m_optionsGroupEntries << m_ToolBar1->addSeparator();
+    m_ToolButton17 = mirrorButton("ToolButton17", m_Timelimit1, &TQuizForm::ToolButton17Click);
+    m_RxSpinEdit3 = new QSpinBox(m_ToolBar1);
+    m_RxSpinEdit3->setObjectName(QStringLiteral("RxSpinEdit3"));
+    m_RxSpinEdit3->setRange(1, 9999);
+    m_RxSpinEdit3->setValue(m_timeLimitMinutes);
+    m_RxSpinEdit3->setFixedWidth(60);
+    m_RxSpinEdit3->setAutoFillBackground(true);
+    m_optionsGroupEntries << m_ToolBar1->addWidget(m_RxSpinEdit3);
+    connect(m_RxSpinEdit3, &QSpinBox::valueChanged, this, &TQuizForm::setTimeLimitMinutes);
+    m_optionsGroupEntries << m_ToolBar1->addSeparator();
+    m_ToolButton11 = mirrorButton("ToolButton11", m_Mogelnverhindern1, &TQuizForm::Mogelnverhindern1Click);
+    // The prevent-cheating button must stay usable while the mode disables everything else.
+    disconnect(m_Mogelnverhindern1, &QAction::enabledChanged, m_ToolButton11, nullptr);
+    m_ToolButton23 = mirrorButton("ToolButton23", m_NoResultstable1, &TQuizForm::NoResultstable1Click);
+
     // The toolbar's context menu switches the visibility groups.
     m_M1 = optionItem("M1", true);
     m_M2 = optionItem("M2", true);
@@ -212,6 +299,146 @@ QAction *TQuizForm::optionItem(const char *name, bool checked)
     a->setCheckable(true);
     a->setChecked(checked);
     return a;
+}
+
+void TQuizForm::connectSwitch(QAction *item, void (TQuizForm::*handler)())
+{
+    // A check item flips itself before `triggered`; the switch decides the new state, so the flip is undone.
+    connect(item, &QAction::triggered, this, [this, item, handler] {
+        item->setChecked(!item->isChecked());
+        (this->*handler)();
+    });
+}
+
+QToolButton *TQuizForm::mirrorButton(const char *name, QAction *item, void (TQuizForm::*handler)())
+{
+    // A widget rather than an action: the window's checkable actions are exactly its option items.
+    auto *button = new QToolButton(m_ToolBar1);
+    button->setObjectName(QLatin1String(name));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setIconSize(m_ToolBar1->iconSize());
+    button->setEnabled(item->isEnabled());
+    connect(item, &QAction::enabledChanged, button, &QWidget::setEnabled);
+    connect(button, &QToolButton::clicked, this, [this, button, handler] {
+        button->setChecked(!button->isChecked());
+        (this->*handler)();
+    });
+    m_optionsGroupEntries << m_ToolBar1->addWidget(button);
+    return button;
+}
+
+void TQuizForm::syncOptionButtons()
+{
+    static const OptionPictures sound = picturesFor(u'\u266A');
+    static const OptionPictures caseSensitive = picturesFor(u'A');
+    static const OptionPictures timeLimit = picturesFor(u'T');
+    static const OptionPictures skipping = picturesFor(u'\u00BB');
+    static const OptionPictures noFeedback = picturesFor(u'F');
+    static const OptionPictures noResults = picturesFor(u'R');
+    static const OptionPictures cheating = picturesFor(u'!');
+    const std::tuple<QAction *, QToolButton *, const OptionPictures *> mirrors[] = {
+        {m_Tonein1, m_ToolButton9, &sound},
+        {m_Casesensitive1, m_ToolButton10, &caseSensitive},
+        {m_Timelimit1, m_ToolButton17, &timeLimit},
+        {m_Allowskip1, m_ToolButton22, &skipping},
+        {m_Nofeedback1, m_ToolButton21, &noFeedback},
+        {m_NoResultstable1, m_ToolButton23, &noResults},
+        {m_Mogelnverhindern1, m_ToolButton11, &cheating}};
+    for (const auto &[item, button, pictures] : mirrors) {
+        button->setChecked(item->isChecked());
+        button->setIcon(item->isChecked() ? pictures->on : pictures->off);
+    }
+    QPalette palette = m_RxSpinEdit3->palette();
+    const QPalette standard = QGuiApplication::palette();
+    palette.setColor(QPalette::Base,
+                     m_Timelimit1->isChecked() ? standard.color(QPalette::Base) : standard.color(QPalette::Button));
+    m_RxSpinEdit3->setPalette(palette);
+}
+
+void TQuizForm::Tonein1Click()
+{
+    if (m_Tonein1->isChecked()) {
+        m_Tonein1->setChecked(false);
+    } else {
+        m_Tonein1->setChecked(true);
+        m_settings.setLine(SettingsLine::SoundMarker, QStringLiteral("Sound available"));
+    }
+    syncOptionButtons();
+}
+
+void TQuizForm::Casesensitive1Click()
+{
+    m_Casesensitive1->setChecked(!m_Casesensitive1->isChecked());
+    syncOptionButtons();
+}
+
+void TQuizForm::Allowskip1Click()
+{
+    m_Allowskip1->setChecked(!m_Allowskip1->isChecked());
+    syncOptionButtons();
+}
+
+void TQuizForm::ToolButton17Click()
+{
+    m_Timelimit1->setChecked(!m_Timelimit1->isChecked());
+    syncOptionButtons();
+}
+
+void TQuizForm::Nofeedback1Click()
+{
+    m_Nofeedback1->setChecked(!m_Nofeedback1->isChecked());
+    syncOptionButtons();
+}
+
+void TQuizForm::NoResultstable1Click()
+{
+    // The results command (RList1, ToolButton5) follows once the results table is part of the program.
+    m_NoResultstable1->setChecked(!m_NoResultstable1->isChecked());
+    syncOptionButtons();
+}
+
+QList<QObject *> TQuizForm::cheatingControls() const
+{
+    // The composer's command is left out while it is unavailable anyway: leaving the mode would
+    // otherwise switch it on. Memory, knowledge, read-me, network, restructure and background come
+    // with their windows.
+    return {m_Casesensitive1,  m_Timelimit1,   m_Tonein1,      m_Allowskip1,   m_Nofeedback1,
+            m_NoResultstable1, m_MixAnswers1,  m_AUTOIDNo1,    m_ToolButton9,  m_ToolButton10,
+            m_ToolButton17,    m_ToolButton21, m_ToolButton22, m_ToolButton23, m_RxSpinEdit3};
+}
+
+void TQuizForm::TogglePreventCheating()
+{
+    const bool on = !m_Mogelnverhindern1->isChecked();
+    m_Mogelnverhindern1->setChecked(on);
+    for (QObject *control : cheatingControls()) {
+        if (auto *action = qobject_cast<QAction *>(control))
+            action->setEnabled(!on);
+        else if (auto *widget = qobject_cast<QWidget *>(control))
+            widget->setEnabled(!on);
+    }
+    syncOptionButtons();
+}
+
+void TQuizForm::Mogelnverhindern1Click()
+{
+    if (!m_passwordForm)
+        m_passwordForm = std::make_unique<questionnaire::TPasswordForm>();
+    QString stored = m_settings.line(SettingsLine::PasswordScramble);
+    if (m_passwordForm->CheckPassword(stored)) {
+        m_settings.setLine(SettingsLine::PasswordScramble, stored);
+        TogglePreventCheating();
+        const OptionSettings o = currentOptions();
+        m_settings.setLine(SettingsLine::Sound, o.sound ? QStringLiteral("sound on") : QStringLiteral("sound off"));
+        m_settings.setLine(SettingsLine::CaseSensitive,
+                           o.caseSensitive ? QStringLiteral("case sensitive") : QStringLiteral("not case sensitive"));
+        m_settings.setLine(SettingsLine::PreventCheating,
+                           o.preventCheating ? QStringLiteral("Mogeln verhindern") : QString());
+        // A settings file that cannot be written is not reported.
+        m_settings.save();
+    }
+    m_ToolButton11->setChecked(m_Mogelnverhindern1->isChecked());
 }
 
 QAction *TQuizForm::toolButton(const char *name, QAction *item)
@@ -263,8 +490,19 @@ void TQuizForm::applyEnglishTexts()
     // "Insert %.*s automatically!" filled with "ID Number?" less its last character.
     const QString idNumber = InterfaceTexts::text(126);
     setHint(m_AUTOIDNo1, QStringLiteral("Insert %1 automatically!").arg(idNumber.left(idNumber.size() - 1)));
+    m_Eistellungen->setTitle(QStringLiteral("&Options"));
     m_M1->setText(m_Auswahl->title());
-    m_M2->setText(QStringLiteral("&Options"));
+    m_M2->setText(m_Eistellungen->title());
+    const std::pair<QToolButton *, QAction *> mirrors[] = {
+        {m_ToolButton9, m_Tonein1},           {m_ToolButton10, m_Casesensitive1}, {m_ToolButton17, m_Timelimit1},
+        {m_ToolButton22, m_Allowskip1},       {m_ToolButton21, m_Nofeedback1},    {m_ToolButton23, m_NoResultstable1},
+        {m_ToolButton11, m_Mogelnverhindern1}};
+    for (const auto &[button, item] : mirrors) {
+        button->setText(item->text());
+        button->setToolTip(item->toolTip());
+        button->setStatusTip(item->statusTip());
+    }
+    m_RxSpinEdit3->setToolTip(QStringLiteral("Time limit in Min"));
 }
 
 void TQuizForm::applyStoredSettings()
@@ -279,13 +517,14 @@ void TQuizForm::applyStoredSettings()
     const OptionSettings o = m_settings.readOptions();
     m_Tonein1->setChecked(o.sound);
     m_Casesensitive1->setChecked(o.caseSensitive);
-    // The teacher commands that the mode disables come with the prevent-cheating switch.
-    m_Mogelnverhindern1->setChecked(o.preventCheating);
+    if (o.preventCheating)
+        TogglePreventCheating();
     m_Allowskip1->setChecked(o.allowSkipping);
     m_Timelimit1->setChecked(o.timeLimit);
     setTimeLimitMinutes(o.timeLimitMinutes);
     m_Nofeedback1->setChecked(o.noFeedback);
     m_NoResultstable1->setChecked(o.noResultsTable);
+    syncOptionButtons();
     m_MixAnswers1->setChecked(o.mixAnswers);
     m_AUTOIDNo1->setChecked(o.autoIdNo);
     if (!o.showChoiceGroup)
@@ -297,6 +536,8 @@ void TQuizForm::applyStoredSettings()
 void TQuizForm::setTimeLimitMinutes(int minutes)
 {
     m_timeLimitMinutes = qMax(1, minutes);
+    if (m_RxSpinEdit3 && m_RxSpinEdit3->value() != m_timeLimitMinutes)
+        m_RxSpinEdit3->setValue(m_timeLimitMinutes);
 }
 
 OptionSettings TQuizForm::currentOptions() const
@@ -332,7 +573,11 @@ void TQuizForm::applyGroupVisibility()
     // The choice group: the menu and the compose button; "Start Quiz" on the toolbar always stays.
     m_Auswahl->menuAction()->setVisible(m_M1->isChecked());
     m_ToolButton3->setVisible(m_M1->isChecked());
-    // The options group has no menu or buttons yet; M2 only keeps its check mark.
+    // The options group: its menu, the spin box and the option, memory and network buttons that exist.
+    const bool options = m_M2->isChecked();
+    m_Eistellungen->menuAction()->setVisible(options);
+    for (QAction *a : m_optionsGroupEntries)
+        a->setVisible(options);
 }
 
 QMdiSubWindow *TQuizForm::addChildWindow(QWidget *form)

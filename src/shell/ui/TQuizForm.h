@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "base/core/MainServices.h"
 #include "shell/core/SettingsFile.h"
 
@@ -12,9 +14,15 @@ class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
 class QSoundEffect;
+class QSpinBox;
+class QToolButton;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+
+namespace examora::questionnaire {
+class TPasswordForm;
+}
 
 namespace examora::shell {
 
@@ -72,6 +80,30 @@ public:
     void setTimeLimitMinutes(int minutes);
     /** The option items' current values, as the settings file stores them. */
     OptionSettings currentOptions() const;
+
+    /** The options menu and its toolbar mirror: check buttons whose pressed state is the item's check mark. */
+    QMenu *Eistellungen() const { return m_Eistellungen; }
+    QToolButton *ToolButton9() const { return m_ToolButton9; }
+    QToolButton *ToolButton10() const { return m_ToolButton10; }
+    QToolButton *ToolButton11() const { return m_ToolButton11; }
+    QToolButton *ToolButton17() const { return m_ToolButton17; }
+    QToolButton *ToolButton21() const { return m_ToolButton21; }
+    QToolButton *ToolButton22() const { return m_ToolButton22; }
+    QToolButton *ToolButton23() const { return m_ToolButton23; }
+    /** Follows TimeLimitMinutes; window colour while the time limit is on, button face while off. */
+    QSpinBox *RxSpinEdit3() const { return m_RxSpinEdit3; }
+
+    // The option switches, run by the items and buttons and by whoever applies a package's settings.
+    void Tonein1Click();
+    void Casesensitive1Click();
+    void Allowskip1Click();
+    void ToolButton17Click();
+    void Nofeedback1Click();
+    void NoResultstable1Click();
+    /** Switches the prevent-cheating mode without asking for the password. */
+    void TogglePreventCheating();
+    /** The prevent-cheating command: asks for the teacher password, switches and writes the settings file. */
+    void Mogelnverhindern1Click();
 
     // Commands.
     QAction *Quizbeginnen() const { return m_Quizbeginnen; }
@@ -177,6 +209,12 @@ private:
     /** Closes every child, most recent first; false when one stayed open. */
     bool closeChildren();
     void storeSettings();
+    QToolButton *mirrorButton(const char *name, QAction *item, void (TQuizForm::*handler)());
+    void connectSwitch(QAction *item, void (TQuizForm::*handler)());
+    /** The pressed states and pictures of the mirror buttons, and the spin box colour, from the items. */
+    void syncOptionButtons();
+    /** What the prevent-cheating mode disables. */
+    QList<QObject *> cheatingControls() const;
 
     SettingsFile m_settings;
     SettingsFile::LoadOutcome m_loadOutcome = SettingsFile::LoadOutcome::Loaded;
@@ -214,6 +252,18 @@ private:
     QAction *m_AUTOIDNo1 = nullptr;
     QAction *m_M1 = nullptr;
     QAction *m_M2 = nullptr;
+    QMenu *m_Eistellungen = nullptr;
+    QToolButton *m_ToolButton9 = nullptr;
+    QToolButton *m_ToolButton10 = nullptr;
+    QToolButton *m_ToolButton11 = nullptr;
+    QToolButton *m_ToolButton17 = nullptr;
+    QToolButton *m_ToolButton21 = nullptr;
+    QToolButton *m_ToolButton22 = nullptr;
+    QToolButton *m_ToolButton23 = nullptr;
+    QSpinBox *m_RxSpinEdit3 = nullptr;
+    /** The toolbar entries of the options group (buttons, spin box, separators). */
+    QList<QAction *> m_optionsGroupEntries;
+    std::unique_ptr<questionnaire::TPasswordForm> m_passwordForm;
 };
 
 } // namespace examora::shell

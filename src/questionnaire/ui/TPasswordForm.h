@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace examora::questionnaire {
+
+/**
+ * The teacher-password window. With a stored password it asks for it once (check mode); without one it
+ * asks twice and defines it (define mode). The window is reused; its mode is decided on every call.
+ */
+class TPasswordForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int CheckHeight = 165;
+    static constexpr int DefineHeight = 235;
+
+    explicit TPasswordForm(QWidget *parent = nullptr);
+
+    QLabel *Label1() const { return m_Label1; }
+    QLineEdit *Edit1() const { return m_Edit1; }
+    QLineEdit *Edit2() const { return m_Edit2; }
+    QLabel *Label2() const { return m_Label2; }
+    QPushButton *OK() const { return m_OK; }
+
+    /**
+     * Runs the window for the stored text of settings line 7 and returns true when the guarded command
+     * may run. `stored` receives what line 7 should hold now: a newly defined password, or an old
+     * number form upgraded to a hash; it stays unchanged when the answer is refused.
+     */
+    bool CheckPassword(QString &stored);
+
+private:
+    QLabel *m_Label1 = nullptr;
+    QLineEdit *m_Edit1 = nullptr;
+    QLineEdit *m_Edit2 = nullptr;
+    QLabel *m_Label2 = nullptr;
+    QPushButton *m_OK = nullptr;
+};
+
+} // namespace examora::questionnaire

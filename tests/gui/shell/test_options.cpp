@@ -1,0 +1,328 @@
+#include "shell/ui/TQuizForm.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "base/core/Folders.h"
+#include "base/core/ScriptedPrompter.h"
+#include "questionnaire/core/TeacherPassword.h"
+#include "questionnaire/ui/TPasswordForm.h"
+
+using namespace examora;
+using examora::questionnaire::TeacherPassword;
+using examora::questionnaire::TPasswordForm;
+using examora::shell::TQuizForm;
+
+namespace {
+
+/** A throwaway program folder with a settings file, made the program's own for the test's lifetime. */
+class ProgramFolder
+{
+public:
+    explicit ProgramFolder(const QMap<int, QString> &lines)
+    {
+        base::Folders::setProgramFolder(m_dir.path());
+        base::Folders::setDataRoot(QString());
+        QStringList all;
+        for (int i = 0; i < 44; ++i)
+            all << lines.value(i);
+        QFile f(ini());
+        if (f.open(QIODevice::WriteOnly))
+            f.write(all.join("\r\n").toLatin1() + "\r\n");
+    }
+    ~ProgramFolder() { base::Folders::setProgramFolder(QString()); }
+
+    QString ini() const { return base::Folders::withSlash(m_dir.path()) + QStringLiteral("Examora.ini"); }
+
+    QByteArray bytes() const
+    {
+        QFile f(ini());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QString line(int i) const { return QString::fromLatin1(bytes()).split(QStringLiteral("\r\n")).value(i); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+struct Entry
+{
+    QString first;
+    QString second;
+};
+
+/** Answers the next password window with the entries, noting in which mode it was shown. */
+void answerPassword(base::ScriptedPrompter &prompter, const Entry &entry, QStringList *modes = nullptr)
+{
+    prompter.dialogs.enqueue([entry, modes](QObject *dialog) {
+        auto *form = qobject_cast<TPasswordForm *>(dialog);
+        if (!form)
+            return int(QDialog::Rejected);
+        if (modes)
+            *modes << (form->Edit2()->isHidden() ? QStringLiteral("check %1").arg(form->height())
+                                                 : QStringLiteral("define %1").arg(form->height()));
+        // Whatever the previous use left in the fields must be gone.
+        if (!form->Edit1()->text().isEmpty() || !form->Edit2()->text().isEmpty())
+            return int(QDialog::Rejected);
+        form->Edit1()->setText(entry.first);
+        form->Edit2()->setText(entry.second);
+        return int(QDialog::Accepted);
+    });
+}
+
+/** The items and controls the prevent-cheating mode disables (those the window has). */
+const QStringList kDisabledByMode = {"Casesensitive1",  "Timelimit1",   "Tonein1",      "Allowskip1",   "Nofeedback1",
+                                     "NoResultstable1", "MixAnswers1",  "AUTOIDNo1",    "ToolButton9",  "ToolButton10",
+                                     "ToolButton17",    "ToolButton21", "ToolButton22", "ToolButton23", "RxSpinEdit3"};
+const QStringList kUntouchedByMode = {"Quizbeginnen", "Noexpl1", "Mogelnverhindern1", "ToolButton11", "M1", "M2"};
+
+bool isEnabled(const TQuizForm &w, const QString &name)
+{
+    if (auto *action = w.findChild<QAction *>(name))
+        return action->isEnabled();
+    if (auto *widget = w.findChild<QWidget *>(name))
+        return widget->isEnabled();
+    qWarning("no control %s", qPrintable(name));
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Entry)
+
+class TestOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void preventCheatingDefinesThePasswordAndWritesAtOnce()
+    {
+        ProgramFolder folder({{4, "sound off"}});
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        QStringList modes;
+        answerPassword(prompter, {"Lehrer", "Lehrer"}, &modes);
+        w.ToolButton11()->click();
+
+        QCOMPARE(modes, QStringList{"define 235"});
+        QVERIFY(prompter.boxes.isEmpty());
+        QVERIFY(w.Mogelnverhindern1()->isChecked());
+        QVERIFY(w.ToolButton11()->isChecked());
+        // Written at once, not only when the program closes.
+        QCOMPARE(folder.line(6), QStringLiteral("Mogeln verhindern"));
+        QCOMPARE(folder.line(4), QStringLiteral("sound off"));
+        QCOMPARE(folder.line(5), QStringLiteral("case sensitive"));
+        const QString stored = folder.line(7);
+        QVERIFY(stored.startsWith(TeacherPassword::HashPrefix));
+        QVERIFY(!stored.contains(QStringLiteral("Lehrer")));
+        for (const QString &name : kDisabledByMode)
+            QVERIFY2(!isEnabled(w, name), qPrintable(name));
+        for (const QString &name : kUntouchedByMode)
+            QVERIFY2(isEnabled(w, name), qPrintable(name));
+        if (const QString shots = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            w.setWindowState(Qt::WindowNoState);
+            w.resize(900, 400);
+            w.grab().save(shots + QStringLiteral("/main-options.png"));
+            w.Eistellungen()->grab().save(shots + QStringLiteral("/options-menu.png"));
+        }
+
+        // Leaving the mode asks once for the password just defined and enables everything again.
+        answerPassword(prompter, {"Lehrer", {}}, &modes);
+        w.Mogelnverhindern1()->trigger();
+        QCOMPARE(modes.value(1), QStringLiteral("check 165"));
+        QVERIFY(!w.Mogelnverhindern1()->isChecked());
+        QVERIFY(!w.ToolButton11()->isChecked());
+        QCOMPARE(folder.line(6), QString());
+        QCOMPARE(folder.line(7), stored);
+        for (const QString &name : kDisabledByMode)
+            QVERIFY2(isEnabled(w, name), qPrintable(name));
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void refusedPasswordChangesNothing_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("modeOn");
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("entries differ") << QString() << false << Entry{"Lehrer", "lehrer"}
+                                        << "You did not enter twice the same password!";
+        QTest::newRow("wrong password, old form") << "503622" << false << Entry{"abd", {}} << "Authorisation denied!";
+        QTest::newRow("wrong password, leaving the mode")
+            << TeacherPassword::define("abc") << true << Entry{"cba", {}} << "Authorisation denied!";
+        QTest::newRow("empty entry against a password") << "503622" << false << Entry{} << "Authorisation denied!";
+    }
+
+    void refusedPasswordChangesNothing()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, modeOn);
+        QFETCH(Entry, entry);
+        QFETCH(QString, message);
+        ProgramFolder folder({{6, modeOn ? "Mogeln verhindern" : ""}, {7, stored}});
+        const QByteArray before = folder.bytes();
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        answerPassword(prompter, entry);
+        // The toolbar button flips itself when pressed; it must come back to the unchanged mode.
+        w.ToolButton11()->click();
+        QCOMPARE(w.Mogelnverhindern1()->isChecked(), modeOn);
+        QCOMPARE(w.ToolButton11()->isChecked(), modeOn);
+        QCOMPARE(isEnabled(w, "Tonein1"), !modeOn);
+        QCOMPARE(prompter.beeps, QList<base::Beep>{base::Beep::Error});
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes[0].kind, base::BoxKind::Error);
+        QCOMPARE(prompter.boxes[0].text, message);
+        QCOMPARE(folder.bytes(), before);
+        QCOMPARE(w.SettingsList().line(7), stored);
+    }
+
+    void oldPasswordFormIsUpgraded()
+    {
+        ProgramFolder folder({{7, "503622"}});
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        answerPassword(prompter, {"abc", {}});
+        w.Mogelnverhindern1()->trigger();
+        QVERIFY(w.Mogelnverhindern1()->isChecked());
+        const QString upgraded = folder.line(7);
+        QVERIFY(upgraded.startsWith(TeacherPassword::HashPrefix));
+        // The anagram the old form let through is refused from now on.
+        answerPassword(prompter, {"cba", {}});
+        w.Mogelnverhindern1()->trigger();
+        QVERIFY(w.Mogelnverhindern1()->isChecked());
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(folder.line(7), upgraded);
+    }
+
+    void twoEmptyEntriesPassWithoutDefiningAPassword()
+    {
+        ProgramFolder folder({});
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        answerPassword(prompter, {});
+        w.Mogelnverhindern1()->trigger();
+        QVERIFY(w.Mogelnverhindern1()->isChecked());
+        QCOMPARE(folder.line(6), QStringLiteral("Mogeln verhindern"));
+        QCOMPARE(folder.line(7), QString());
+        QVERIFY(prompter.boxes.isEmpty());
+    }
+
+    void startingInTheModeDisablesTheList()
+    {
+        ProgramFolder folder({{6, "Mogeln verhindern"}});
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        QVERIFY(w.ToolButton11()->isChecked());
+        for (const QString &name : kDisabledByMode)
+            QVERIFY2(!isEnabled(w, name), qPrintable(name));
+        for (const QString &name : kUntouchedByMode)
+            QVERIFY2(isEnabled(w, name), qPrintable(name));
+        // The switch without password (a package's settings) leaves the file alone.
+        const QByteArray before = folder.bytes();
+        w.TogglePreventCheating();
+        QVERIFY(isEnabled(w, "RxSpinEdit3"));
+        QCOMPARE(folder.bytes(), before);
+    }
+
+    void soundMarker_data()
+    {
+        QTest::addColumn<QString>("line4");
+        QTest::addColumn<bool>("soundAfter");
+        QTest::addColumn<QString>("line10");
+        QTest::newRow("switched on") << "sound off" << true << "Sound available";
+        QTest::newRow("switched off") << "sound on" << false << "kept";
+    }
+
+    void soundMarker()
+    {
+        QFETCH(QString, line4);
+        QFETCH(bool, soundAfter);
+        QFETCH(QString, line10);
+        ProgramFolder folder({{4, line4}, {10, "kept"}});
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        w.Tonein1()->trigger();
+        QCOMPARE(w.Tonein1()->isChecked(), soundAfter);
+        QCOMPARE(w.ToolButton9()->isChecked(), soundAfter);
+        QCOMPARE(w.SettingsList().line(10), line10);
+        QVERIFY(w.close());
+        QCOMPARE(folder.line(10), line10);
+        QCOMPARE(folder.line(4), soundAfter ? QStringLiteral("sound on") : QStringLiteral("sound off"));
+    }
+
+    void buttonsMirrorTheirItems_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("initially");
+        QTest::newRow("sound") << "Tonein1"
+                               << "ToolButton9" << true;
+        QTest::newRow("case") << "Casesensitive1"
+                              << "ToolButton10" << true;
+        QTest::newRow("time limit") << "Timelimit1"
+                                    << "ToolButton17" << false;
+        QTest::newRow("skipping") << "Allowskip1"
+                                  << "ToolButton22" << false;
+        QTest::newRow("no feedback") << "Nofeedback1"
+                                     << "ToolButton21" << false;
+        QTest::newRow("no results table") << "NoResultstable1"
+                                          << "ToolButton23" << false;
+    }
+
+    void buttonsMirrorTheirItems()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, button);
+        QFETCH(bool, initially);
+        ProgramFolder folder({});
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        auto *i = w.findChild<QAction *>(item);
+        auto *b = w.findChild<QToolButton *>(button);
+        QVERIFY(i && b);
+        QVERIFY(w.Eistellungen()->actions().contains(i));
+        QCOMPARE(b->isChecked(), initially);
+        const QImage before = b->icon().pixmap(20, 20).toImage();
+        b->click();
+        QCOMPARE(i->isChecked(), !initially);
+        QCOMPARE(b->isChecked(), !initially);
+        QVERIFY(b->icon().pixmap(20, 20).toImage() != before);
+        i->trigger();
+        QCOMPARE(i->isChecked(), initially);
+        QCOMPARE(b->isChecked(), initially);
+        QCOMPARE(b->icon().pixmap(20, 20).toImage(), before);
+    }
+
+    void timeLimitSpinBox()
+    {
+        ProgramFolder folder({{15, "0"}});
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        QSpinBox *spin = w.RxSpinEdit3();
+        QCOMPARE(spin->minimum(), 1);
+        QCOMPARE(spin->value(), 1);
+        const QPalette standard = QGuiApplication::palette();
+        QCOMPARE(spin->palette().color(QPalette::Base), standard.color(QPalette::Button));
+        w.ToolButton17()->click();
+        QCOMPARE(spin->palette().color(QPalette::Base), standard.color(QPalette::Base));
+        spin->setValue(30);
+        QCOMPARE(w.TimeLimitMinutes(), 30);
+        QVERIFY(w.close());
+        QCOMPARE(folder.line(14), QStringLiteral("TimeLimit"));
+        QCOMPARE(folder.line(15), QStringLiteral("30"));
+    }
+};
+
+QTEST_MAIN(TestOptions)
+#include "test_options.moc"
