@@ -97,6 +97,27 @@ void TAuswahlForm::applyEnglishTexts()
     setHint(m_AllButton, QStringLiteral("Solve all available questions plus additionally all, you did ever not know!"));
 }
 
+namespace {
+TAuswahlForm *g_shared = nullptr;
+} // namespace
+
+TAuswahlForm::~TAuswahlForm()
+{
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+TAuswahlForm *TAuswahlForm::createShared()
+{
+    g_shared = new TAuswahlForm;
+    return g_shared;
+}
+
+TAuswahlForm *TAuswahlForm::shared()
+{
+    return g_shared;
+}
+
 void TAuswahlForm::setExercises(const QList<RepetitionEntry> &exercises)
 {
     m_exercises = exercises;

@@ -23,6 +23,12 @@ class TAuswahlForm : public QDialog
 
 public:
     explicit TAuswahlForm(QWidget *parent = nullptr);
+    ~TAuswahlForm() override;
+    /** Creates the dialog that lives from the program's start to its end and is reused by every quiz
+     *  window; the caller owns it. */
+    static TAuswahlForm *createShared();
+    /** That dialog, or nullptr when the program did not create one (a window on its own, in tests). */
+    static TAuswahlForm *shared();
 
     /** Fills the list; nothing is picked yet. */
     void setExercises(const QList<RepetitionEntry> &exercises);

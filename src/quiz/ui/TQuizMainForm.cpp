@@ -25,6 +25,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "TAuswahlForm.h"
 #include "TDInputForm.h"
 #include "base/core/Folders.h"
@@ -889,10 +891,19 @@ QString TQuizMainForm::askPlayer(const QList<KnownName> &knownNames, const QStri
 
 RepetitionChoice TQuizMainForm::chooseRepetition(const QList<RepetitionEntry> &exercises)
 {
-    TAuswahlForm dialog(this);
-    dialog.setExercises(exercises);
-    base::Prompter::instance().execDialog(&dialog);
-    return dialog.choice();
+    // The program's one repetition dialog, centred on this window; a window on its own makes one.
+    std::unique_ptr<TAuswahlForm> own;
+    TAuswahlForm *dialog = TAuswahlForm::shared();
+    if (dialog) {
+        dialog->adjustSize();
+        dialog->move(mapToGlobal(rect().center()) - QPoint(dialog->width() / 2, dialog->height() / 2));
+    } else {
+        own = std::make_unique<TAuswahlForm>(this);
+        dialog = own.get();
+    }
+    dialog->setExercises(exercises);
+    base::Prompter::instance().execDialog(dialog);
+    return dialog->choice();
 }
 
 void TQuizMainForm::showDocument(const QString &path)

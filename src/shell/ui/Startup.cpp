@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "TAboutBox.h"
+#include "quiz/ui/TAuswahlForm.h"
 #include "TQuizForm.h"
 #include "TSplashForm.h"
 #include "base/core/Prompter.h"
@@ -35,6 +36,7 @@ const std::vector<std::function<QWidget *()>> &longLivedWindows()
     static const std::vector<std::function<QWidget *()>> order = {
         [] { return new TQuizForm; },
         [] { return new TAboutBox; },
+        [] { return quiz::TAuswahlForm::createShared(); },
     };
     return order;
 }

@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -337,6 +339,26 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(int(dialog.choice().kind), kind);
         QCOMPARE(dialog.choice().DatNr, datNr);
+    }
+
+    void sharedRepetitionDialogStartsAfreshAtEveryUse()
+    {
+        // The program creates one repetition dialog at start; every quiz window reuses it.
+        std::unique_ptr<TAuswahlForm> shared(TAuswahlForm::createShared());
+        QCOMPARE(TAuswahlForm::shared(), shared.get());
+        const QList<RepetitionEntry> earlier{{12, 1, QDateTime(QDate(2025, 3, 1), QTime(14, 45))}};
+        shared->setExercises(earlier);
+        shared->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shared.get()));
+        QTest::keyClick(shared->DBLookupComboBox1(), Qt::Key_Down);
+        QTest::mouseClick(shared->OK(), Qt::LeftButton);
+        QCOMPARE(int(shared->choice().kind), int(RepetitionChoice::Kind::Exercise));
+        // The next learner's use: nothing picked, no choice left over from the last one.
+        shared->setExercises(earlier);
+        QCOMPARE(int(shared->choice().kind), int(RepetitionChoice::Kind::NewExercise));
+        QCOMPARE(shared->DBLookupComboBox1()->currentIndex(), -1);
+        shared.reset();
+        QCOMPARE(TAuswahlForm::shared(), nullptr);
     }
 
     void tickDuringTheHintBoxFinishesAfterIt()
