@@ -268,16 +268,9 @@ void QuizEngine::LoadQuestionnaire()
     }
 
     // 12.
-    std::optional<QList<StateRow>> open;
-    {
-        ModalCall modal(*this);
-        open = m_db->pendingStates(m_datNr);
-    }
-    if (!open || !proceed()) {
-        if (!m_closeRequested)
-            closeWindow();
+    const std::optional<QList<StateRow>> open = openRowsOrClose();
+    if (!open)
         return;
-    }
     m_pending = QList<int>(m_questionCount + 1, 0);
     for (const StateRow &row : *open)
         if (row.FrageNo >= 1 && row.FrageNo <= m_questionCount)
@@ -485,6 +478,21 @@ bool QuizEngine::rowOfQuestion(qint64 frageNo, std::optional<StateRow> &row)
     return row ? true : firstState(frageNo, false, row);
 }
 
+std::optional<QList<StateRow>> QuizEngine::openRowsOrClose()
+{
+    std::optional<QList<StateRow>> open;
+    {
+        ModalCall modal(*this);
+        open = m_db->pendingStates(m_datNr);
+    }
+    if (!open || !proceed()) {
+        if (!m_closeRequested)
+            closeWindow();
+        return std::nullopt;
+    }
+    return open;
+}
+
 bool QuizEngine::firstState(qint64 frageNo, bool openOnly, std::optional<StateRow> &row)
 {
     bool ok = false;
@@ -581,16 +589,9 @@ void QuizEngine::removeEmptyQuestion()
     // The teacher's file stays as it is and every question keeps its number: the question only
     // leaves this exercise, with all of its open rows, so the picker never lands on it again.
     const int frageNo = m_current + 1;
-    std::optional<QList<StateRow>> open;
-    {
-        ModalCall modal(*this);
-        open = m_db->pendingStates(m_datNr);
-    }
-    if (!open || !proceed()) {
-        if (!m_closeRequested)
-            closeWindow();
+    const std::optional<QList<StateRow>> open = openRowsOrClose();
+    if (!open)
         return;
-    }
     int removed = 0;
     for (const StateRow &row : *open) {
         if (row.FrageNo != frageNo)

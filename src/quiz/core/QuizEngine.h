@@ -167,6 +167,9 @@ private:
     void closeWindow();
     /** After a call that may have waited for the learner: false when the handler must stop. */
     bool proceed();
+    /** The exercise's open rows; when the read fails or the window is closing meanwhile, the window
+     *  closes and nothing is returned. */
+    std::optional<QList<records::StateRow>> openRowsOrClose();
     bool firstState(qint64 frageNo, bool openOnly, std::optional<records::StateRow> &row);
     bool rowOfQuestion(qint64 frageNo, std::optional<records::StateRow> &row);
     bool ensureTables();
