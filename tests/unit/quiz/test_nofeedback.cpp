@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "EngineHarness.h"
 #include "QuizFixture.h"
 #include "TestView.h"
 #include "base/core/Clock.h"
@@ -21,61 +22,13 @@ using Selection = std::array<bool, 4>;
 
 namespace {
 
-const QDateTime Start(QDate(2025, 3, 14), QTime(9, 30, 0));
+using quiztest::Start;
 
-/** A quiz window without feedback over a throwaway program folder, with the learner's boxes answered. */
-struct Harness
+/** A quiz window without feedback; its rows read as these tests compare them. */
+struct Harness : quiztest::EngineHarness
 {
-    quiztest::ProgramFolder folder;
-    base::ScriptedPrompter prompter;
-    base::FixedClock clock{Start};
-    StandaloneServices services;
-    std::unique_ptr<quiztest::TestView> view;
-    std::unique_ptr<QuizEngine> engine;
+    Harness() : EngineHarness(true) {}
 
-    Harness()
-    {
-        base::Clock::setInstance(&clock);
-        base::InterfaceTexts::applyEnglish();
-        services.options.noFeedback = true;
-        prompter.onBox = [this](const base::ScriptedPrompter::Box &box) {
-            if (box.buttons == base::Buttons(Button::Ok))
-                prompter.answers.prepend(Button::Ok);
-        };
-    }
-    ~Harness()
-    {
-        engine.reset();
-        base::Clock::setInstance(nullptr);
-    }
-
-    QuizEngine &start(const QString &file)
-    {
-        engine.reset();
-        view = std::make_unique<quiztest::TestView>();
-        engine = std::make_unique<QuizEngine>(*view, services);
-        engine->setNoFeedback(true);
-        engine->setSeed(1);
-        view->onClose = [this] { engine->FormClose(); };
-        engine->FormCreate();
-        engine->OpenQuizFile(file);
-        return *engine;
-    }
-
-    QStringList boxTexts() const
-    {
-        QStringList texts;
-        for (const auto &box : prompter.boxes)
-            texts << box.text;
-        return texts;
-    }
-    QStringList sounds() const
-    {
-        QStringList names;
-        for (const QString &path : services.playedSounds)
-            names << QFileInfo(path).fileName();
-        return names;
-    }
     /** "A|F|Score|fertig" of an exercise. */
     QString exercise(qint64 datNr) const
     {
