@@ -77,6 +77,10 @@ public:
     /** Whether the results table exists; it is shown modally, preset to a questionnaire file name. */
     virtual bool hasResultsTable() const = 0;
     virtual void showResultsTable(const QString &quizFileName) = 0;
+
+    /** The composer's own font name (settings line 0): read when a composer opens, written when one closes. */
+    virtual QString composerFontName() const { return {}; }
+    virtual void setComposerFontName(const QString &) {}
 };
 
 } // namespace examora::base

@@ -58,6 +58,8 @@ std::optional<QString> WidgetPrompter::fileDialog(const FileRequest &request, bo
     QFileDialog dlg(QApplication::activeWindow(), request.caption, request.folder);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Callers ask their own overwrite question, with their own words and beep.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = qtFilters(request.filter);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);

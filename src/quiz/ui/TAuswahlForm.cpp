@@ -10,21 +10,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "base/ui/Hints.h"
 #include "base/core/InterfaceTexts.h"
 #include "quiz/core/QuizTexts.h"
 
 namespace examora::quiz {
 
-namespace {
-
-void setHint(QWidget *w, const QString &hint)
-{
-    const qsizetype bar = hint.indexOf(u'|');
-    w->setToolTip(bar < 0 ? hint : hint.left(bar));
-    w->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
-} // namespace
+using base::setHint;
 
 TAuswahlForm::TAuswahlForm(QWidget *parent)
     : QDialog(parent), m_ComboBoxLabel1(new QLabel(this)), m_FehlerLabel(new QLabel(this)),

@@ -27,6 +27,7 @@
 
 #include <memory>
 
+#include "base/ui/Hints.h"
 #include "TAuswahlForm.h"
 #include "TDInputForm.h"
 #include "base/core/Folders.h"
@@ -44,6 +45,8 @@
 #include "richtext/ui/HtmlView.h"
 
 namespace examora::quiz {
+
+using base::setHint;
 
 namespace {
 
@@ -76,13 +79,6 @@ QString symbolText(const QString &line)
     return richtext::decodeSymbol(base::encode1252(line));
 }
 
-void setHint(QWidget *w, const QString &hint)
-{
-    // "short|long": the short part is the tooltip, the long part goes to the status bar.
-    const qsizetype bar = hint.indexOf(u'|');
-    w->setToolTip(bar < 0 ? hint : hint.left(bar));
-    w->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
 
 QFont pixelFont(const QFont &base, int pixels, bool bold = false)
 {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +21,7 @@
 
 #include <tuple>
 
+#include "base/ui/Hints.h"
 #include "Artwork.h"
 #include "ChildWindowArea.h"
 #include "base/core/Folders.h"
@@ -28,6 +30,7 @@
 #include "base/ui/ChildCloseGuard.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "questionnaire/ui/TPasswordForm.h"
+#include "composer/ui/TQuizComposeForm.h"
 #include "quiz/core/AnswerMixing.h"
 #include "quiz/ui/TQuizMainForm.h"
 #include "quiz/ui/TQuizMainNoFForm.h"
@@ -35,6 +38,8 @@
 #include "shell/core/DateFormat.h"
 
 namespace examora::shell {
+
+using base::setHint;
 
 namespace {
 
@@ -48,14 +53,6 @@ QString fileNamePart(const QString &path)
 {
     const qsizetype cut = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     return path.mid(cut + 1);
-}
-
-void setHint(QAction *a, const QString &hint)
-{
-    // "short|long": the short part is the tooltip, the long part goes to the status bar.
-    const qsizetype bar = hint.indexOf(u'|');
-    a->setToolTip(bar < 0 ? hint : hint.left(bar));
-    a->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
 /**
@@ -189,7 +186,6 @@ void TQuizForm::buildWindow()
     m_EExit = new QAction(this);
     m_EExit->setObjectName(QStringLiteral("EExit"));
     // The composer is not part of the program yet: its command stays unavailable until it is.
-    m_Quizerstellen->setEnabled(false);
     connect(m_Quizbeginnen, &QAction::triggered, this, &TQuizForm::QuizbeginnenClick);
     connect(m_Quizerstellen, &QAction::triggered, this, &TQuizForm::QuizerstellenClick);
     connect(m_EExit, &QAction::triggered, this, &TQuizForm::EExitClick);
@@ -400,12 +396,10 @@ void TQuizForm::NoResultstable1Click()
 
 QList<QObject *> TQuizForm::cheatingControls() const
 {
-    // The composer's command is left out while it is unavailable anyway: leaving the mode would
-    // otherwise switch it on. Memory, knowledge, read-me, network, restructure and background come
-    // with their windows.
-    return {m_Casesensitive1,  m_Timelimit1,   m_Tonein1,      m_Allowskip1,   m_Nofeedback1,
-            m_NoResultstable1, m_MixAnswers1,  m_AUTOIDNo1,    m_ToolButton9,  m_ToolButton10,
-            m_ToolButton17,    m_ToolButton21, m_ToolButton22, m_ToolButton23, m_RxSpinEdit3};
+    // Memory, knowledge, read-me, network, restructure and background come with their windows.
+    return {m_Quizerstellen, m_ToolButton3,     m_Casesensitive1, m_Timelimit1,   m_Tonein1,     m_Allowskip1,
+            m_Nofeedback1,   m_NoResultstable1, m_MixAnswers1,    m_AUTOIDNo1,    m_ToolButton9, m_ToolButton10,
+            m_ToolButton17,  m_ToolButton21,    m_ToolButton22,   m_ToolButton23, m_RxSpinEdit3};
 }
 
 void TQuizForm::TogglePreventCheating()
@@ -707,7 +701,19 @@ void TQuizForm::restoreMainWindow()
 
 void TQuizForm::QuizerstellenClick()
 {
-    // The composer is not part of the program yet; the item stays disabled until it is.
+    auto *form = new composer::TQuizComposeForm(*this);
+    addChildWindow(form);
+    form->TitelEdit()->setFocus();
+}
+
+QString TQuizForm::composerFontName() const
+{
+    return m_settings.line(SettingsLine::ComposerFont);
+}
+
+void TQuizForm::setComposerFontName(const QString &name)
+{
+    m_settings.setLine(SettingsLine::ComposerFont, name);
 }
 
 void TQuizForm::EExitClick()

@@ -169,6 +169,8 @@ public:
     /** The results table is not part of the program yet. */
     bool hasResultsTable() const override { return false; }
     void showResultsTable(const QString &) override {}
+    QString composerFontName() const override;
+    void setComposerFontName(const QString &name) override;
 
     /**
      * Puts the interface language of settings line 3 in force. Only the English texts exist yet,

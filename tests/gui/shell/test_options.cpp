@@ -81,9 +81,10 @@ void answerPassword(base::ScriptedPrompter &prompter, const Entry &entry, QStrin
 }
 
 /** The items and controls the prevent-cheating mode disables (those the window has). */
-const QStringList kDisabledByMode = {"Casesensitive1",  "Timelimit1",   "Tonein1",      "Allowskip1",   "Nofeedback1",
-                                     "NoResultstable1", "MixAnswers1",  "AUTOIDNo1",    "ToolButton9",  "ToolButton10",
-                                     "ToolButton17",    "ToolButton21", "ToolButton22", "ToolButton23", "RxSpinEdit3"};
+const QStringList kDisabledByMode = {"Quizerstellen", "ToolButton3",  "Casesensitive1",  "Timelimit1",   "Tonein1",
+                                     "Allowskip1",    "Nofeedback1",  "NoResultstable1", "MixAnswers1",  "AUTOIDNo1",
+                                     "ToolButton9",   "ToolButton10", "ToolButton17",    "ToolButton21", "ToolButton22",
+                                     "ToolButton23",  "RxSpinEdit3"};
 const QStringList kUntouchedByMode = {"Quizbeginnen", "Noexpl1", "Mogelnverhindern1", "ToolButton11", "M1", "M2"};
 
 bool isEnabled(const TQuizForm &w, const QString &name)

@@ -175,13 +175,12 @@ private slots:
             QCOMPARE(w.SoundFine(), folder.path() + "fine.wav");
             QCOMPARE(w.SoundGreat(), folder.path() + "great.wav");
 
-            // Quiz windows exist; the composer is not there yet: nothing may look as if it worked.
             QVERIFY(w.Quizbeginnen()->isEnabled());
-            QVERIFY(!w.Quizerstellen()->isEnabled());
+            QVERIFY(w.Quizerstellen()->isEnabled());
             auto *startButton = w.ToolBar1()->findChild<QToolButton *>("ToolButton1");
             QVERIFY(startButton && startButton->isEnabled());
             auto *composeButton = w.ToolBar1()->findChild<QToolButton *>("ToolButton3");
-            QVERIFY(composeButton && !composeButton->isEnabled());
+            QVERIFY(composeButton && composeButton->isEnabled());
             QCOMPARE(w.ToolBar1()->height(), 29);
 
             showAndSettle(w);

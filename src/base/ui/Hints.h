@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace examora::base {
+
+/**
+ * Applies a hint of the form "short|long": the part before the bar becomes the tooltip and the
+ * part after it the status-line text; a hint without a bar serves as both. Works for widgets and
+ * actions alike.
+ */
+template <typename Target> void setHint(Target *target, const QString &hint)
+{
+    const qsizetype bar = hint.indexOf(u'|');
+    target->setToolTip(bar < 0 ? hint : hint.left(bar));
+    target->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+} // namespace examora::base

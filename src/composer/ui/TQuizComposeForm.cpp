@@ -1,0 +1,917 @@
+#include "TQuizComposeForm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/core/Folders.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/MainServices.h"
+#include "base/core/Prompter.h"
+#include "base/ui/Hints.h"
+#include "questionnaire/core/FileDialogs.h"
+
+namespace examora::composer {
+
+using base::InterfaceTexts;
+using base::setHint;
+using questionnaire::ReadResult;
+
+namespace {
+
+const QString kGreekFont = QStringLiteral("Symbol");
+const QString kHebrewFont = QStringLiteral("HebrewTH");
+
+QString text(int entry)
+{
+    return InterfaceTexts::text(entry);
+}
+
+template <typename T> T *named(T *object, const char *name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+/** A toolbar picture of our own: a glyph on a small tile, so no image files are needed. */
+QIcon glyphIcon(const QString &glyph, const QColor &tile, const QString &family = {})
+{
+    QPixmap pm(40, 40);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(2, 2, 36, 36), 6, 6);
+    p.fillPath(path, tile);
+    QFont f = family.isEmpty() ? QFont() : QFont(family);
+    f.setPixelSize(24);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(2, 2, 36, 36), Qt::AlignCenter, glyph);
+    return QIcon(pm);
+}
+
+/** A disk with a padlock: save, then lock. */
+QIcon saveAndLockIcon()
+{
+    QPixmap pm(40, 40);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(2, 2, 36, 36), 6, 6);
+    p.fillPath(tile, QColor(0x8d, 0x6e, 0x63));
+    p.setPen(QPen(Qt::white, 3.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(13, 8, 14, 16), 0, 180 * 16);
+    p.drawLine(QPointF(13, 16), QPointF(13, 19));
+    p.drawLine(QPointF(27, 16), QPointF(27, 19));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(9, 18, 22, 15), 2, 2);
+    p.setBrush(QColor(0x8d, 0x6e, 0x63));
+    p.drawEllipse(QPointF(20, 25), 2.5, 2.5);
+    return QIcon(pm);
+}
+
+} // namespace
+
+TQuizComposeForm::TQuizComposeForm(base::MainServices &services, QWidget *parent)
+    : QWidget(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("QuizComposeForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+    applyTexts();
+    FormCreate();
+}
+
+TQuizComposeForm::~TQuizComposeForm() = default;
+
+QAction *TQuizComposeForm::addCommand(QToolBar *bar, const char *name, const QIcon &icon,
+                                      void (TQuizComposeForm::*handler)())
+{
+    auto *action = named(new QAction(icon, QString(), this), name);
+    connect(action, &QAction::triggered, this, handler);
+    bar->addAction(action);
+    bar->widgetForAction(action)->setObjectName(QLatin1String(name));
+    return action;
+}
+
+void TQuizComposeForm::buildWindow()
+{
+    QStyle *s = style();
+    m_ToolBar1 = named(new QToolBar(this), "ToolBar1");
+    m_ToolBar1->setIconSize(QSize(22, 22));
+    m_ToolButton3 =
+        addCommand(m_ToolBar1, "ToolButton3", s->standardIcon(QStyle::SP_FileIcon), &TQuizComposeForm::FileNew);
+    m_OpenButton =
+        addCommand(m_ToolBar1, "OpenButton", s->standardIcon(QStyle::SP_DialogOpenButton), &TQuizComposeForm::FileOpen);
+    m_MergeButton = addCommand(m_ToolBar1, "MergeButton", glyphIcon(QStringLiteral("+"), QColor(0x2e, 0x7d, 0x32)),
+                               &TQuizComposeForm::MergeButtonClick);
+    m_ToolButton1 = addCommand(m_ToolBar1, "ToolButton1", glyphIcon(QStringLiteral("\u21c5"), QColor(0x6a, 0x1b, 0x9a)),
+                               &TQuizComposeForm::ToolButton1Click);
+    m_ToolBar1->addSeparator();
+    m_ToolButton6 = named(new QAction(glyphIcon(QStringLiteral("\u2026"), QColor(0x15, 0x65, 0xc0)), QString(), this),
+                          "ToolButton6");
+    connect(m_ToolButton6, &QAction::triggered, this, [this] { FileSaveAs(); });
+    m_ToolBar1->addAction(m_ToolButton6);
+    m_ToolBar1->widgetForAction(m_ToolButton6)->setObjectName(QStringLiteral("ToolButton6"));
+    m_SaveButton = named(new QAction(s->standardIcon(QStyle::SP_DialogSaveButton), QString(), this), "SaveButton");
+    connect(m_SaveButton, &QAction::triggered, this, [this] { SaveButtonClick(); });
+    m_ToolBar1->addAction(m_SaveButton);
+    m_ToolBar1->widgetForAction(m_SaveButton)->setObjectName(QStringLiteral("SaveButton"));
+    m_ToolButton31 = named(new QAction(saveAndLockIcon(), QString(), this), "ToolButton31");
+    // Locking hands the saved file to the package dialog, which is not part of the program yet.
+    m_ToolButton31->setEnabled(false);
+    m_ToolBar1->addAction(m_ToolButton31);
+    m_ToolBar1->widgetForAction(m_ToolButton31)->setObjectName(QStringLiteral("ToolButton31"));
+    m_ToolBar1->addSeparator();
+
+    m_fontGroup = new QActionGroup(this);
+    m_fontGroup->setExclusive(true);
+    const QColor fontTile(0x37, 0x47, 0x4f);
+    m_ToolButton10 = addCommand(m_ToolBar1, "ToolButton10", glyphIcon(QStringLiteral("A"), fontTile),
+                                &TQuizComposeForm::ToolButton10Click);
+    m_ToolButton11 = addCommand(m_ToolBar1, "ToolButton11", glyphIcon(QStringLiteral("\u03b1"), fontTile),
+                                &TQuizComposeForm::ToolButton11Click);
+    m_ToolButton12 = addCommand(m_ToolBar1, "ToolButton12", glyphIcon(QStringLiteral("\u05d0"), fontTile),
+                                &TQuizComposeForm::ToolButton12Click);
+    m_ToolButton14 =
+        addCommand(m_ToolBar1, "ToolButton14", glyphIcon(QStringLiteral("F"), fontTile, QStringLiteral("Serif")),
+                   &TQuizComposeForm::ToolButton14Click);
+    for (QAction *a : {m_ToolButton10, m_ToolButton11, m_ToolButton12, m_ToolButton14}) {
+        a->setCheckable(true);
+        m_fontGroup->addAction(a);
+    }
+    m_ToolButton10->setChecked(true);
+
+    m_FontComboBox = named(new QFontComboBox(this), "FontComboBox");
+    m_FontComboBox->setFontFilters(QFontComboBox::AllFonts);
+    m_FontComboBox->setMinimumContentsLength(12);
+    m_ToolBar1->addWidget(m_FontComboBox);
+    connect(m_FontComboBox, &QFontComboBox::currentFontChanged, this, [this] { FontComboBoxChange(); });
+
+    // Exit stands at the right end whatever the window's width.
+    auto *spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_ToolBar1->addWidget(spacer);
+    m_ToolButton19 = addCommand(m_ToolBar1, "ToolButton19", s->standardIcon(QStyle::SP_DialogCloseButton),
+                                &TQuizComposeForm::ToolButton19Click);
+
+    m_ToolBar2 = named(new QToolBar(this), "ToolBar2");
+    m_ToolBar2->setIconSize(QSize(22, 22));
+    m_deleteButton =
+        addCommand(m_ToolBar2, "deleteButton", glyphIcon(QStringLiteral("\u2212"), QColor(0xc6, 0x28, 0x28)),
+                   &TQuizComposeForm::deleteButtonClick);
+    m_insertButton = addCommand(m_ToolBar2, "insertButton", glyphIcon(QStringLiteral("+"), QColor(0x15, 0x65, 0xc0)),
+                                &TQuizComposeForm::insertButtonClick);
+
+    auto label = [this](const char *name) { return named(new QLabel(this), name); };
+    auto edit = [this](const char *name) {
+        auto *e = named(new QLineEdit(this), name);
+        connect(e, &QLineEdit::textEdited, this, &TQuizComposeForm::fieldsEdited);
+        return e;
+    };
+
+    m_TitelLabel = label("TitelLabel");
+    m_TitelEdit = named(new QLineEdit(this), "TitelEdit");
+    QFont bold = m_TitelEdit->font();
+    bold.setBold(true);
+    m_TitelEdit->setFont(bold);
+    connect(m_TitelEdit, &QLineEdit::textChanged, this, &TQuizComposeForm::TitelEditChange);
+    m_AutorLabel = label("AutorLabel");
+    m_AutorEdit = edit("AutorEdit");
+    m_AutorEdit->setFont(bold);
+    QPalette navy = m_AutorEdit->palette();
+    navy.setColor(QPalette::Text, QColor(0, 0, 0x80));
+    m_AutorEdit->setPalette(navy);
+    m_Frage = label("Frage");
+    m_FrageEdit = edit("FrageEdit");
+    m_AntwortenLabel = label("AntwortenLabel");
+    m_AntwortenLabel->setAlignment(Qt::AlignCenter);
+    static const char *const answerNames[4] = {"AntwortAEdit", "AntwortBEdit", "AntwortCEdit", "AntwortDEdit"};
+    static const char *const boxNames[4] = {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"};
+    m_GroupBox1 = named(new QGroupBox(this), "GroupBox1");
+    for (int i = 0; i < 4; ++i) {
+        m_answerEdits[i] = edit(answerNames[i]);
+        m_checkBoxes[i] = named(new QCheckBox(this), boxNames[i]);
+        connect(m_checkBoxes[i], &QCheckBox::clicked, this, [this, i] { CheckBoxClick(i); });
+    }
+    m_RadioButton5 = named(new QRadioButton(this), "RadioButton5");
+    // A lone radio button is switched off by the boxes, which an exclusive one would refuse.
+    m_RadioButton5->setAutoExclusive(false);
+    connect(m_RadioButton5, &QRadioButton::clicked, this, &TQuizComposeForm::RadioButton5Click);
+    m_AntwortLabel = label("AntwortLabel");
+    m_Multiple = label("Multiple");
+    m_Reihenfolge = named(new QCheckBox(this), "Reihenfolge");
+    connect(m_Reihenfolge, &QCheckBox::clicked, this, &TQuizComposeForm::fieldsEdited);
+    m_AntwortText = label("AntwortText");
+    m_RichtigtxtEdit = edit("RichtigtxtEdit");
+    m_TipLabel = label("TipLabel");
+    m_TipEdit = edit("TipEdit");
+    m_TipLabel->setBuddy(m_TipEdit);
+    m_ErklaerungLabel = label("ErklaerungLabel");
+    m_ErklaerungEdit = edit("ErklaerungEdit");
+
+    m_FrageNo = label("FrageNo");
+    m_SpinEdit1 = named(new QSpinBox(this), "SpinEdit1");
+    m_SpinEdit1->setRange(1, Composition::MaxQuestion);
+    m_SpinEdit1->setMinimumWidth(80);
+    connect(m_SpinEdit1, &QSpinBox::valueChanged, this, &TQuizComposeForm::SpinEdit1Change);
+    m_SpeedButton2 = named(new QToolButton(this), "SpeedButton2");
+    m_SpeedButton2->setArrowType(Qt::UpArrow);
+    connect(m_SpeedButton2, &QToolButton::clicked, this, &TQuizComposeForm::SpeedButton2Click);
+    m_SpeedButton1 = named(new QToolButton(this), "SpeedButton1");
+    m_SpeedButton1->setArrowType(Qt::DownArrow);
+    connect(m_SpeedButton1, &QToolButton::clicked, this, &TQuizComposeForm::SpeedButton1Click);
+    m_StaticText1 = label("StaticText1");
+    m_StaticText1->setFrameShape(QFrame::StyledPanel);
+    m_StaticText1->setFrameShadow(QFrame::Sunken);
+
+    // The check boxes stand in the rows of their answer fields, with the group's frame drawn behind
+    // them, so each box stays level with its answer whatever the fonts and the style.
+    auto *answers = new QGridLayout;
+    answers->setVerticalSpacing(6);
+    const int titleRow = m_GroupBox1->fontMetrics().height();
+    answers->setRowMinimumHeight(0, titleRow);
+    answers->addWidget(m_GroupBox1, 0, 2, 6, 1);
+    answers->addWidget(m_AntwortenLabel, 1, 0, 4, 1);
+    for (int i = 0; i < 4; ++i) {
+        answers->addWidget(m_answerEdits[i], i + 1, 1);
+        answers->addWidget(m_checkBoxes[i], i + 1, 2);
+        m_checkBoxes[i]->raise();
+    }
+    answers->addWidget(m_RadioButton5, 5, 2);
+    m_RadioButton5->raise();
+    answers->setRowMinimumHeight(5, m_FrageEdit->sizeHint().height() + 4);
+    answers->addWidget(m_AntwortLabel, 1, 3);
+    answers->addWidget(m_Multiple, 5, 3);
+    answers->setColumnStretch(1, 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_checkBoxes[0], m_checkBoxes[1], m_checkBoxes[2],
+                                                       m_checkBoxes[3], m_RadioButton5})
+        answers->setAlignment(w, Qt::AlignHCenter);
+    m_answersGrid = answers;
+
+    auto *form = new QGridLayout;
+    form->setColumnStretch(1, 1);
+    int row = 0;
+    auto addRow = [&](QLabel *l, QWidget *w) {
+        form->addWidget(l, row, 0);
+        form->addWidget(w, row, 1);
+        ++row;
+    };
+    addRow(m_TitelLabel, m_TitelEdit);
+    addRow(m_AutorLabel, m_AutorEdit);
+    addRow(m_Frage, m_FrageEdit);
+    form->addLayout(answers, row++, 0, 1, 2);
+    form->addWidget(m_Reihenfolge, row++, 1, Qt::AlignLeft);
+    addRow(m_AntwortText, m_RichtigtxtEdit);
+    addRow(m_TipLabel, m_TipEdit);
+    addRow(m_ErklaerungLabel, m_ErklaerungEdit);
+
+    auto *navigation = new QHBoxLayout;
+    navigation->addWidget(m_FrageNo);
+    navigation->addWidget(m_SpinEdit1);
+    navigation->addWidget(m_SpeedButton2);
+    navigation->addWidget(m_SpeedButton1);
+    navigation->addStretch();
+    navigation->addWidget(m_StaticText1);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 6);
+    outer->setSpacing(4);
+    outer->addWidget(m_ToolBar1);
+    outer->addWidget(m_ToolBar2);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(10, 4, 10, 0);
+    body->addLayout(form);
+    body->addStretch();
+    body->addLayout(navigation);
+    outer->addLayout(body, 1);
+
+    for (QObject *o : std::initializer_list<QObject *>{m_SpinEdit1, m_checkBoxes[0], m_checkBoxes[1], m_checkBoxes[2],
+                                                       m_checkBoxes[3], m_RadioButton5, m_FrageEdit, m_answerEdits[0],
+                                                       m_answerEdits[1], m_answerEdits[2], m_answerEdits[3],
+                                                       m_RichtigtxtEdit, m_TipEdit, m_ErklaerungEdit})
+        o->installEventFilter(this);
+
+    resize(720, 560);
+}
+
+void TQuizComposeForm::applyTexts()
+{
+    m_TitelLabel->setText(text(41));
+    m_AutorLabel->setText(text(42));
+    m_Frage->setText(text(43));
+    setHint(m_FrageEdit, text(99));
+    // The heading runs down beside the four answer fields, one letter a line.
+    m_AntwortenLabel->setText(text(44).split(u' ', Qt::SkipEmptyParts).join(u'\n'));
+    m_AntwortText->setText(text(45));
+    setHint(m_RichtigtxtEdit, text(57));
+    m_ErklaerungLabel->setText(text(46));
+    setHint(m_ErklaerungEdit, text(59));
+    m_AntwortLabel->setText(text(47));
+    m_FrageNo->setText(text(48));
+    setHint(m_SpinEdit1, text(103));
+    m_Reihenfolge->setText(text(51));
+    setHint(m_Reihenfolge, text(60));
+    m_GroupBox1->setTitle(text(52));
+    m_RadioButton5->setText(text(53));
+    setHint(m_RadioButton5, text(61));
+    m_Multiple->setText(QStringLiteral("multiple choice"));
+    m_TipLabel->setText(text(56));
+    setHint(m_TipEdit, text(58));
+    static const char *const letters[4] = {"&A", "&B", "&C", "&D"};
+    for (int i = 0; i < 4; ++i)
+        m_checkBoxes[i]->setText(QLatin1String(letters[i]));
+
+    setHint(m_ToolButton3, text(62));
+    setHint(m_OpenButton, text(63));
+    setHint(m_MergeButton, text(64));
+    setHint(m_ToolButton1, text(100));
+    setHint(m_ToolButton6, text(65));
+    setHint(m_SaveButton, text(66));
+    setHint(m_ToolButton31, QStringLiteral("Save and lock"));
+    setHint(m_ToolButton10, text(67));
+    setHint(m_ToolButton11, text(68));
+    setHint(m_ToolButton12, text(69));
+    setHint(m_ToolButton14, text(70));
+    setHint(m_FontComboBox, text(71));
+    setHint(m_ToolButton19, text(76));
+    setHint(m_deleteButton, text(107));
+    setHint(m_insertButton, text(108));
+    setHint(m_SpeedButton1, text(96));
+    setHint(m_SpeedButton2, text(95));
+    for (QAction *a : m_ToolBar1->actions() + m_ToolBar2->actions())
+        if (a->text().isEmpty())
+            a->setText(a->toolTip());
+
+    // Equal widths keep the indicators in one column, centred in the frame, for any language's texts.
+    int width = 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_checkBoxes[0], m_checkBoxes[1], m_checkBoxes[2],
+                                                       m_checkBoxes[3], m_RadioButton5}) {
+        w->setMinimumWidth(0);
+        w->setMaximumWidth(QWIDGETSIZE_MAX);
+        width = std::max(width, w->sizeHint().width());
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{m_checkBoxes[0], m_checkBoxes[1], m_checkBoxes[2],
+                                                       m_checkBoxes[3], m_RadioButton5})
+        w->setFixedWidth(width);
+    m_answersGrid->setColumnMinimumWidth(2, std::max(width + 24, m_GroupBox1->sizeHint().width()));
+}
+
+void TQuizComposeForm::FormCreate()
+{
+    m_ownFontName = m_services.composerFontName();
+    {
+        const QSignalBlocker block(m_FontComboBox);
+        if (m_ownFontName.isEmpty())
+            m_ownFontName = m_FontComboBox->currentFont().family();
+        else
+            m_FontComboBox->setCurrentFont(QFont(m_ownFontName));
+        // The box shows the stored name even where this machine lacks that font.
+        m_FontComboBox->setEditText(m_ownFontName);
+    }
+    showNewQuestionnaire();
+}
+
+QAction *TQuizComposeForm::fontButton(int index) const
+{
+    QAction *const buttons[4] = {m_ToolButton10, m_ToolButton11, m_ToolButton12, m_ToolButton14};
+    return buttons[std::clamp(index, 0, 3)];
+}
+
+// ----- showing and storing -----
+
+QuestionFields TQuizComposeForm::shownFields() const
+{
+    QuestionFields f;
+    f.question = m_FrageEdit->text();
+    for (int i = 0; i < 4; ++i)
+        f.answers[i] = m_answerEdits[i]->text();
+    f.typed = m_RadioButton5->isChecked();
+    f.choices = 0;
+    for (int i = 0; i < 4; ++i)
+        if (m_checkBoxes[i]->isChecked())
+            f.choices |= static_cast<unsigned char>(1u << i);
+    f.keepOrder = m_Reihenfolge->isChecked();
+    f.answerText = m_RichtigtxtEdit->text();
+    f.hint = m_TipEdit->text();
+    f.explanation = m_ErklaerungEdit->text();
+    return f;
+}
+
+void TQuizComposeForm::ShowQuestion(int q)
+{
+    const QuestionFields f = m_doc.fields(q);
+    m_FrageEdit->setText(f.question);
+    for (int i = 0; i < 4; ++i)
+        m_answerEdits[i]->setText(f.answers[i]);
+    m_RadioButton5->setChecked(f.typed);
+    for (int i = 0; i < 4; ++i)
+        m_checkBoxes[i]->setChecked(!f.typed && (f.choices & (1u << i)));
+    m_Reihenfolge->setChecked(f.keepOrder);
+    m_RichtigtxtEdit->setText(f.answerText);
+    m_TipEdit->setText(f.hint);
+    m_ErklaerungEdit->setText(f.explanation);
+    for (QLineEdit *e : {m_FrageEdit, m_answerEdits[0], m_answerEdits[1], m_answerEdits[2], m_answerEdits[3],
+                         m_RichtigtxtEdit, m_TipEdit, m_ErklaerungEdit})
+        e->setCursorPosition(0);
+}
+
+void TQuizComposeForm::StoreQuestion()
+{
+    m_doc.storeQuestion(shownFields());
+    m_SaveButton->setEnabled(true);
+}
+
+void TQuizComposeForm::storeAll()
+{
+    m_doc.setTitle(m_TitelEdit->text());
+    m_doc.setAuthor(m_AutorEdit->text());
+    StoreQuestion();
+}
+
+void TQuizComposeForm::PadLines(int q)
+{
+    m_doc.padLines(q);
+    refreshCount();
+}
+
+void TQuizComposeForm::refreshCount()
+{
+    m_StaticText1->setText(text(50) + QString::number(m_doc.questionCount()));
+}
+
+void TQuizComposeForm::SetFileName()
+{
+    setWindowTitle(m_doc.shortName() + text(40));
+}
+
+void TQuizComposeForm::setNumberBoxSilently(int q)
+{
+    const QSignalBlocker block(m_SpinEdit1);
+    m_SpinEdit1->setValue(Composition::clampQuestion(q));
+}
+
+void TQuizComposeForm::goToQuestion(int q)
+{
+    m_SpinEdit1->setValue(Composition::clampQuestion(q));
+}
+
+void TQuizComposeForm::fieldsEdited()
+{
+    // Typed work counts as a change at once, so Save is there when the teacher reaches for it.
+    m_SaveButton->setEnabled(true);
+}
+
+// ----- navigation and keys -----
+
+void TQuizComposeForm::SpinEdit1Change(int value)
+{
+    const int q = Composition::clampQuestion(value);
+    PadLines(q);
+    StoreQuestion();
+    m_doc.setCurrentQuestion(q);
+    ShowQuestion(q);
+    m_FrageEdit->setFocus();
+}
+
+void TQuizComposeForm::SpeedButton1Click()
+{
+    goToQuestion(std::max(1, m_doc.questionCount()));
+}
+
+void TQuizComposeForm::SpeedButton2Click()
+{
+    goToQuestion(1);
+}
+
+bool TQuizComposeForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const bool isField = qobject_cast<QLineEdit *>(watched) != nullptr;
+    const int current = m_SpinEdit1->value();
+    if (isField) {
+        switch (key) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            m_SpinEdit1->setFocus();
+            return true;
+        case Qt::Key_Up:
+            goToQuestion(current + 1);
+            return true;
+        case Qt::Key_Down:
+            goToQuestion(current - 1);
+            return true;
+        default:
+            break;
+        }
+    } else {
+        switch (key) {
+        case Qt::Key_PageUp:
+            goToQuestion(current + 1);
+            return true;
+        case Qt::Key_PageDown:
+            goToQuestion(current - 1);
+            return true;
+        case Qt::Key_Home:
+            goToQuestion(1);
+            return true;
+        case Qt::Key_End:
+            goToQuestion(std::max(1, m_doc.questionCount()));
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TQuizComposeForm::RadioButton5Click()
+{
+    m_RadioButton5->setChecked(true);
+    for (QCheckBox *box : m_checkBoxes)
+        box->setChecked(false);
+    fieldsEdited();
+    m_FrageEdit->setFocus();
+}
+
+void TQuizComposeForm::CheckBoxClick(int choice)
+{
+    Q_UNUSED(choice);
+    m_RadioButton5->setChecked(false);
+    fieldsEdited();
+    m_FrageEdit->setFocus();
+}
+
+// ----- files -----
+
+bool TQuizComposeForm::AskToSaveChanges()
+{
+    if (!m_doc.hasUnsavedWork(m_TitelEdit->text(), m_AutorEdit->text(), shownFields()))
+        return true;
+    const base::Button answer = base::Prompter::instance().ask(
+        base::Beep::Question, base::BoxKind::Confirmation, text(37) + m_doc.fileName() + text(38),
+        base::Button::Yes | base::Button::No | base::Button::Cancel);
+    if (answer == base::Button::Yes)
+        return SaveButtonClick(); // a save that did not happen must not let the work go
+    return answer == base::Button::No;
+}
+
+void TQuizComposeForm::FileNew()
+{
+    if (AskToSaveChanges())
+        showNewQuestionnaire();
+}
+
+void TQuizComposeForm::showNewQuestionnaire()
+{
+    m_doc.reset();
+    SetFileName();
+    setNumberBoxSilently(1);
+    m_loading = true;
+    m_TitelEdit->setText(m_doc.title());
+    m_AutorEdit->setText(m_doc.author());
+    m_loading = false;
+    m_dashes = TitleDashes::of(m_doc.title());
+    m_ToolButton10->setChecked(true);
+    ToolButton10Click();
+    ShowQuestion(1);
+    refreshCount();
+    m_TitelEdit->setFocus();
+    m_doc.setModified(false);
+    m_SaveButton->setEnabled(false);
+}
+
+void TQuizComposeForm::FileOpen()
+{
+    if (!AskToSaveChanges())
+        return;
+    base::FileRequest request;
+    request.caption = text(63);
+    request.folder = base::Folders::programFolder() + QStringLiteral("Quiz Files");
+    request.filter = questionnaire::composerFileFilter();
+    request.filterIndex = m_services.quizFilterIndex();
+    request.defaultExtensions = questionnaire::composerDefaultExtensions();
+    const std::optional<QString> path = base::Prompter::instance().openFile(request);
+    if (!path)
+        return;
+
+    const ReadResult result = m_doc.open(*path);
+    if (!result.ok()) {
+        // The questionnaire shown before stays, with its own name, so no save can reach the refused file.
+        questionnaire::reportReadError(result);
+        return;
+    }
+
+    m_loading = true;
+    setNumberBoxSilently(1);
+    SetFileName();
+    m_TitelEdit->setText(m_doc.title());
+    m_AutorEdit->setText(m_doc.author());
+    const QString font = m_doc.fontLine();
+    m_dashes = TitleDashes::of(m_doc.title());
+    if (font == questionnaire::kNormalFont) {
+        m_ToolButton10->setChecked(true);
+        ToolButton10Click();
+    } else if (font == kGreekFont) {
+        m_ToolButton11->setChecked(true);
+        ToolButton11Click();
+    } else if (font == kHebrewFont) {
+        m_ToolButton12->setChecked(true);
+        ToolButton12Click();
+    } else {
+        m_ownFontName = font;
+        {
+            const QSignalBlocker block(m_FontComboBox);
+            m_FontComboBox->setCurrentFont(QFont(font));
+            m_FontComboBox->setEditText(font);
+        }
+        m_ToolButton14->setChecked(true);
+        ToolButton14Click();
+    }
+    ApplyTitleFontRule();
+    ShowQuestion(1);
+    m_doc.setCurrentQuestion(1);
+    refreshCount();
+    m_FrageEdit->setFocus();
+    m_doc.setModified(false);
+    m_SaveButton->setEnabled(false);
+    m_loading = false;
+}
+
+void TQuizComposeForm::MergeButtonClick()
+{
+    base::FileRequest request;
+    request.caption = text(64).section(u'|', 0, 0).trimmed();
+    request.folder = base::Folders::programFolder() + QStringLiteral("Quiz Files");
+    request.filter = questionnaire::composerFileFilter();
+    request.filterIndex = m_services.quizFilterIndex();
+    request.defaultExtensions = questionnaire::composerDefaultExtensions();
+    const std::optional<QString> path = base::Prompter::instance().openFile(request);
+    if (!path)
+        return;
+    const ReadResult result = m_doc.merge(*path);
+    if (!result.ok()) {
+        questionnaire::reportReadError(result);
+        return;
+    }
+    // The question shown keeps its number, and what was typed into it stays with it.
+    StoreQuestion();
+    SetFileName();
+    m_SaveButton->setEnabled(true);
+    refreshCount();
+}
+
+void TQuizComposeForm::ToolButton1Click()
+{
+    m_doc.setCurrentQuestion(m_SpinEdit1->value());
+    PadLines(m_doc.currentQuestion());
+    StoreQuestion();
+    m_doc.setTitle(m_TitelEdit->text());
+    if (!m_doc.interchange()) {
+        base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, text(101));
+        return;
+    }
+    SetFileName();
+    m_TitelEdit->setText(m_doc.title()); // runs the title rule, which moves a special font
+    const QuestionFields f = m_doc.currentFields();
+    m_FrageEdit->setText(f.question);
+    for (int i = 0; i < 4; ++i)
+        m_answerEdits[i]->setText(f.answers[i]);
+    rerunPressedFont();
+}
+
+bool TQuizComposeForm::writeTo(const QString &path)
+{
+    QString error;
+    if (m_doc.saveTo(path, &error))
+        return true;
+    base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error,
+                                      QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + error);
+    return false;
+}
+
+bool TQuizComposeForm::SaveButtonClick()
+{
+    m_doc.setCurrentQuestion(m_SpinEdit1->value());
+    PadLines(m_doc.currentQuestion());
+    // A derived or missing name is only a proposal: the teacher confirms it in the save dialog.
+    if (m_doc.nameIsProposal())
+        return FileSaveAs();
+    storeAll();
+    if (!writeTo(m_doc.fileName()))
+        return false;
+    SetFileName();
+    m_SaveButton->setEnabled(false);
+    return true;
+}
+
+bool TQuizComposeForm::FileSaveAs()
+{
+    m_doc.setCurrentQuestion(m_SpinEdit1->value());
+    PadLines(m_doc.currentQuestion());
+    storeAll();
+
+    base::FileRequest request;
+    request.caption = text(65);
+    request.folder =
+        m_doc.isUntitled() ? base::Folders::programFolder() + QStringLiteral("Quiz Files") : m_doc.folder();
+    request.fileName = m_doc.isUntitled() ? QString() : m_doc.shortName();
+    request.filter = questionnaire::composerFileFilter();
+    request.filterIndex = m_services.quizFilterIndex();
+    request.defaultExtensions = questionnaire::composerDefaultExtensions();
+    base::Prompter &prompter = base::Prompter::instance();
+    const std::optional<QString> path = prompter.saveFile(request);
+    if (!path)
+        return false;
+    if (QFileInfo::exists(*path) &&
+        prompter.ask(base::Beep::Question, base::BoxKind::Confirmation, text(37) + *path + text(39),
+                     base::Button::Yes | base::Button::No) != base::Button::Yes)
+        return false;
+    if (!writeTo(*path))
+        return false;
+    SetFileName();
+    return true;
+}
+
+void TQuizComposeForm::insertButtonClick()
+{
+    PadLines(m_doc.currentQuestion());
+    StoreQuestion();
+    m_doc.insertQuestion();
+    ShowQuestion(m_doc.currentQuestion());
+    refreshCount();
+    m_FrageEdit->setFocus();
+}
+
+void TQuizComposeForm::deleteButtonClick()
+{
+    if (!m_doc.deleteQuestion())
+        return;
+    setNumberBoxSilently(m_doc.currentQuestion());
+    m_SaveButton->setEnabled(true);
+    refreshCount();
+    ShowQuestion(m_doc.currentQuestion());
+    m_FrageEdit->setFocus();
+}
+
+void TQuizComposeForm::ToolButton19Click()
+{
+    // Inside the main window the frame closes, which asks this window first.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void TQuizComposeForm::closeEvent(QCloseEvent *event)
+{
+    // The next composer starts with the font chosen here, whether or not this one closes now.
+    m_services.setComposerFontName(m_ownFontName);
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// ----- fonts and the title rule -----
+
+void TQuizComposeForm::TitelEditChange()
+{
+    if (m_loading)
+        return;
+    ApplyTitleFontRule();
+    m_SaveButton->setEnabled(true);
+}
+
+void TQuizComposeForm::resetFieldFont(QLineEdit *field)
+{
+    QFont f = field->font();
+    f.setFamily(questionnaire::kNormalFont);
+    field->setFont(f);
+    field->setLayoutDirection(Qt::LeftToRight);
+    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TQuizComposeForm::applyFont(FontKind kind)
+{
+    resetFieldFont(m_FrageEdit);
+    for (QLineEdit *e : m_answerEdits)
+        resetFieldFont(e);
+    QString family;
+    switch (kind) {
+    case FontKind::Normal:
+        m_doc.setFontLine(questionnaire::kNormalFont);
+        return;
+    case FontKind::Greek:
+        family = kGreekFont;
+        break;
+    case FontKind::Hebrew:
+        family = kHebrewFont;
+        break;
+    case FontKind::Own:
+        family = m_ownFontName;
+        break;
+    }
+    // The title decides the side: a leading dash (an interchanged questionnaire) puts the script on
+    // the answers, a dash second on both.
+    const bool toAnswers = m_dashes.first || m_dashes.second;
+    const bool toQuestion = !m_dashes.first || m_dashes.second;
+    auto apply = [&](QLineEdit *field) {
+        QFont f = field->font();
+        f.setFamily(family);
+        field->setFont(f);
+        if (kind == FontKind::Hebrew) {
+            // Read from right to left, but the field keeps its left alignment.
+            field->setLayoutDirection(Qt::RightToLeft);
+            field->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+        }
+    };
+    if (toAnswers)
+        for (QLineEdit *e : m_answerEdits)
+            apply(e);
+    if (toQuestion)
+        apply(m_FrageEdit);
+    m_doc.setFontLine(family);
+}
+
+void TQuizComposeForm::ToolButton10Click()
+{
+    applyFont(FontKind::Normal);
+}
+
+void TQuizComposeForm::ToolButton11Click()
+{
+    applyFont(FontKind::Greek);
+}
+
+void TQuizComposeForm::ToolButton12Click()
+{
+    applyFont(FontKind::Hebrew);
+}
+
+void TQuizComposeForm::ToolButton14Click()
+{
+    applyFont(FontKind::Own);
+}
+
+TQuizComposeForm::FontKind TQuizComposeForm::pressedFont() const
+{
+    if (m_ToolButton11->isChecked())
+        return FontKind::Greek;
+    if (m_ToolButton12->isChecked())
+        return FontKind::Hebrew;
+    if (m_ToolButton14->isChecked())
+        return FontKind::Own;
+    return FontKind::Normal;
+}
+
+void TQuizComposeForm::rerunPressedFont()
+{
+    applyFont(pressedFont());
+}
+
+void TQuizComposeForm::ApplyTitleFontRule()
+{
+    const TitleDashes now = TitleDashes::of(m_TitelEdit->text());
+    if (now == m_dashes)
+        return;
+    m_dashes = now;
+    rerunPressedFont();
+}
+
+void TQuizComposeForm::FontComboBoxChange()
+{
+    m_ownFontName = m_FontComboBox->currentFont().family();
+    if (m_ToolButton14->isChecked())
+        ToolButton14Click();
+}
+
+} // namespace examora::composer

@@ -1,0 +1,199 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "base/ui/ChildCloseGuard.h"
+#include "composer/core/Composition.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QFontComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+class QToolBar;
+class QToolButton;
+
+namespace examora::base {
+class MainServices;
+}
+
+namespace examora::composer {
+
+/**
+ * The composer: a child window of the main window in which a teacher writes a questionnaire one
+ * question at a time. The questionnaire lives in a Composition; the window shows the current
+ * question in its fields and stores them back when it leaves the question, inserts, interchanges
+ * or saves. Every question to the user goes through the process-wide Prompter.
+ *
+ * Object names are the control names ("TitelEdit", "SpinEdit1", "SaveButton", ...), so tests and
+ * the user's guide find every control by the name it has here. The window deletes itself when closed.
+ */
+class TQuizComposeForm : public QWidget, public base::ChildCloseGuard
+{
+    Q_OBJECT
+
+public:
+    explicit TQuizComposeForm(base::MainServices &services, QWidget *parent = nullptr);
+    ~TQuizComposeForm() override;
+
+    const Composition &composition() const { return m_doc; }
+    /** "XXX" while the questionnaire was never saved. */
+    QString FileName() const { return m_doc.fileName(); }
+    QString OwnFontName() const { return m_ownFontName; }
+    int CurrentQuestion() const { return m_doc.currentQuestion(); }
+    bool Modified() const { return m_doc.modified(); }
+    bool Loading() const { return m_loading; }
+    bool TitleDashFirst() const { return m_dashes.first; }
+    bool TitleDashSecond() const { return m_dashes.second; }
+
+    // Commands, as the toolbar and keys run them.
+    void FileNew();
+    void FileOpen();
+    void MergeButtonClick();
+    void ToolButton1Click();
+    /** Returns true when the questionnaire ended up saved. */
+    bool FileSaveAs();
+    bool SaveButtonClick();
+    void ToolButton10Click();
+    void ToolButton11Click();
+    void ToolButton12Click();
+    void ToolButton14Click();
+    void insertButtonClick();
+    void deleteButtonClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void RadioButton5Click();
+    void CheckBoxClick(int choice);
+    void ToolButton19Click();
+
+    /** Yes saves, No goes on, Cancel (or a save that did not happen) stops: false. */
+    bool AskToSaveChanges();
+
+    // base::ChildCloseGuard
+    bool queryClose() override { return AskToSaveChanges(); }
+
+    // Controls.
+    QToolBar *ToolBar1() const { return m_ToolBar1; }
+    QToolBar *ToolBar2() const { return m_ToolBar2; }
+    QLineEdit *TitelEdit() const { return m_TitelEdit; }
+    QLineEdit *AutorEdit() const { return m_AutorEdit; }
+    QLineEdit *FrageEdit() const { return m_FrageEdit; }
+    QLineEdit *AntwortEdit(int choice) const { return m_answerEdits[choice]; }
+    QCheckBox *CheckBox(int choice) const { return m_checkBoxes[choice]; }
+    QRadioButton *RadioButton5() const { return m_RadioButton5; }
+    QCheckBox *Reihenfolge() const { return m_Reihenfolge; }
+    QLineEdit *RichtigtxtEdit() const { return m_RichtigtxtEdit; }
+    QLineEdit *TipEdit() const { return m_TipEdit; }
+    QLineEdit *ErklaerungEdit() const { return m_ErklaerungEdit; }
+    QSpinBox *SpinEdit1() const { return m_SpinEdit1; }
+    QLabel *StaticText1() const { return m_StaticText1; }
+    QFontComboBox *FontComboBox() const { return m_FontComboBox; }
+    QAction *SaveButton() const { return m_SaveButton; }
+    QAction *ToolButton31() const { return m_ToolButton31; }
+    QAction *fontButton(int index) const; ///< 0 normal, 1 Greek, 2 Hebrew, 3 own
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class FontKind
+    {
+        Normal,
+        Greek,
+        Hebrew,
+        Own
+    };
+
+    void FormCreate();
+    /** New without the save question: the fourteen lines, untitled, the normal font. */
+    void showNewQuestionnaire();
+    void buildWindow();
+    void applyTexts();
+    QAction *addCommand(QToolBar *bar, const char *name, const QIcon &icon, void (TQuizComposeForm::*handler)());
+
+    void SpinEdit1Change(int value);
+    void FontComboBoxChange();
+    void TitelEditChange();
+    void fieldsEdited();
+
+    QuestionFields shownFields() const;
+    void ShowQuestion(int q);
+    void StoreQuestion();
+    /** Takes the title and author into the lines and stores the shown question. */
+    void storeAll();
+    void PadLines(int q);
+    void SetFileName();
+    void refreshCount();
+    /** Moves the number box without running navigation. */
+    void setNumberBoxSilently(int q);
+    /** Changes the number box, which runs navigation. */
+    void goToQuestion(int q);
+    bool writeTo(const QString &path);
+
+    void applyFont(FontKind kind);
+    void rerunPressedFont();
+    void ApplyTitleFontRule();
+    FontKind pressedFont() const;
+    void resetFieldFont(QLineEdit *field);
+
+    base::MainServices &m_services;
+    Composition m_doc;
+    QString m_ownFontName;
+    TitleDashes m_dashes;
+    bool m_loading = false;
+
+    QToolBar *m_ToolBar1 = nullptr;
+    QToolBar *m_ToolBar2 = nullptr;
+    QAction *m_ToolButton3 = nullptr;
+    QAction *m_OpenButton = nullptr;
+    QAction *m_MergeButton = nullptr;
+    QAction *m_ToolButton1 = nullptr;
+    QAction *m_ToolButton6 = nullptr;
+    QAction *m_SaveButton = nullptr;
+    QAction *m_ToolButton31 = nullptr;
+    QAction *m_ToolButton10 = nullptr;
+    QAction *m_ToolButton11 = nullptr;
+    QAction *m_ToolButton12 = nullptr;
+    QAction *m_ToolButton14 = nullptr;
+    QActionGroup *m_fontGroup = nullptr;
+    QFontComboBox *m_FontComboBox = nullptr;
+    QAction *m_ToolButton19 = nullptr;
+    QAction *m_deleteButton = nullptr;
+    QAction *m_insertButton = nullptr;
+
+    QLabel *m_TitelLabel = nullptr;
+    QLineEdit *m_TitelEdit = nullptr;
+    QLabel *m_AutorLabel = nullptr;
+    QLineEdit *m_AutorEdit = nullptr;
+    QLabel *m_Frage = nullptr;
+    QLineEdit *m_FrageEdit = nullptr;
+    QLabel *m_AntwortenLabel = nullptr;
+    QLineEdit *m_answerEdits[4] = {};
+    QGroupBox *m_GroupBox1 = nullptr;
+    QCheckBox *m_checkBoxes[4] = {};
+    QRadioButton *m_RadioButton5 = nullptr;
+    QLabel *m_AntwortLabel = nullptr;
+    QLabel *m_Multiple = nullptr;
+    QCheckBox *m_Reihenfolge = nullptr;
+    QLabel *m_AntwortText = nullptr;
+    QLineEdit *m_RichtigtxtEdit = nullptr;
+    QLabel *m_TipLabel = nullptr;
+    QLineEdit *m_TipEdit = nullptr;
+    QLabel *m_ErklaerungLabel = nullptr;
+    QLineEdit *m_ErklaerungEdit = nullptr;
+    QLabel *m_FrageNo = nullptr;
+    QSpinBox *m_SpinEdit1 = nullptr;
+    QToolButton *m_SpeedButton1 = nullptr;
+    QToolButton *m_SpeedButton2 = nullptr;
+    QLabel *m_StaticText1 = nullptr;
+    QGridLayout *m_answersGrid = nullptr;
+};
+
+} // namespace examora::composer

@@ -1,0 +1,517 @@
+#include "composer/ui/TQuizComposeForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QCheckBox>
+#include <QFile>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "base/core/Folders.h"
+#include "base/core/ScriptedPrompter.h"
+#include "base/core/TextFile.h"
+#include "shell/ui/ChildWindowArea.h"
+#include "shell/ui/TQuizForm.h"
+
+using namespace examora;
+using base::Button;
+using composer::TQuizComposeForm;
+using shell::TQuizForm;
+
+namespace {
+
+const QString kV10 = QStringLiteral("** Questionnaire for Quiz Version 1.0 **");
+const QString kV20 = QStringLiteral("** Questionnaire for Quiz Version 2.0 **");
+
+/** A throwaway program folder holding the settings file and the questionnaires of one test. */
+class ProgramFolder
+{
+public:
+    ProgramFolder()
+    {
+        base::Folders::setProgramFolder(m_dir.path());
+        base::Folders::setDataRoot(QString());
+        // The local database folder, so the main window starts without asking for the server's.
+        QDir().mkpath(m_dir.filePath(QStringLiteral("Tallyrix/NetDir")));
+    }
+    ~ProgramFolder() { base::Folders::setProgramFolder(QString()); }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString ini() const { return path(QStringLiteral("Examora.ini")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+/** A questionnaire of n typed questions "Qk" with answer "Ak", under the title given. */
+QStringList sample(int n, const QString &title = QStringLiteral("Verbs"), const QString &marker = "4")
+{
+    QStringList lines{kV10, title, QStringLiteral("Ms Lee"), QStringLiteral("MS Sans Serif")};
+    for (int k = 1; k <= n; ++k)
+        lines << QStringLiteral("Q%1").arg(k) << QStringLiteral("A%1").arg(k) << QString() << QString() << QString()
+              << marker << QString() << QString() << QString() << QString();
+    return lines;
+}
+
+QString write(const ProgramFolder &folder, const QString &name, const QStringList &lines)
+{
+    const QString file = folder.path(name);
+    base::writeLines1252(file, lines);
+    return file;
+}
+
+QStringList readBack(const QString &file)
+{
+    QStringList lines;
+    base::readLines1252(file, lines);
+    return lines;
+}
+
+/** The main window with one composer in it, as "Create a Quiz" makes it. */
+struct Composer
+{
+    TQuizForm main;
+    TQuizComposeForm *form = nullptr;
+
+    Composer()
+    {
+        main.resize(1000, 760);
+        main.show();
+        main.Quizerstellen()->trigger();
+        form = qobject_cast<TQuizComposeForm *>(main.childArea()->subWindowList().last()->widget());
+    }
+
+    QAction *action(const char *name) const { return form->findChild<QAction *>(QLatin1String(name)); }
+    void press(const char *name) const { action(name)->trigger(); }
+    QString count() const { return form->StaticText1()->text(); }
+    void open(base::ScriptedPrompter &prompter, const QString &file) const
+    {
+        prompter.files.enqueue(file);
+        press("OpenButton");
+    }
+};
+
+} // namespace
+
+class TestComposeForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newComposerSavesTheFourteenLineQuestionnaire()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        QVERIFY(c.form);
+        QCOMPARE(c.form->windowTitle(), QStringLiteral("XXX - Questionnaire compose"));
+        QCOMPARE(c.count(), QStringLiteral(" Number of questions: 1"));
+        QVERIFY(c.form->RadioButton5()->isChecked());
+        QVERIFY(c.form->fontButton(0)->isChecked());
+        QVERIFY(!c.form->SaveButton()->isEnabled());
+        QCOMPARE(c.form->FileName(), QStringLiteral("XXX"));
+
+        // Untitled: Save is a Save As, starting in the quiz folder with the language's filter.
+        const QString file = folder.path("New.qze");
+        prompter.files.enqueue(file);
+        QVERIFY(c.form->SaveButtonClick());
+        QCOMPARE(prompter.fileRequests.size(), 1);
+        QCOMPARE(prompter.fileRequests[0].folder, base::Folders::programFolder() + "Quiz Files");
+        QCOMPARE(prompter.fileRequests[0].filterIndex, 2);
+        QVERIFY(prompter.fileRequests[0].fileName.isEmpty());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(),
+                 (kV10 + "\r\n\r\n\r\nMS Sans Serif\r\n\r\n\r\n\r\n\r\n\r\n4\r\n\r\n\r\n\r\n\r\n").toLatin1());
+        QCOMPARE(c.form->windowTitle(), QStringLiteral("New.qze - Questionnaire compose"));
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void navigationKeysAndPadding()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        c.open(prompter, write(folder, "Seven.qze", sample(7)));
+        QCOMPARE(c.count(), QStringLiteral(" Number of questions: 7"));
+        QSpinBox *box = c.form->SpinEdit1();
+
+        QTest::keyClick(box, Qt::Key_End);
+        QCOMPARE(c.form->CurrentQuestion(), 7);
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("Q7"));
+        QTest::keyClick(box, Qt::Key_Home);
+        QCOMPARE(c.form->CurrentQuestion(), 1);
+        QTest::keyClick(box, Qt::Key_PageDown);
+        QCOMPARE(c.form->CurrentQuestion(), 1);
+        QTest::keyClick(box, Qt::Key_PageUp);
+        QCOMPARE(c.form->CurrentQuestion(), 2);
+        // In the text fields the arrows move through the questions; Page keys go to the number box.
+        QTest::keyClick(c.form->FrageEdit(), Qt::Key_Up);
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("Q3"));
+        QTest::keyClick(c.form->TipEdit(), Qt::Key_Down);
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("Q2"));
+        QTest::keyClick(c.form->AntwortEdit(2), Qt::Key_PageUp);
+        QCOMPARE(c.form->focusWidget(), box);
+        QTest::keyClick(c.form->CheckBox(0), Qt::Key_End);
+        QCOMPARE(c.form->CurrentQuestion(), 7);
+
+        // A number beyond the end makes the questions up to it; the buttons jump to the ends.
+        box->setValue(12);
+        QCOMPARE(c.count(), QStringLiteral(" Number of questions: 12"));
+        QVERIFY(c.form->FrageEdit()->text().isEmpty());
+        c.form->SpeedButton2Click();
+        QCOMPARE(c.form->CurrentQuestion(), 1);
+        c.form->SpeedButton1Click();
+        QCOMPARE(c.form->CurrentQuestion(), 12);
+
+        // Typing a number visits each prefix; a zero typed first never addresses question 0.
+        box->selectAll();
+        QTest::keyClicks(box, "0");
+        QCOMPARE(c.form->CurrentQuestion(), 12);
+        box->selectAll();
+        QTest::keyClicks(box, "25");
+        QCOMPARE(c.form->CurrentQuestion(), 25);
+        QCOMPARE(c.count(), QStringLiteral(" Number of questions: 25"));
+    }
+
+    void typedWorkIsStoredOnNavigationAndSaved()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        QTest::keyClicks(c.form->TitelEdit(), "Capitals");
+        QVERIFY(c.form->SaveButton()->isEnabled());
+        QTest::keyClicks(c.form->FrageEdit(), "Capital of France?");
+        QTest::keyClicks(c.form->AntwortEdit(0), "Paris");
+        QTest::mouseClick(c.form->Reihenfolge(), Qt::LeftButton);
+        c.form->SpinEdit1()->setValue(2);
+        QVERIFY(c.form->FrageEdit()->text().isEmpty());
+        // Multiple choice with B and D: the boxes switch the "not" button off.
+        QTest::keyClicks(c.form->FrageEdit(), "Which are rivers?");
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClicks(c.form->AntwortEdit(i), QString("Answer %1").arg(i));
+        QTest::mouseClick(c.form->CheckBox(3), Qt::LeftButton);
+        QTest::mouseClick(c.form->CheckBox(1), Qt::LeftButton);
+        QVERIFY(!c.form->RadioButton5()->isChecked());
+        QCOMPARE(c.form->focusWidget(), c.form->FrageEdit());
+
+        const QString file = folder.path("Capitals.qze");
+        prompter.files.enqueue(file);
+        QVERIFY(c.form->SaveButtonClick());
+        const QStringList lines = readBack(file);
+        QCOMPARE(lines.size(), 24);
+        QCOMPARE(lines[0], kV20);
+        QCOMPARE(lines[1], QStringLiteral("Capitals"));
+        QCOMPARE(lines.mid(4, 10), (QStringList{"Capital of France?", "Paris", "", "", "", "4", "C", "", "", ""}));
+        QCOMPARE(lines[14], QStringLiteral("Which are rivers?"));
+        QCOMPARE(lines[19], QStringLiteral("13"));
+        QVERIFY(c.form->SaveButton()->isEnabled()); // a Save As leaves it on
+
+        // Back on question 2 the marker shows as it was written; the "not" button clears the boxes.
+        c.form->SpinEdit1()->setValue(1);
+        c.form->SpinEdit1()->setValue(2);
+        QVERIFY(c.form->CheckBox(1)->isChecked() && c.form->CheckBox(3)->isChecked());
+        QTest::mouseClick(c.form->RadioButton5(), Qt::LeftButton);
+        QVERIFY(c.form->RadioButton5()->isChecked());
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!c.form->CheckBox(i)->isChecked());
+        QVERIFY(c.form->SaveButtonClick());
+        QVERIFY(!c.form->SaveButton()->isEnabled());
+        QCOMPARE(readBack(file)[0], kV10);
+        QCOMPARE(readBack(file)[19], QStringLiteral("4"));
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void savePrompt_data()
+    {
+        QTest::addColumn<QString>("work"); // how the questionnaire was changed
+        QTest::addColumn<int>("answer");   // the answer to the prompt
+        QTest::addColumn<bool>("goesOn");  // the new questionnaire replaced the old one
+        QTest::addColumn<bool>("written"); // the file holds the change
+
+        QTest::newRow("typing only, No") << "type" << int(Button::No) << true << false;
+        QTest::newRow("typing only, Yes") << "type" << int(Button::Yes) << true << true;
+        QTest::newRow("typing only, Cancel") << "type" << int(Button::Cancel) << false << false;
+        QTest::newRow("title, Cancel") << "title" << int(Button::Cancel) << false << false;
+        QTest::newRow("delete, No") << "delete" << int(Button::No) << true << false;
+        QTest::newRow("delete, Yes") << "delete" << int(Button::Yes) << true << true;
+        QTest::newRow("navigation stores, Cancel") << "navigate" << int(Button::Cancel) << false << false;
+    }
+
+    void savePrompt()
+    {
+        QFETCH(QString, work);
+        QFETCH(int, answer);
+        QFETCH(bool, goesOn);
+        QFETCH(bool, written);
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        const QString file = write(folder, "Verbs.qze", sample(3));
+        const QStringList before = readBack(file);
+        c.open(prompter, file);
+
+        if (work == "type")
+            QTest::keyClicks(c.form->FrageEdit(), "!");
+        else if (work == "title")
+            QTest::keyClicks(c.form->TitelEdit(), "!");
+        else if (work == "delete")
+            c.press("deleteButton");
+        else if (work == "navigate")
+            c.form->SpinEdit1()->setValue(2);
+
+        prompter.answers.enqueue(Button(answer));
+        c.press("ToolButton3");
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes[0].text, "The file " + file + " has been changed. Do you want to save it?");
+        QCOMPARE(prompter.beeps.value(0), base::Beep::Question);
+        QCOMPARE(c.form->FileName() == "XXX", goesOn);
+        QCOMPARE(readBack(file) != before, written);
+        if (!goesOn)
+            QCOMPARE(c.count(), work == "delete" ? " Number of questions: 2" : " Number of questions: 3");
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void closingAsksAndCancelKeepsTheWindow()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        QPointer<TQuizComposeForm> form = c.form;
+        c.open(prompter, write(folder, "Verbs.qze", sample(2)));
+
+        // Unchanged: closing asks nothing.
+        QVERIFY(c.form->queryClose());
+        QVERIFY(prompter.boxes.isEmpty());
+
+        QTest::keyClicks(c.form->AntwortEdit(0), "x");
+        prompter.answers.enqueue(Button::Cancel);
+        c.press("ToolButton19");
+        QCoreApplication::processEvents();
+        QVERIFY(form);
+        QCOMPARE(prompter.boxes.size(), 1);
+
+        // Yes with the save dialog cancelled must not let the work go either.
+        c.form->ToolButton1Click(); // interchange makes the name a proposal that needs the dialog
+        prompter.answers.enqueue(Button::Yes);
+        prompter.files.enqueue(std::nullopt);
+        c.press("ToolButton19");
+        QCoreApplication::processEvents();
+        QVERIFY(form);
+
+        prompter.answers.enqueue(Button::No);
+        c.press("ToolButton19");
+        QTRY_VERIFY(!form);
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void refusedOpenKeepsTheQuestionnaireAndItsName()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        const QString good = write(folder, "Verbs.qze", sample(3));
+        c.open(prompter, good);
+        QStringList bad = sample(2);
+        bad[0] = QStringLiteral("** Questionnaire for Quiz Version 3.0 **");
+        const QString refused = write(folder, "Bad.qze", bad);
+        c.open(prompter, refused);
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes[0].text, QStringLiteral("This is no valid questionnaire!"));
+        QCOMPARE(prompter.beeps.value(0), base::Beep::Error);
+        QCOMPARE(c.form->FileName(), good);
+        QCOMPARE(c.count(), QStringLiteral(" Number of questions: 3"));
+
+        // Saving now writes the questionnaire it shows into its own file, never into the refused one.
+        QTest::keyClicks(c.form->FrageEdit(), "!");
+        QVERIFY(c.form->SaveButtonClick());
+        QCOMPARE(readBack(refused), bad);
+        QCOMPARE(readBack(good)[4], QStringLiteral("!Q1"));
+    }
+
+    void insertAndDelete()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        c.open(prompter, write(folder, "Five.qze", sample(5)));
+        c.form->SpinEdit1()->setValue(3);
+        c.press("insertButton");
+        QCOMPARE(c.count(), QStringLiteral(" Number of questions: 6"));
+        QVERIFY(c.form->FrageEdit()->text().isEmpty());
+        QVERIFY(c.form->RadioButton5()->isChecked());
+        c.form->SpinEdit1()->setValue(4);
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("Q3"));
+
+        c.form->SpinEdit1()->setValue(6);
+        c.press("deleteButton");
+        QCOMPARE(c.form->SpinEdit1()->value(), 5);
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("Q4"));
+        c.form->SpinEdit1()->setValue(1);
+        c.press("deleteButton");
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("Q2"));
+        QCOMPARE(c.count(), QStringLiteral(" Number of questions: 4"));
+
+        prompter.answers.enqueue(Button::No);
+        c.press("ToolButton3");
+        c.press("deleteButton");
+        QCOMPARE(c.count(), QStringLiteral(" Number of questions: 1"));
+    }
+
+    void mergeProposesItsNameAndAsksBeforeOverwriting()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        const QString verbs = write(folder, "Verbs.qze", sample(2));
+        QStringList nounLines = sample(3, "Nouns");
+        for (int k = 1; k <= 3; ++k)
+            nounLines[4 + 10 * (k - 1)] = QStringLiteral("N%1").arg(k);
+        const QString nouns = write(folder, "Nouns.qzd", nounLines);
+        c.open(prompter, verbs);
+        prompter.files.enqueue(nouns);
+        c.press("MergeButton");
+        QCOMPARE(c.count(), QStringLiteral(" Number of questions: 5"));
+        QCOMPARE(c.form->FileName(), folder.path("Nouns_Verbs.qze"));
+        QCOMPARE(c.form->windowTitle(), QStringLiteral("Nouns_Verbs.qze - Questionnaire compose"));
+        QCOMPARE(c.form->TitelEdit()->text(), QStringLiteral("Verbs"));
+        QVERIFY(c.form->SaveButton()->isEnabled());
+
+        // A file of that name exists already: the first save asks, and No leaves it alone.
+        const QString existing = write(folder, "Nouns_Verbs.qze", sample(1, "Other"));
+        prompter.files.enqueue(existing);
+        prompter.answers.enqueue(Button::No);
+        QVERIFY(!c.form->SaveButtonClick());
+        QCOMPARE(prompter.fileRequests.last().fileName, QStringLiteral("Nouns_Verbs.qze"));
+        QCOMPARE(prompter.boxes.last().text, "The file " + existing + " exists already. Overwrite?");
+        QCOMPARE(readBack(existing)[1], QStringLiteral("Other"));
+
+        prompter.files.enqueue(existing);
+        prompter.answers.enqueue(Button::Yes);
+        QVERIFY(c.form->SaveButtonClick());
+        const QStringList merged = readBack(existing);
+        QCOMPARE(merged.size(), 54);
+        QCOMPARE(merged[1], QStringLiteral("Verbs"));
+        QCOMPARE(merged[4 + 20], QStringLiteral("N1"));
+        QCOMPARE(merged[4 + 40], QStringLiteral("N3"));
+        QCOMPARE(readBack(verbs), sample(2));
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void interchangeAndTheSpecialFonts()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        const QString verbs = write(folder, "Verbs.qzd", sample(2));
+        c.open(prompter, verbs);
+        auto family = [&](QLineEdit *e) { return e->font().family(); };
+
+        c.press("ToolButton11");
+        QCOMPARE(family(c.form->FrageEdit()), QStringLiteral("Symbol"));
+        QCOMPARE(family(c.form->AntwortEdit(0)), QStringLiteral("MS Sans Serif"));
+
+        c.press("ToolButton1");
+        QCOMPARE(c.form->TitelEdit()->text(), QStringLiteral("-Verbs"));
+        QCOMPARE(c.form->FileName(), folder.path("-Verbs.qzd"));
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("A1"));
+        QCOMPARE(c.form->AntwortEdit(0)->text(), QStringLiteral("Q1"));
+        QCOMPARE(family(c.form->FrageEdit()), QStringLiteral("MS Sans Serif"));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(family(c.form->AntwortEdit(i)), QStringLiteral("Symbol"));
+
+        // A dash second puts the script on both sides.
+        c.form->TitelEdit()->setText(QStringLiteral("A-Verbs"));
+        QCOMPARE(family(c.form->FrageEdit()), QStringLiteral("Symbol"));
+        QCOMPARE(family(c.form->AntwortEdit(3)), QStringLiteral("Symbol"));
+        c.form->TitelEdit()->setText(QStringLiteral("-Verbs"));
+
+        c.press("ToolButton1");
+        QCOMPARE(c.form->TitelEdit()->text(), QStringLiteral("Verbs"));
+        QCOMPARE(c.form->FileName(), verbs);
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("Q1"));
+
+        // Hebrew reads right to left where it goes; the normal font puts every field back.
+        c.press("ToolButton12");
+        QCOMPARE(c.form->FrageEdit()->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(c.form->FrageEdit()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft | Qt::AlignAbsolute);
+        c.press("ToolButton10");
+        for (QLineEdit *e : {c.form->FrageEdit(), c.form->AntwortEdit(0), c.form->AntwortEdit(3)}) {
+            QCOMPARE(e->layoutDirection(), Qt::LeftToRight);
+            QCOMPARE(family(e), QStringLiteral("MS Sans Serif"));
+        }
+
+        // A multiple-choice question stops it, and nothing changes.
+        c.form->SpinEdit1()->setValue(2);
+        QTest::mouseClick(c.form->CheckBox(0), Qt::LeftButton);
+        c.press("ToolButton1");
+        QCOMPARE(prompter.boxes.last().text,
+                 QStringLiteral("It is not possible to interchange questions and answers. The questionnaire contains "
+                                "multiple choice questions."));
+        QCOMPARE(prompter.beeps.last(), base::Beep::Error);
+        QCOMPARE(c.form->TitelEdit()->text(), QStringLiteral("Verbs"));
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("Q2"));
+    }
+
+    void fontLineOfAnOpenedFileAndTheOwnFontCarriedToTheNextComposer()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        QStringList lines = sample(1, "-Wörter");
+        lines[3] = QStringLiteral("DejaVu Serif");
+        c.open(prompter, write(folder, "Own.qzd", lines));
+        QVERIFY(c.form->fontButton(3)->isChecked());
+        QCOMPARE(c.form->OwnFontName(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(c.form->AntwortEdit(0)->font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(c.form->FrageEdit()->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(c.form->TitelEdit()->text(), QStringLiteral("-Wörter"));
+
+        c.press("ToolButton19");
+        QTRY_VERIFY(c.main.childArea()->subWindowList().isEmpty());
+        QCOMPARE(c.main.SettingsList().line(0), QStringLiteral("DejaVu Serif"));
+        c.main.Quizerstellen()->trigger();
+        auto *next = qobject_cast<TQuizComposeForm *>(c.main.childArea()->subWindowList().last()->widget());
+        QVERIFY(next);
+        QCOMPARE(next->OwnFontName(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(next->FontComboBox()->currentText(), QStringLiteral("DejaVu Serif"));
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void screenshot()
+    {
+        const QString shots = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("EXAMORA_SCREENSHOT_DIR not set");
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        QStringList lines = sample(3, "European capitals");
+        lines[4] = QStringLiteral("Which city is the capital of Portugal?");
+        lines[5] = QStringLiteral("Lisbon");
+        lines[6] = QStringLiteral("Porto");
+        lines[7] = QStringLiteral("Madrid");
+        lines[8] = QStringLiteral("Rome");
+        lines[9] = QStringLiteral("0");
+        lines[11] = QStringLiteral("Right, Lisbon!");
+        lines[12] = QStringLiteral("It lies on the Tagus.");
+        lines[13] = QStringLiteral("Portugal.rtf");
+        c.open(prompter, write(folder, "Capitals.qze", lines));
+        QTest::qWait(50);
+        c.main.grab().save(shots + QStringLiteral("/composer-main.png"));
+        c.form->grab().save(shots + QStringLiteral("/composer.png"));
+    }
+};
+
+QTEST_MAIN(TestComposeForm)
+#include "test_composeform.moc"
