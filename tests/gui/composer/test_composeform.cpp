@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 #include <QToolBar>
 
 #include "base/core/Folders.h"
@@ -485,6 +487,33 @@ private slots:
         QVERIFY(next);
         QCOMPARE(next->OwnFontName(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(next->FontComboBox()->currentText(), QStringLiteral("DejaVu Serif"));
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void closingTheProgramAsksTheComposerFirst()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        auto c = std::make_unique<Composer>();
+        QPointer<TQuizComposeForm> form = c->form;
+        QTest::keyClicks(c->form->FrageEdit(), "Unsaved question");
+        c->form->FontComboBox()->setCurrentFont(QFont(QStringLiteral("DejaVu Sans Mono")));
+        const QString chosen = c->form->OwnFontName();
+
+        prompter.answers.enqueue(Button::Cancel);
+        QVERIFY(!c->main.close());
+        QVERIFY(form);
+        QCOMPARE(prompter.boxes.size(), 1);
+        QStringList ini;
+        base::readLines1252(folder.ini(), ini);
+        QVERIFY(ini.value(0) != chosen); // nothing written while the program stays open
+
+        prompter.answers.enqueue(Button::No);
+        QVERIFY(c->main.close());
+        QCOMPARE(prompter.boxes.size(), 2);
+        // The settings are written after the composer closed, so they hold its font.
+        QVERIFY(base::readLines1252(folder.ini(), ini));
+        QCOMPARE(ini.value(0), chosen);
         QVERIFY(prompter.unexpected.isEmpty());
     }
 
