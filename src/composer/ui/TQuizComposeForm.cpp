@@ -182,6 +182,11 @@ void TQuizComposeForm::buildWindow()
 
     m_ToolBar2 = named(new QToolBar(this), "ToolBar2");
     m_ToolBar2->setIconSize(QSize(22, 22));
+    m_ToolButton26 = addCommand(m_ToolBar2, "ToolButton26", glyphIcon(QStringLiteral("</>"), QColor(0xef, 0x6c, 0x00)),
+                                &TQuizComposeForm::ToolButton26Click);
+    m_ToolButton26->setCheckable(true);
+    m_ToolButton26->setEnabled(false);
+    m_ToolBar2->addSeparator();
     m_deleteButton =
         addCommand(m_ToolBar2, "deleteButton", glyphIcon(QStringLiteral("\u2212"), QColor(0xc6, 0x28, 0x28)),
                    &TQuizComposeForm::deleteButtonClick);
@@ -209,6 +214,7 @@ void TQuizComposeForm::buildWindow()
     m_AutorEdit->setPalette(navy);
     m_Frage = label("Frage");
     m_FrageEdit = edit("FrageEdit");
+    connect(m_FrageEdit, &QLineEdit::textChanged, this, [this] { followHtmlField(m_FrageEdit); });
     m_AntwortenLabel = label("AntwortenLabel");
     m_AntwortenLabel->setAlignment(Qt::AlignCenter);
     static const char *const answerNames[4] = {"AntwortAEdit", "AntwortBEdit", "AntwortCEdit", "AntwortDEdit"};
@@ -216,6 +222,7 @@ void TQuizComposeForm::buildWindow()
     m_GroupBox1 = named(new QGroupBox(this), "GroupBox1");
     for (int i = 0; i < 4; ++i) {
         m_answerEdits[i] = edit(answerNames[i]);
+        connect(m_answerEdits[i], &QLineEdit::textChanged, this, [this, i] { followHtmlField(m_answerEdits[i]); });
         m_checkBoxes[i] = named(new QCheckBox(this), boxNames[i]);
         connect(m_checkBoxes[i], &QCheckBox::clicked, this, [this, i] { CheckBoxClick(i); });
     }
@@ -362,6 +369,7 @@ void TQuizComposeForm::applyTexts()
     setHint(m_ToolButton19, text(76));
     setHint(m_deleteButton, text(107));
     setHint(m_insertButton, text(108));
+    setHint(m_ToolButton26, QStringLiteral("Insert unformatted text!"));
     setHint(m_SpeedButton1, text(96));
     setHint(m_SpeedButton2, text(95));
     for (QAction *a : m_ToolBar1->actions() + m_ToolBar2->actions())
@@ -511,6 +519,15 @@ void TQuizComposeForm::SpeedButton2Click()
 
 bool TQuizComposeForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto *field = qobject_cast<QLineEdit *>(watched); field && isHtmlField(field)) {
+            if (event->type() == QEvent::FocusIn)
+                followHtmlField(field, true);
+            else if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                leaveHtmlField();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
@@ -799,6 +816,63 @@ void TQuizComposeForm::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+}
+
+// ----- the HTML switch -----
+
+bool TQuizComposeForm::isHtmlField(const QLineEdit *field) const
+{
+    return field == m_FrageEdit ||
+           std::find(std::begin(m_answerEdits), std::end(m_answerEdits), field) != std::end(m_answerEdits);
+}
+
+namespace {
+
+const QString kHtmlMarker = QStringLiteral("<!--html-->");
+
+bool startsWithHtmlMarker(const QString &text)
+{
+    return text.left(kHtmlMarker.size()).toLower() == kHtmlMarker;
+}
+
+} // namespace
+
+void TQuizComposeForm::followHtmlField(QLineEdit *field, bool entered)
+{
+    if (!entered && !field->hasFocus() && m_htmlField != field)
+        return;
+    m_htmlField = field;
+    const bool html = startsWithHtmlMarker(field->text());
+    m_ToolButton26->setEnabled(true);
+    m_ToolButton26->setChecked(html);
+    setHint(m_ToolButton26, html ? QStringLiteral("HTML formatting|Text may include HTML formatting and tags!")
+                                 : QStringLiteral("Insert unformatted text!"));
+}
+
+void TQuizComposeForm::leaveHtmlField()
+{
+    m_htmlField = nullptr;
+    m_ToolButton26->setChecked(false);
+    m_ToolButton26->setEnabled(false);
+    setHint(m_ToolButton26, QStringLiteral("Insert unformatted text!"));
+}
+
+void TQuizComposeForm::ToolButton26Click()
+{
+    QLineEdit *field = m_htmlField;
+    if (!field)
+        return;
+    const bool down = m_ToolButton26->isChecked();
+    const QString text = field->text();
+    if (startsWithHtmlMarker(text) && !down) {
+        field->setText(text.mid(kHtmlMarker.size()));
+        fieldsEdited();
+    } else if (!startsWithHtmlMarker(text) && down) {
+        field->setText(kHtmlMarker + text);
+        field->setCursorPosition(kHtmlMarker.size());
+        fieldsEdited();
+    }
+    field->setFocus();
 }
 
 // ----- fonts and the title rule -----

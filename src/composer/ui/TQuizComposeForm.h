@@ -71,6 +71,8 @@ public:
     void RadioButton5Click();
     void CheckBoxClick(int choice);
     void ToolButton19Click();
+    /** The HTML switch: puts the HTML marker in front of the focused question or answer, or takes it away. */
+    void ToolButton26Click();
 
     /** Yes saves, No goes on, Cancel (or a save that did not happen) stops: false. */
     bool AskToSaveChanges();
@@ -96,6 +98,7 @@ public:
     QFontComboBox *FontComboBox() const { return m_FontComboBox; }
     QAction *SaveButton() const { return m_SaveButton; }
     QAction *ToolButton31() const { return m_ToolButton31; }
+    QAction *ToolButton26() const { return m_ToolButton26; }
     QAction *fontButton(int index) const; ///< 0 normal, 1 Greek, 2 Hebrew, 3 own
 
 protected:
@@ -137,6 +140,11 @@ private:
     void goToQuestion(int q);
     bool writeTo(const QString &path);
 
+    bool isHtmlField(const QLineEdit *field) const;
+    /** The switch follows the question or answer field being edited: down when it starts with the marker. */
+    void followHtmlField(QLineEdit *field, bool entered = false);
+    void leaveHtmlField();
+
     void applyFont(FontKind kind);
     void rerunPressedFont();
     void ApplyTitleFontRule();
@@ -167,6 +175,8 @@ private:
     QAction *m_ToolButton19 = nullptr;
     QAction *m_deleteButton = nullptr;
     QAction *m_insertButton = nullptr;
+    QAction *m_ToolButton26 = nullptr;
+    QLineEdit *m_htmlField = nullptr; ///< the field the HTML switch acts on
 
     QLabel *m_TitelLabel = nullptr;
     QLineEdit *m_TitelEdit = nullptr;

@@ -490,6 +490,41 @@ private slots:
         QVERIFY(prompter.unexpected.isEmpty());
     }
 
+    void htmlSwitchFollowsTheFieldBeingEdited()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        QApplication::setActiveWindow(&c.main);
+        QVERIFY(QTest::qWaitForWindowActive(&c.main));
+        QAction *html = c.form->ToolButton26();
+        QLineEdit *answer = c.form->AntwortEdit(1);
+        answer->setText(QStringLiteral("Paris"));
+        c.form->AutorEdit()->setFocus();
+        QVERIFY(!html->isEnabled());
+
+        answer->setFocus();
+        QVERIFY(html->isEnabled() && !html->isChecked());
+        html->trigger();
+        QCOMPARE(answer->text(), QStringLiteral("<!--html-->Paris"));
+        QCOMPARE(answer->cursorPosition(), 11);
+        QVERIFY(c.form->SaveButton()->isEnabled());
+        html->trigger();
+        QCOMPARE(answer->text(), QStringLiteral("Paris"));
+
+        // A marker in capitals counts; the switch follows typing and leaving.
+        c.form->FrageEdit()->setFocus();
+        QTest::keyClicks(c.form->FrageEdit(), "<!--HTML--><b>Lisbon</b>");
+        QVERIFY(html->isChecked());
+        QCOMPARE(html->toolTip(), QStringLiteral("HTML formatting"));
+        html->trigger();
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("<b>Lisbon</b>"));
+        c.form->TipEdit()->setFocus();
+        QVERIFY(!html->isEnabled() && !html->isChecked());
+        QCOMPARE(html->toolTip(), QStringLiteral("Insert unformatted text!"));
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
     void closingTheProgramAsksTheComposerFirst()
     {
         ProgramFolder folder;
