@@ -588,6 +588,17 @@ void TQuizComposeForm::CheckBoxClick(int choice)
 
 // ----- files -----
 
+base::FileRequest TQuizComposeForm::fileRequest(const QString &caption) const
+{
+    base::FileRequest request;
+    request.caption = caption;
+    request.folder = base::Folders::programFolder() + QStringLiteral("Quiz Files");
+    request.filter = questionnaire::composerFileFilter();
+    request.filterIndex = m_services.quizFilterIndex();
+    request.defaultExtensions = questionnaire::composerDefaultExtensions();
+    return request;
+}
+
 bool TQuizComposeForm::AskToSaveChanges()
 {
     if (!m_doc.hasUnsavedWork(m_TitelEdit->text(), m_AutorEdit->text(), shownFields()))
@@ -629,13 +640,7 @@ void TQuizComposeForm::FileOpen()
 {
     if (!AskToSaveChanges())
         return;
-    base::FileRequest request;
-    request.caption = text(63);
-    request.folder = base::Folders::programFolder() + QStringLiteral("Quiz Files");
-    request.filter = questionnaire::composerFileFilter();
-    request.filterIndex = m_services.quizFilterIndex();
-    request.defaultExtensions = questionnaire::composerDefaultExtensions();
-    const std::optional<QString> path = base::Prompter::instance().openFile(request);
+    const std::optional<QString> path = base::Prompter::instance().openFile(fileRequest(text(63)));
     if (!path)
         return;
 
@@ -684,13 +689,8 @@ void TQuizComposeForm::FileOpen()
 
 void TQuizComposeForm::MergeButtonClick()
 {
-    base::FileRequest request;
-    request.caption = text(64).section(u'|', 0, 0).trimmed();
-    request.folder = base::Folders::programFolder() + QStringLiteral("Quiz Files");
-    request.filter = questionnaire::composerFileFilter();
-    request.filterIndex = m_services.quizFilterIndex();
-    request.defaultExtensions = questionnaire::composerDefaultExtensions();
-    const std::optional<QString> path = base::Prompter::instance().openFile(request);
+    const std::optional<QString> path =
+        base::Prompter::instance().openFile(fileRequest(text(64).section(u'|', 0, 0).trimmed()));
     if (!path)
         return;
     const ReadResult result = m_doc.merge(*path);
@@ -755,14 +755,11 @@ bool TQuizComposeForm::FileSaveAs()
     PadLines(m_doc.currentQuestion());
     storeAll();
 
-    base::FileRequest request;
-    request.caption = text(65);
-    request.folder =
-        m_doc.isUntitled() ? base::Folders::programFolder() + QStringLiteral("Quiz Files") : m_doc.folder();
-    request.fileName = m_doc.isUntitled() ? QString() : m_doc.shortName();
-    request.filter = questionnaire::composerFileFilter();
-    request.filterIndex = m_services.quizFilterIndex();
-    request.defaultExtensions = questionnaire::composerDefaultExtensions();
+    base::FileRequest request = fileRequest(text(65));
+    if (!m_doc.isUntitled()) {
+        request.folder = m_doc.folder();
+        request.fileName = m_doc.shortName();
+    }
     base::Prompter &prompter = base::Prompter::instance();
     const std::optional<QString> path = prompter.saveFile(request);
     if (!path)

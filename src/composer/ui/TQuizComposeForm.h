@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "base/core/Prompter.h"
 #include "base/ui/ChildCloseGuard.h"
 #include "composer/core/Composition.h"
 
@@ -139,6 +140,8 @@ private:
     /** Changes the number box, which runs navigation. */
     void goToQuestion(int q);
     bool writeTo(const QString &path);
+    /** The questionnaire dialog: the quiz folder, the questionnaire filters, the language's preselection. */
+    base::FileRequest fileRequest(const QString &caption) const;
 
     bool isHtmlField(const QLineEdit *field) const;
     /** The switch follows the question or answer field being edited: down when it starts with the marker. */

@@ -31,10 +31,11 @@ private slots:
         QTest::newRow("85 acute accent") << 85 << QStringLiteral("What´s your name?");
         QTest::newRow("97") << 97 << " or ";
         QTest::newRow("115 line break") << 115
-                                         << "The connection to the server database could not be established!\r\n"
-                                            "The local database will be used.";
+                                        << "The connection to the server database could not be established!\r\n"
+                                           "The local database will be used.";
         QTest::newRow("121") << 121 << "Database is busy! Try again?";
-        QTest::newRow("125 quotes") << 125 << "This option is available only localy. Set \"Network settings\" on local!";
+        QTest::newRow("125 quotes") << 125
+                                    << "This option is available only localy. Set \"Network settings\" on local!";
         QTest::newRow("140 last") << 140 << "Page No";
         QTest::newRow("141 outside") << 141 << "";
         QTest::newRow("-1 outside") << -1 << "";

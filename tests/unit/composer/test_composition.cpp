@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/FileBytes.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/TextFile.h"
 #include "questionnaire/core/Questionnaire.h"
@@ -21,18 +22,6 @@ using examora::questionnaire::Questionnaire;
 using examora::questionnaire::ReadResult;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 /** The bytes a questionnaire file holds: Windows-1252, every line ended by CR LF. */
 QByteArray bytesOf(const QStringList &lines)

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/FileBytes.h"
 #include "TestPaths.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
@@ -21,18 +22,6 @@ using namespace examora::questionnaire;
 namespace {
 
 const QString kData = QStringLiteral(EXAMORA_TEST_DATA_DIR "/questionnaire/");
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 /** A questionnaire with one block per marker line, every other line telling where it stands. */
 Questionnaire withMarkers(const QStringList &markers, const QStringList &trailing = {})

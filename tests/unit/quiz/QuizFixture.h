@@ -17,6 +17,7 @@
 #include "base/core/Folders.h"
 #include "base/core/TextFile.h"
 #include "questionnaire/core/Questionnaire.h"
+#include "common/FileBytes.h"
 
 namespace quiztest {
 
@@ -180,11 +181,5 @@ private:
     QString m_name;
     QSqlDatabase m_db;
 };
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace quiztest

@@ -496,7 +496,7 @@ private slots:
         questions << Question::choice("", {"left", "over", "answers"}, "1");
         questions << Question::choice("Third", {"a", "b", "c"}, "2");
         const QString file = h.folder.write("Holes.qze", questions);
-        const QByteArray before = quiztest::fileBytes(file);
+        const QByteArray before = fileBytes(file);
         QuizEngine &e = h.start(file, 3);
         const qint64 datNr = e.exerciseNr();
         for (int i = 0; i < 2 && e.phase() == QuizEngine::Phase::Waiting; ++i)
@@ -504,7 +504,7 @@ private slots:
         QVERIFY(h.view->closed);
         QCOMPARE(h.boxTexts().count("One question in the questionnaire was empty. It has been deleted!"), 1);
         QCOMPARE(h.view->toSolve, 2);
-        QCOMPARE(quiztest::fileBytes(file), before);
+        QCOMPARE(fileBytes(file), before);
         // Question numbers stay: rows 1 and 3 are left, the empty question's row is gone.
         QCOMPARE(h.records().rows("SELECT FrageNo FROM SplStand WHERE DatNr = ? ORDER BY SpielStandNr", {datNr}),
                  (QStringList{"1", "3"}));
@@ -517,12 +517,12 @@ private slots:
     {
         Harness h;
         const QString file = h.folder.write("Blank.qze", QList<Question>{Question::choice("", {"a", "b"}, "0")});
-        const QByteArray before = quiztest::fileBytes(file);
+        const QByteArray before = fileBytes(file);
         h.start(file);
         QCOMPARE(h.boxTexts(), QStringList{"This file does not contain any question"});
         QCOMPARE(h.prompter.boxes.first().kind, base::BoxKind::Error);
         QVERIFY(h.view->closed);
-        QCOMPARE(quiztest::fileBytes(file), before);
+        QCOMPARE(fileBytes(file), before);
         // Nothing is left that would greet the learner with the same error next time.
         QCOMPARE(h.records().value("SELECT COUNT(*) FROM Dat"), QStringLiteral("0"));
         QCOMPARE(h.records().value("SELECT COUNT(*) FROM SplStand"), QStringLiteral("0"));

@@ -12,14 +12,9 @@
 #include <QTextTable>
 
 #include "richtext/core/TextProperties.h"
+#include "common/FileBytes.h"
 
 namespace examora::richtext::test {
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 inline QString number(double v)
 {

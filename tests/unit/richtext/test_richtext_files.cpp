@@ -12,6 +12,7 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include "common/FileBytes.h"
 #include "DocumentDump.h"
 #include "TestPaths.h"
 #include "base/core/InterfaceTexts.h"
@@ -26,12 +27,6 @@ namespace {
 
 const QString kData = QStringLiteral(EXAMORA_TEST_DATA_DIR "/richtext/");
 const QString kCli = QStringLiteral(EXAMORA_BIN_DIR "/examora-cli");
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 struct Run
 {
@@ -93,7 +88,7 @@ private slots:
 
     void plainTextFile()
     {
-        const QByteArray original = readBytes(kData + "notes.txt");
+        const QByteArray original = fileBytes(kData + "notes.txt");
         QTextDocument doc;
         QVERIFY(DocumentFiles::load(kData + "notes.txt", &doc).ok());
         QCOMPARE(doc.begin().text(), QString::fromUtf16(u"Notizen für Montag"));
@@ -102,7 +97,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(DocumentFiles::save(doc, dir.filePath("copy.TXT")).ok());
         // The file had no line end after its last line; every line written has one.
-        QCOMPARE(readBytes(dir.filePath("copy.TXT")), original + "\r\n");
+        QCOMPARE(fileBytes(dir.filePath("copy.TXT")), original + "\r\n");
     }
 
     void readerText_data()
@@ -209,7 +204,7 @@ private slots:
         QTextDocument doc;
         doc.setPlainText(QStringLiteral("short"));
         QVERIFY(DocumentFiles::save(doc, path).ok());
-        const QByteArray saved = readBytes(path);
+        const QByteArray saved = fileBytes(path);
         QVERIFY(saved.startsWith("{\\rtf1"));
         QVERIFY(!saved.contains("xxxx"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.rtf"});
@@ -276,12 +271,12 @@ private slots:
     void htmlWrittenWithPicturesInside()
     {
         QTextDocument doc;
-        QVERIFY(RtfReader::read(readBytes(kData + "word2003.rtf"), &doc).ok());
+        QVERIFY(RtfReader::read(fileBytes(kData + "word2003.rtf"), &doc).ok());
         QTemporaryDir dir;
         const QString path = dir.filePath("out.html");
         QVERIFY(DocumentFiles::save(doc, path).ok());
-        const QByteArray html = readBytes(path);
-        QVERIFY(html.contains("data:image/png;base64," + readBytes(kData + "picture.png").toBase64()));
+        const QByteArray html = fileBytes(path);
+        QVERIFY(html.contains("data:image/png;base64," + fileBytes(kData + "picture.png").toBase64()));
         QVERIFY(html.contains("http://www.example.com/page.html"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.html"}); // no side files
 
@@ -338,7 +333,7 @@ private slots:
         const QStringList lines = PlainText::lines(doc);
         QVERIFY2(lines.contains(expected), qPrintable(lines.join(u'\n')));
         if (documentFormatFor(out) == DocumentFormat::PlainText) {
-            const QByteArray bytes = readBytes(out);
+            const QByteArray bytes = fileBytes(out);
             QVERIFY(bytes.endsWith("\r\n"));
             QVERIFY(!bytes.contains("\r\r") && bytes.count('\n') == bytes.count("\r\n"));
         }
@@ -363,7 +358,7 @@ private slots:
                                     "Greek: ???, symbols: ???, fixed text\r\n"
                                     "\r\n"
                                     "Second page\r\n";
-        QCOMPARE(readBytes(out), expected);
+        QCOMPARE(fileBytes(out), expected);
     }
 
     void cliErrors_data()

@@ -632,7 +632,7 @@ private slots:
     void tableGeometry()
     {
         QTextDocument doc;
-        QVERIFY(RtfReader::read(readBytes(kData + "word2003.rtf"), &doc).ok());
+        QVERIFY(RtfReader::read(fileBytes(kData + "word2003.rtf"), &doc).ok());
         const QList<QTextTable *> found = tablesIn(doc);
         QCOMPARE(found.size(), 1);
         QTextTable *table = found.first();
@@ -711,7 +711,7 @@ private slots:
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("height");
 
-        const QByteArray png = readBytes(kData + "picture.png");
+        const QByteArray png = fileBytes(kData + "picture.png");
         QTest::newRow("png at its goal size")
             << rtf("{\\pict\\pngblip\\picw48\\pich32\\picwgoal1440\\pichgoal960 " + png.toHex() + "}") << "png" << 96.0
             << 64.0;
@@ -786,11 +786,11 @@ private slots:
     {
         // Word writes the picture twice: a PNG for itself and a metafile for older readers.
         QTextDocument doc;
-        QVERIFY(RtfReader::read(readBytes(kData + "word2003.rtf"), &doc).ok());
+        QVERIFY(RtfReader::read(fileBytes(kData + "word2003.rtf"), &doc).ok());
         const QList<QTextImageFormat> found = images(doc);
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().property(TextProperty::PictureKind).toString(), QStringLiteral("png"));
-        QCOMPARE(found.first().property(TextProperty::PictureData).toByteArray(), readBytes(kData + "picture.png"));
+        QCOMPARE(found.first().property(TextProperty::PictureData).toByteArray(), fileBytes(kData + "picture.png"));
         QCOMPARE(found.first().width(), 48.0);
     }
 
@@ -799,7 +799,7 @@ private slots:
     void wordPadDocument()
     {
         QTextDocument doc;
-        QVERIFY(RtfReader::read(readBytes(kData + "wordpad.rtf"), &doc).ok());
+        QVERIFY(RtfReader::read(fileBytes(kData + "wordpad.rtf"), &doc).ok());
         const QTextBlock title = doc.begin();
         QCOMPARE(title.text(), QString::fromUtf16(u"Erklärung"));
         QCOMPARE(title.blockFormat().alignment(), Qt::AlignHCenter);
@@ -825,7 +825,7 @@ private slots:
     void wordDocument()
     {
         QTextDocument doc;
-        QVERIFY(RtfReader::read(readBytes(kData + "word2003.rtf"), &doc).ok());
+        QVERIFY(RtfReader::read(fileBytes(kData + "word2003.rtf"), &doc).ok());
         const QString text = blockTexts(doc);
         QVERIFY(text.startsWith(QStringLiteral("Photosynthesis\nPlants turn light into sugar.")));
         for (const char *absent : {"Header text", "Footnote text", "Normal;", "Sample", "Teacher", "Default Paragraph"})
@@ -852,7 +852,7 @@ private slots:
     void libreOfficeDocument()
     {
         QTextDocument doc;
-        QVERIFY(RtfReader::read(readBytes(kData + "libreoffice.rtf"), &doc).ok());
+        QVERIFY(RtfReader::read(fileBytes(kData + "libreoffice.rtf"), &doc).ok());
         QCOMPARE(doc.begin().text(), QString::fromUtf16(u"Größé € αβ"));
         QCOMPARE(charValue(formatAt(doc, "Gr"), Char::Family), QVariant("Liberation Sans"));
         QCOMPARE(charValue(formatAt(doc, "Gr"), Char::Size), QVariant(14.0));

@@ -33,7 +33,7 @@ QByteArray rtf(const QByteArray &body)
 
 QByteArray pngBytes()
 {
-    return readBytes(kData + "picture.png");
+    return fileBytes(kData + "picture.png");
 }
 
 } // namespace
@@ -48,7 +48,7 @@ private slots:
         QTest::addColumn<QByteArray>("input");
 
         for (const char *file : {"wordpad.rtf", "word2003.rtf", "libreoffice.rtf"})
-            QTest::newRow(file) << readBytes(kData + QLatin1String(file));
+            QTest::newRow(file) << fileBytes(kData + QLatin1String(file));
 
         QTest::newRow("character formats") << rtf(
             R"(plain \b bold\b0  \i italic\i0  \ul under\ulnone  \uldash dash\ulnone  \uld dot\ulnone  \ulwave wave\ulnone  \strike struck\strike0  )"
@@ -198,7 +198,7 @@ private slots:
 
     void picturesKeepTheirBytes()
     {
-        const QByteArray wordpad = readBytes(kData + "wordpad.rtf");
+        const QByteArray wordpad = fileBytes(kData + "wordpad.rtf");
         const qsizetype start = wordpad.indexOf("{\\pict{\\*\\picprop}");
         const QByteArray metafile = wordpad.mid(start, wordpad.indexOf('}', wordpad.indexOf("\\pichgoal")) - start + 1);
         QVERIFY(metafile.endsWith("\r\n}"));
@@ -207,7 +207,7 @@ private slots:
         QVERIFY2(RtfWriter::write(doc).contains(metafile), "the metafile group is written back byte for byte");
 
         QTextDocument word;
-        QVERIFY(RtfReader::read(readBytes(kData + "word2003.rtf"), &word).ok());
+        QVERIFY(RtfReader::read(fileBytes(kData + "word2003.rtf"), &word).ok());
         const QByteArray written = RtfWriter::write(word);
         QVERIFY(written.contains("\\pngblip"));
         QVERIFY(!written.contains("\\wmetafile")); // the alternative for old readers is not needed twice
@@ -283,7 +283,7 @@ private slots:
         if (office.isEmpty())
             QSKIP("LibreOffice (soffice) is not installed");
         QTextDocument doc;
-        QVERIFY(RtfReader::read(readBytes(kData + "word2003.rtf"), &doc).ok());
+        QVERIFY(RtfReader::read(fileBytes(kData + "word2003.rtf"), &doc).ok());
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ours.rtf"));
         QFile file(path);
@@ -294,7 +294,7 @@ private slots:
         process.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text"),
                                QStringLiteral("--outdir"), dir.path(), path});
         QVERIFY(process.waitForFinished(120000));
-        const QString text = QString::fromUtf8(readBytes(dir.filePath(QStringLiteral("ours.txt"))));
+        const QString text = QString::fromUtf8(fileBytes(dir.filePath(QStringLiteral("ours.txt"))));
         for (const char *expected : {"Photosynthesis", "Plants turn light into sugar.", "Carbon dioxide", "Oxygen"})
             QVERIFY2(text.contains(QLatin1String(expected)), expected);
     }

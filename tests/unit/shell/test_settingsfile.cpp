@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/FileBytes.h"
 #include "TestPaths.h"
 
 using examora::shell::OptionSettings;
@@ -12,19 +13,6 @@ using examora::shell::PageMargins;
 using examora::shell::SettingsFile;
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 /** Everything the typed readers say, so a test sees when one line changes more than its own reader. */
 QVariantMap readings(const SettingsFile &s)
@@ -73,10 +61,10 @@ private slots:
         SettingsFile s;
         QCOMPARE(s.load(iniPath()), SettingsFile::LoadOutcome::Created);
         QVERIFY(QFile::exists(iniPath()));
-        QCOMPARE(readBytes(iniPath()), QByteArray());
+        QCOMPARE(fileBytes(iniPath()), QByteArray());
         QCOMPARE(s.lineCount(), 44);
         QVERIFY(s.save());
-        QCOMPARE(readBytes(iniPath()), QByteArray("\r\n").repeated(44));
+        QCOMPARE(fileBytes(iniPath()), QByteArray("\r\n").repeated(44));
     }
 
     void everyLineIsKept_data()
@@ -96,7 +84,7 @@ private slots:
     {
         QFETCH(QStringList, fileLines);
         QFETCH(int, savedCount);
-        writeBytes(iniPath(), fileLines.join("\r\n").toLatin1() + "\r\n");
+        QVERIFY(writeBytes(iniPath(), fileLines.join("\r\n").toLatin1() + "\r\n"));
 
         SettingsFile s;
         QCOMPARE(s.load(iniPath()), SettingsFile::LoadOutcome::Loaded);
@@ -152,19 +140,19 @@ private slots:
         s.storeOptions(s.readOptions());
         s.storeMainWindowNormal(s.mainWindowGeometry());
         QVERIFY(s.save());
-        QCOMPARE(readBytes(iniPath()), readBytes(fixture));
+        QCOMPARE(fileBytes(iniPath()), fileBytes(fixture));
     }
 
     void lineEndsOfEveryKindAreRead()
     {
-        writeBytes(iniPath(), "a\rb\nc\r\nEnglish\n\rsound off");
+        QVERIFY(writeBytes(iniPath(), "a\rb\nc\r\nEnglish\n\rsound off"));
         SettingsFile s;
         s.load(iniPath());
         QCOMPARE(s.lines().mid(0, 6), (QStringList{"a", "b", "c", "English", "", "sound off"}));
         s.setLine(4, "sound off");
         QVERIFY(!s.readOptions().sound);
         QVERIFY(s.save());
-        QVERIFY(readBytes(iniPath()).startsWith("a\r\nb\r\nc\r\nEnglish\r\nsound off\r\nsound off\r\n\r\n"));
+        QVERIFY(fileBytes(iniPath()).startsWith("a\r\nb\r\nc\r\nEnglish\r\nsound off\r\nsound off\r\n\r\n"));
     }
 
     void unusableFile_data()
@@ -184,7 +172,7 @@ private slots:
         if (kind == "folder") {
             QVERIFY(QDir().mkpath(path));
         } else if (kind == "under a file") {
-            writeBytes(m_dir->filePath("plain"), "x");
+            QVERIFY(writeBytes(m_dir->filePath("plain"), "x"));
             path = m_dir->filePath("plain/sub/Examora.ini");
         } else {
             const QString folder = m_dir->filePath("locked");
@@ -212,13 +200,13 @@ private slots:
 
     void readOnlyFileIsLeftAlone()
     {
-        writeBytes(iniPath(), "keep\r\n");
+        QVERIFY(writeBytes(iniPath(), "keep\r\n"));
         QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         SettingsFile s;
         QCOMPARE(s.load(iniPath()), SettingsFile::LoadOutcome::Loaded);
         s.setLine(0, "changed");
         QVERIFY(!s.save());
-        QCOMPARE(readBytes(iniPath()), QByteArray("keep\r\n"));
+        QCOMPARE(fileBytes(iniPath()), QByteArray("keep\r\n"));
         QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
