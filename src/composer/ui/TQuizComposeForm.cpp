@@ -29,6 +29,7 @@
 #include "base/core/MainServices.h"
 #include "base/core/Prompter.h"
 #include "base/ui/Hints.h"
+#include "composer/core/SymbolFont.h"
 #include "questionnaire/core/FileDialogs.h"
 
 namespace examora::composer {
@@ -215,6 +216,7 @@ void TQuizComposeForm::buildWindow()
     m_Frage = label("Frage");
     m_FrageEdit = edit("FrageEdit");
     connect(m_FrageEdit, &QLineEdit::textChanged, this, [this] { followHtmlField(m_FrageEdit); });
+    connect(m_FrageEdit, &QLineEdit::textEdited, this, [this] { followSymbolFont(m_FrageEdit); });
     m_AntwortenLabel = label("AntwortenLabel");
     m_AntwortenLabel->setAlignment(Qt::AlignCenter);
     static const char *const answerNames[4] = {"AntwortAEdit", "AntwortBEdit", "AntwortCEdit", "AntwortDEdit"};
@@ -223,6 +225,7 @@ void TQuizComposeForm::buildWindow()
     for (int i = 0; i < 4; ++i) {
         m_answerEdits[i] = edit(answerNames[i]);
         connect(m_answerEdits[i], &QLineEdit::textChanged, this, [this, i] { followHtmlField(m_answerEdits[i]); });
+        connect(m_answerEdits[i], &QLineEdit::textEdited, this, [this, i] { followSymbolFont(m_answerEdits[i]); });
         m_checkBoxes[i] = named(new QCheckBox(this), boxNames[i]);
         connect(m_checkBoxes[i], &QCheckBox::clicked, this, [this, i] { CheckBoxClick(i); });
     }
@@ -416,9 +419,9 @@ QAction *TQuizComposeForm::fontButton(int index) const
 QuestionFields TQuizComposeForm::shownFields() const
 {
     QuestionFields f;
-    f.question = m_FrageEdit->text();
+    f.question = fieldLine(m_FrageEdit);
     for (int i = 0; i < 4; ++i)
-        f.answers[i] = m_answerEdits[i]->text();
+        f.answers[i] = fieldLine(m_answerEdits[i]);
     f.typed = m_RadioButton5->isChecked();
     f.choices = 0;
     for (int i = 0; i < 4; ++i)
@@ -434,9 +437,9 @@ QuestionFields TQuizComposeForm::shownFields() const
 void TQuizComposeForm::ShowQuestion(int q)
 {
     const QuestionFields f = m_doc.fields(q);
-    m_FrageEdit->setText(f.question);
+    showLine(m_FrageEdit, f.question);
     for (int i = 0; i < 4; ++i)
-        m_answerEdits[i]->setText(f.answers[i]);
+        showLine(m_answerEdits[i], f.answers[i]);
     m_RadioButton5->setChecked(f.typed);
     for (int i = 0; i < 4; ++i)
         m_checkBoxes[i]->setChecked(!f.typed && (f.choices & (1u << i)));
@@ -718,9 +721,9 @@ void TQuizComposeForm::ToolButton1Click()
     SetFileName();
     m_TitelEdit->setText(m_doc.title()); // runs the title rule, which moves a special font
     const QuestionFields f = m_doc.currentFields();
-    m_FrageEdit->setText(f.question);
+    showLine(m_FrageEdit, f.question);
     for (int i = 0; i < 4; ++i)
-        m_answerEdits[i]->setText(f.answers[i]);
+        showLine(m_answerEdits[i], f.answers[i]);
     rerunPressedFont();
 }
 
@@ -839,7 +842,7 @@ void TQuizComposeForm::followHtmlField(QLineEdit *field, bool entered)
     if (!entered && !field->hasFocus() && m_htmlField != field)
         return;
     m_htmlField = field;
-    const bool html = startsWithHtmlMarker(field->text());
+    const bool html = startsWithHtmlMarker(fieldLine(field));
     m_ToolButton26->setEnabled(true);
     m_ToolButton26->setChecked(html);
     setHint(m_ToolButton26, html ? QStringLiteral("HTML formatting|Text may include HTML formatting and tags!")
@@ -860,12 +863,12 @@ void TQuizComposeForm::ToolButton26Click()
     if (!field)
         return;
     const bool down = m_ToolButton26->isChecked();
-    const QString text = field->text();
+    const QString text = fieldLine(field);
     if (startsWithHtmlMarker(text) && !down) {
-        field->setText(text.mid(kHtmlMarker.size()));
+        showLine(field, text.mid(kHtmlMarker.size()));
         fieldsEdited();
     } else if (!startsWithHtmlMarker(text) && down) {
-        field->setText(kHtmlMarker + text);
+        showLine(field, kHtmlMarker + text);
         field->setCursorPosition(kHtmlMarker.size());
         fieldsEdited();
     }
@@ -891,7 +894,43 @@ void TQuizComposeForm::resetFieldFont(QLineEdit *field)
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+QString TQuizComposeForm::fieldLine(const QLineEdit *field) const
+{
+    return m_symbolFields.contains(field) ? symbolfont::line(field->text()) : field->text();
+}
+
+void TQuizComposeForm::showLine(QLineEdit *field, const QString &line)
+{
+    field->setText(m_symbolFields.contains(field) ? symbolfont::display(line) : line);
+}
+
+void TQuizComposeForm::followSymbolFont(QLineEdit *field)
+{
+    // Typed letters turn into what the Greek font draws for them, as they would with the font itself.
+    if (!m_symbolFields.contains(field))
+        return;
+    const QString shown = symbolfont::display(symbolfont::line(field->text()));
+    if (shown == field->text())
+        return;
+    const int cursor = field->cursorPosition();
+    field->setText(shown);
+    field->setCursorPosition(cursor);
+}
+
 void TQuizComposeForm::applyFont(FontKind kind)
+{
+    // The lines are taken before the fields change font, and shown again in the new one.
+    QLineEdit *const fields[5] = {m_FrageEdit, m_answerEdits[0], m_answerEdits[1], m_answerEdits[2], m_answerEdits[3]};
+    QString lines[5];
+    for (int i = 0; i < 5; ++i)
+        lines[i] = fieldLine(fields[i]);
+    m_symbolFields.clear();
+    applyFontToFields(kind);
+    for (int i = 0; i < 5; ++i)
+        showLine(fields[i], lines[i]);
+}
+
+void TQuizComposeForm::applyFontToFields(FontKind kind)
 {
     resetFieldFont(m_FrageEdit);
     for (QLineEdit *e : m_answerEdits)
@@ -919,6 +958,8 @@ void TQuizComposeForm::applyFont(FontKind kind)
         QFont f = field->font();
         f.setFamily(family);
         field->setFont(f);
+        if (family == kGreekFont)
+            m_symbolFields.insert(field);
         if (kind == FontKind::Hebrew) {
             // Read from right to left, but the field keeps its left alignment.
             field->setLayoutDirection(Qt::RightToLeft);

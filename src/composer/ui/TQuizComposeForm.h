@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -148,7 +149,12 @@ private:
     void followHtmlField(QLineEdit *field, bool entered = false);
     void leaveHtmlField();
 
+    /** A field's line: what it shows, taken back through the Greek font where that font is on. */
+    QString fieldLine(const QLineEdit *field) const;
+    void showLine(QLineEdit *field, const QString &line);
+    void followSymbolFont(QLineEdit *field);
     void applyFont(FontKind kind);
+    void applyFontToFields(FontKind kind);
     void rerunPressedFont();
     void ApplyTitleFontRule();
     FontKind pressedFont() const;
@@ -179,7 +185,8 @@ private:
     QAction *m_deleteButton = nullptr;
     QAction *m_insertButton = nullptr;
     QAction *m_ToolButton26 = nullptr;
-    QLineEdit *m_htmlField = nullptr; ///< the field the HTML switch acts on
+    QLineEdit *m_htmlField = nullptr;       ///< the field the HTML switch acts on
+    QSet<const QLineEdit *> m_symbolFields; ///< the fields showing the Greek font's letters
 
     QLabel *m_TitelLabel = nullptr;
     QLineEdit *m_TitelEdit = nullptr;

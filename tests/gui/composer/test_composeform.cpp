@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFontComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -422,12 +423,14 @@ private slots:
         c.press("ToolButton11");
         QCOMPARE(family(c.form->FrageEdit()), QStringLiteral("Symbol"));
         QCOMPARE(family(c.form->AntwortEdit(0)), QStringLiteral("MS Sans Serif"));
+        // The Greek font shows the letters it draws for the line, as the quiz window does.
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("\u03981"));
 
         c.press("ToolButton1");
         QCOMPARE(c.form->TitelEdit()->text(), QStringLiteral("-Verbs"));
         QCOMPARE(c.form->FileName(), folder.path("-Verbs.qzd"));
         QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("A1"));
-        QCOMPARE(c.form->AntwortEdit(0)->text(), QStringLiteral("Q1"));
+        QCOMPARE(c.form->AntwortEdit(0)->text(), QStringLiteral("\u03981")); // "Q1" drawn in Greek
         QCOMPARE(family(c.form->FrageEdit()), QStringLiteral("MS Sans Serif"));
         for (int i = 0; i < 4; ++i)
             QCOMPARE(family(c.form->AntwortEdit(i)), QStringLiteral("Symbol"));
@@ -441,7 +444,7 @@ private slots:
         c.press("ToolButton1");
         QCOMPARE(c.form->TitelEdit()->text(), QStringLiteral("Verbs"));
         QCOMPARE(c.form->FileName(), verbs);
-        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("Q1"));
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("\u03981"));
 
         // Hebrew reads right to left where it goes; the normal font puts every field back.
         c.press("ToolButton12");
@@ -463,6 +466,36 @@ private slots:
         QCOMPARE(prompter.beeps.last(), base::Beep::Error);
         QCOMPARE(c.form->TitelEdit()->text(), QStringLiteral("Verbs"));
         QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("Q2"));
+    }
+
+    void greekFontShowsItsLettersAndKeepsTheBytes()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        QStringList lines = sample(1);
+        lines[3] = QStringLiteral("Symbol");
+        lines[4] = QStringLiteral("abg W");
+        const QString file = write(folder, "Greek.qze", lines);
+        c.open(prompter, file);
+        QVERIFY(c.form->fontButton(1)->isChecked());
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("αβγ Ω"));
+
+        // Typed Latin letters turn into what the font draws; Greek typed directly keeps its byte too.
+        c.form->FrageEdit()->end(false);
+        QTest::keyClicks(c.form->FrageEdit(), "p");
+        QKeyEvent omega(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ω"));
+        QApplication::sendEvent(c.form->FrageEdit(), &omega);
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("αβγ Ωπω"));
+        QCOMPARE(c.form->FrageEdit()->cursorPosition(), 7);
+        QVERIFY(c.form->SaveButtonClick());
+        QCOMPARE(readBack(file)[4], QStringLiteral("abg Wpw"));
+
+        // Back in the normal font the field shows the line itself, and nothing counts as changed.
+        c.press("ToolButton10");
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("abg Wpw"));
+        QVERIFY(c.form->queryClose());
+        QVERIFY(prompter.boxes.isEmpty());
     }
 
     void fontLineOfAnOpenedFileAndTheOwnFontCarriedToTheNextComposer()
@@ -574,6 +607,15 @@ private slots:
         QTest::qWait(50);
         c.main.grab().save(shots + QStringLiteral("/composer-main.png"));
         c.form->grab().save(shots + QStringLiteral("/composer.png"));
+
+        QStringList greek = sample(2, QStringLiteral("-Vokabeln"));
+        greek[3] = QStringLiteral("Symbol");
+        greek[4] = QStringLiteral("Wasser");
+        greek[5] = QStringLiteral("udwr");
+        greek[6] = QStringLiteral("ucoV");
+        greek[9] = QStringLiteral("4");
+        c.open(prompter, write(folder, "Vokabeln.qzd", greek));
+        c.form->grab().save(shots + QStringLiteral("/composer-greek.png"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "composer/core/Composition.h"
+#include "composer/core/SymbolFont.h"
 
 #include <unistd.h>
 
@@ -961,6 +962,22 @@ private slots:
             QVERIFY(c.saveTo(path));
         }
         QCOMPARE(c.hasUnsavedWork(title, author, shown), unsaved);
+    }
+
+    void symbolFontShowsAndTakesBackEveryByte()
+    {
+        // Every line the composer can hold comes back byte for byte from the Greek font's display,
+        // whatever the byte (undefined ones included), so showing a field never changes its line.
+        QByteArray all;
+        for (int b = 0x20; b <= 0xFF; ++b)
+            all.append(char(b));
+        const QString line = base::decode1252(all);
+        QCOMPARE(symbolfont::line(symbolfont::display(line)), line);
+        QCOMPARE(symbolfont::display(QStringLiteral("abgpW 12")), QStringLiteral("αβγπΩ 12"));
+        // Typing Greek directly gives the same line as typing the Latin letter the font turns into it.
+        QCOMPARE(symbolfont::line(QStringLiteral("πa")), QStringLiteral("pa"));
+        // A character the font cannot draw stays as typed.
+        QCOMPARE(symbolfont::line(QStringLiteral("ж")), QStringLiteral("ж"));
     }
 
     void titleDashes_data()
