@@ -69,9 +69,13 @@ void open(composer::TQuizComposeForm &form, base::ScriptedPrompter &prompter, co
 
 void BM_PlainRead(benchmark::State &state)
 {
+    // The questionnaire read before is replaced, not freed first, as in the composer: freeing first
+    // lets the allocator hand the memory back and fault it in again, which costs more than the read.
+    Questionnaire kept;
     for (auto _ : state) {
         Questionnaire q;
         benchmark::DoNotOptimize(q.read(fixture().path).ok());
+        kept = std::move(q);
     }
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
