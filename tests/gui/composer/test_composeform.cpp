@@ -23,6 +23,7 @@
 #include "base/core/Folders.h"
 #include "base/core/ScriptedPrompter.h"
 #include "base/core/TextFile.h"
+#include "common/WindowChecks.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
 
@@ -583,6 +584,22 @@ private slots:
         QVERIFY(base::readLines1252(folder.ini(), ini));
         QCOMPARE(ini.value(0), chosen);
         QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void everyTextFitsAndNothingCoversAnother()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        QTest::qWait(20);
+        QStringList problems = layoutProblems(c.form);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        // Each box stands level with its answer field.
+        for (int i = 0; i < 4; ++i) {
+            const QRect answer = c.form->AntwortEdit(i)->geometry();
+            const QRect box = c.form->CheckBox(i)->geometry();
+            QVERIFY2(qAbs(answer.center().y() - box.center().y()) <= 2, qPrintable(QString::number(i)));
+        }
     }
 
     void screenshot()

@@ -26,6 +26,7 @@
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
 #include "unit/quiz/QuizFixture.h"
+#include "common/WindowChecks.h"
 
 using namespace examora;
 using namespace examora::quiz;
@@ -123,13 +124,6 @@ template <typename T> T *child(QWidget *w, const QString &name)
 QString viewText(QWidget *form, const QString &name)
 {
     return child<QTextEdit>(form, name)->toPlainText();
-}
-
-void saveShot(QWidget *w, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
 } // namespace

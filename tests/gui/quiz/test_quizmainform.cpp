@@ -30,16 +30,19 @@
 #include "richtext/ui/DocumentViewer.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
+#include "common/WindowChecks.h"
+#include "QuizDesk.h"
 #include "unit/quiz/QuizFixture.h"
 
 using namespace examora;
 using namespace examora::quiz;
 using base::Button;
+using quiztest::Desk;
 using quiztest::Question;
+using quiztest::Start;
+using quiztest::typePlayer;
 
 namespace {
-
-const QDateTime Start(QDate(2025, 3, 14), QTime(9, 30, 0));
 
 QList<Question> planets()
 {
@@ -50,116 +53,10 @@ QList<Question> planets()
             Question::typed("Which planet is called the red planet?", {"Mars"})};
 }
 
-/** The player dialog, answered as a learner types into it. */
-std::function<int(QObject *)> typePlayer(const QString &name, const QString &id)
-{
-    return [name, id](QObject *d) {
-        auto *dialog = qobject_cast<TDInputForm *>(d);
-        if (!dialog)
-            return int(QDialog::Rejected);
-        dialog->ComboBox1()->lineEdit()->clear();
-        QTest::keyClicks(dialog->ComboBox1()->lineEdit(), name);
-        dialog->Edit1()->clear();
-        QTest::keyClicks(dialog->Edit1(), id);
-        QTest::mouseClick(dialog->OK(), Qt::LeftButton);
-        return dialog->result();
-    };
-}
-
 QPushButton *button(QWidget *w, const char *name)
 {
     return w->findChild<QPushButton *>(QLatin1String(name));
 }
-
-/** Controls whose text does not fit, and visible siblings that cover each other. */
-QStringList layoutProblems(QWidget *root)
-{
-    QStringList problems;
-    const QList<QWidget *> all = root->findChildren<QWidget *>();
-    for (QWidget *w : all) {
-        if (!w->isVisibleTo(root) || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        if (qobject_cast<QLabel *>(w) || qobject_cast<QPushButton *>(w)) {
-            QSize hint = w->sizeHint();
-            // A push button's hint holds the style's minimum width; what matters is its caption.
-            if (auto *b = qobject_cast<QPushButton *>(w)) {
-                const QFontMetrics metrics(b->font());
-                const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
-                hint = QSize(metrics.horizontalAdvance(QString(b->text()).remove(u'&')) + icon + 8, metrics.height());
-            }
-            if (hint.width() > w->width() || hint.height() > w->height() + 2)
-                problems << QStringLiteral("%1 clipped: needs %2x%3, has %4x%5")
-                                .arg(w->objectName())
-                                .arg(hint.width())
-                                .arg(hint.height())
-                                .arg(w->width())
-                                .arg(w->height());
-        }
-        for (QWidget *other : all) {
-            if (other <= w || other->parentWidget() != w->parentWidget() || !other->isVisibleTo(root) ||
-                other->objectName().isEmpty() || other->objectName().startsWith(QLatin1String("qt_")))
-                continue;
-            if (w->geometry().intersects(other->geometry()))
-                problems << QStringLiteral("%1 overlaps %2").arg(w->objectName(), other->objectName());
-        }
-    }
-    return problems;
-}
-
-void saveShot(QWidget *w, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
-}
-
-/** A program folder, the main window and the learner at the keyboard. */
-struct Desk
-{
-    quiztest::ProgramFolder folder;
-    base::ScriptedPrompter prompter;
-    base::FixedClock clock{Start};
-    std::unique_ptr<shell::TQuizForm> main;
-
-    Desk()
-    {
-        base::Clock::setInstance(&clock);
-        base::InterfaceTexts::applyEnglish();
-        prompter.onBox = [this](const base::ScriptedPrompter::Box &box) {
-            if (box.buttons == base::Buttons(Button::Ok))
-                prompter.answers.prepend(Button::Ok);
-        };
-        // The data root of a local installation: the program folder with its database folder.
-        QDir().mkpath(folder.path() + "Tallyrix/NetDir");
-        main = std::make_unique<shell::TQuizForm>();
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        QVERIFY(prompter.boxes.isEmpty());
-    }
-    ~Desk()
-    {
-        main.reset();
-        base::Clock::setInstance(nullptr);
-    }
-
-    /** "Start Quiz": the open dialog takes file, the player dialog the learner. */
-    TQuizMainForm *startQuiz(const QString &file, const QString &name = "Anna", const QString &id = "17")
-    {
-        prompter.files.enqueue(file);
-        prompter.dialogs.enqueue(typePlayer(name, id));
-        main->Quizbeginnen()->trigger();
-        const QList<QMdiSubWindow *> windows = main->childArea()->subWindowList();
-        return windows.isEmpty() ? nullptr : qobject_cast<TQuizMainForm *>(windows.last()->widget());
-    }
-
-    QStringList boxTexts() const
-    {
-        QStringList texts;
-        for (const auto &box : prompter.boxes)
-            texts << box.text;
-        return texts;
-    }
-};
 
 QString shownQuestion(TQuizMainForm *form)
 {

@@ -19,16 +19,18 @@
 #include "quiz/ui/TDInputForm.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
+#include "QuizDesk.h"
 #include "unit/quiz/QuizFixture.h"
 
 using namespace examora;
 using namespace examora::quiz;
 using base::Button;
+using quiztest::Desk;
 using quiztest::Question;
+using quiztest::Start;
+using quiztest::typePlayer;
 
 namespace {
-
-const QDateTime Start(QDate(2025, 3, 14), QTime(9, 30, 0));
 
 QList<Question> planets()
 {
@@ -38,71 +40,10 @@ QList<Question> planets()
             Question::typed("Which planet is called the red planet?", {"Mars"})};
 }
 
-std::function<int(QObject *)> typePlayer(const QString &name, const QString &id)
-{
-    return [name, id](QObject *d) {
-        auto *dialog = qobject_cast<TDInputForm *>(d);
-        if (!dialog)
-            return int(QDialog::Rejected);
-        dialog->ComboBox1()->lineEdit()->clear();
-        QTest::keyClicks(dialog->ComboBox1()->lineEdit(), name);
-        dialog->Edit1()->clear();
-        QTest::keyClicks(dialog->Edit1(), id);
-        QTest::mouseClick(dialog->OK(), Qt::LeftButton);
-        return dialog->result();
-    };
-}
-
 QPushButton *button(QWidget *w, const QString &name)
 {
     return w->findChild<QPushButton *>(name);
 }
-
-/** A program folder, the main window and the learner at the keyboard. */
-struct Desk
-{
-    quiztest::ProgramFolder folder;
-    base::ScriptedPrompter prompter;
-    base::FixedClock clock{Start};
-    std::unique_ptr<shell::TQuizForm> main;
-
-    Desk()
-    {
-        base::Clock::setInstance(&clock);
-        base::InterfaceTexts::applyEnglish();
-        prompter.onBox = [this](const base::ScriptedPrompter::Box &box) {
-            if (box.buttons == base::Buttons(Button::Ok))
-                prompter.answers.prepend(Button::Ok);
-        };
-        QDir().mkpath(folder.path() + "Tallyrix/NetDir");
-        main = std::make_unique<shell::TQuizForm>();
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-    }
-    ~Desk()
-    {
-        main.reset();
-        base::Clock::setInstance(nullptr);
-    }
-
-    QList<TQuizMainForm *> quizWindows() const
-    {
-        QList<TQuizMainForm *> forms;
-        for (QMdiSubWindow *w : main->childArea()->subWindowList())
-            if (auto *form = qobject_cast<TQuizMainForm *>(w->widget()))
-                forms << form;
-        return forms;
-    }
-
-    TQuizMainForm *startQuiz(const QString &file)
-    {
-        prompter.files.enqueue(file);
-        prompter.dialogs.enqueue(typePlayer("Anna", "17"));
-        main->Quizbeginnen()->trigger();
-        const QList<TQuizMainForm *> forms = quizWindows();
-        return forms.isEmpty() ? nullptr : forms.last();
-    }
-};
 
 } // namespace
 
