@@ -110,11 +110,13 @@ TQuizComposeForm::TQuizComposeForm(base::MainServices &services, QWidget *parent
 
 TQuizComposeForm::~TQuizComposeForm() = default;
 
+template <typename Result>
 QAction *TQuizComposeForm::addCommand(QToolBar *bar, const char *name, const QIcon &icon,
-                                      void (TQuizComposeForm::*handler)())
+                                      Result (TQuizComposeForm::*handler)())
 {
     auto *action = named(new QAction(icon, QString(), this), name);
-    connect(action, &QAction::triggered, this, handler);
+    if (handler)
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     bar->addAction(action);
     bar->widgetForAction(action)->setObjectName(QLatin1String(name));
     return action;
@@ -134,20 +136,13 @@ void TQuizComposeForm::buildWindow()
     m_ToolButton1 = addCommand(m_ToolBar1, "ToolButton1", glyphIcon(QStringLiteral("\u21c5"), QColor(0x6a, 0x1b, 0x9a)),
                                &TQuizComposeForm::ToolButton1Click);
     m_ToolBar1->addSeparator();
-    m_ToolButton6 = named(new QAction(glyphIcon(QStringLiteral("\u2026"), QColor(0x15, 0x65, 0xc0)), QString(), this),
-                          "ToolButton6");
-    connect(m_ToolButton6, &QAction::triggered, this, [this] { FileSaveAs(); });
-    m_ToolBar1->addAction(m_ToolButton6);
-    m_ToolBar1->widgetForAction(m_ToolButton6)->setObjectName(QStringLiteral("ToolButton6"));
-    m_SaveButton = named(new QAction(s->standardIcon(QStyle::SP_DialogSaveButton), QString(), this), "SaveButton");
-    connect(m_SaveButton, &QAction::triggered, this, [this] { SaveButtonClick(); });
-    m_ToolBar1->addAction(m_SaveButton);
-    m_ToolBar1->widgetForAction(m_SaveButton)->setObjectName(QStringLiteral("SaveButton"));
-    m_ToolButton31 = named(new QAction(saveAndLockIcon(), QString(), this), "ToolButton31");
+    m_ToolButton6 = addCommand(m_ToolBar1, "ToolButton6", glyphIcon(QStringLiteral("\u2026"), QColor(0x15, 0x65, 0xc0)),
+                               &TQuizComposeForm::FileSaveAs);
+    m_SaveButton = addCommand(m_ToolBar1, "SaveButton", s->standardIcon(QStyle::SP_DialogSaveButton),
+                              &TQuizComposeForm::SaveButtonClick);
+    m_ToolButton31 = addCommand<void>(m_ToolBar1, "ToolButton31", saveAndLockIcon(), nullptr);
     // Locking hands the saved file to the package dialog, which is not part of the program yet.
     m_ToolButton31->setEnabled(false);
-    m_ToolBar1->addAction(m_ToolButton31);
-    m_ToolBar1->widgetForAction(m_ToolButton31)->setObjectName(QStringLiteral("ToolButton31"));
     m_ToolBar1->addSeparator();
 
     m_fontGroup = new QActionGroup(this);

@@ -121,7 +121,9 @@ private:
     void showNewQuestionnaire();
     void buildWindow();
     void applyTexts();
-    QAction *addCommand(QToolBar *bar, const char *name, const QIcon &icon, void (TQuizComposeForm::*handler)());
+    /** A toolbar command named like its control; the handler may be null for a command not yet wired. */
+    template <typename Result>
+    QAction *addCommand(QToolBar *bar, const char *name, const QIcon &icon, Result (TQuizComposeForm::*handler)());
 
     void SpinEdit1Change(int value);
     void FontComboBoxChange();
