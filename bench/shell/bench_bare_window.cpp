@@ -5,39 +5,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QMainWindow>
-#include <QTimer>
 
-namespace {
-
-class ExitAfterFirstPaint : public QObject
-{
-public:
-    ExitAfterFirstPaint(QWidget *window, const QElapsedTimer &sinceMain) : m_window(window), m_sinceMain(sinceMain) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!m_done && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget *>(watched)->window() == m_window) {
-            m_done = true;
-            QTimer::singleShot(0, qApp, [this] {
-                std::fprintf(stderr, "bare window shown (%lld ms in main)\n",
-                             static_cast<long long>(m_sinceMain.elapsed()));
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-    QElapsedTimer m_sinceMain;
-    bool m_done = false;
-};
-
-} // namespace
+#include "base/ui/ExitAfterFirstPaint.h"
 
 int main(int argc, char *argv[])
 {
@@ -48,7 +18,9 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("bare"));
     window.setCentralWidget(new QWidget);
     window.resize(600, 400);
-    ExitAfterFirstPaint filter(&window, sinceMain);
+    examora::base::ExitAfterFirstPaint filter(&window, sinceMain, [](qint64 msInMain) {
+        std::fprintf(stderr, "bare window shown (%lld ms in main)\n", static_cast<long long>(msInMain));
+    });
     app.installEventFilter(&filter);
     window.show();
     return QApplication::exec();

@@ -19,6 +19,7 @@
 #include "TQuizForm.h"
 #include "TSplashForm.h"
 #include "base/core/Prompter.h"
+#include "base/ui/ExitAfterFirstPaint.h"
 #include "base/ui/WidgetPrompter.h"
 
 namespace examora::shell {
@@ -71,34 +72,6 @@ double msSinceProcessStart()
     return nowMs - ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-/** For the start-up benchmark: quits once the main window has been painted for the first time. */
-class ExitAfterFirstPaint : public QObject
-{
-public:
-    ExitAfterFirstPaint(QWidget *window, const QElapsedTimer &sinceMain) : m_window(window), m_sinceMain(sinceMain) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!m_done && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget *>(watched)->window() == m_window) {
-            m_done = true;
-            // Queued, so the rest of this first paint finishes before the loop ends.
-            QTimer::singleShot(0, qApp, [this] {
-                std::fprintf(stderr, "main window shown after %.0f ms (%lld ms in main)\n", msSinceProcessStart(),
-                             static_cast<long long>(m_sinceMain.elapsed()));
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-    QElapsedTimer m_sinceMain;
-    bool m_done = false;
-};
-
 } // namespace
 
 int runProgram(int argc, char *argv[])
@@ -137,9 +110,12 @@ int runProgram(int argc, char *argv[])
     if (args.size() > 1)
         main->setStartFile(args.at(1));
 
-    std::unique_ptr<ExitAfterFirstPaint> exitFilter;
+    std::unique_ptr<base::ExitAfterFirstPaint> exitFilter;
     if (exitAfterShow) {
-        exitFilter = std::make_unique<ExitAfterFirstPaint>(main, sinceMain);
+        exitFilter = std::make_unique<base::ExitAfterFirstPaint>(main, sinceMain, [](qint64 msInMain) {
+            std::fprintf(stderr, "main window shown after %.0f ms (%lld ms in main)\n", msSinceProcessStart(),
+                         static_cast<long long>(msInMain));
+        });
         app.installEventFilter(exitFilter.get());
     }
     QObject::connect(main, &TQuizForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
