@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAccessible>
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -57,4 +60,61 @@ inline void saveShot(QWidget *w, const QString &name)
     const QString folder = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR");
     if (!folder.isEmpty())
         w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+/**
+ * How many pixels of area (the whole image when empty) differ clearly from the area's most common
+ * colour: the ink a person sees. A view that holds text but draws blank glyphs counts none.
+ */
+inline int inkPixels(const QImage &image, QRect area = {})
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    area = area.isNull() ? img.rect() : area.intersected(img.rect());
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[img.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (qAbs(qGray(p) - qGray(background)) > 60)
+                ++ink;
+        }
+    return ink;
+}
+
+/** The ink drawn by w as it stands now. */
+inline int inkPixels(QWidget *w)
+{
+    return inkPixels(w->grab().toImage());
+}
+
+/**
+ * The visible controls under root that take the keyboard focus but give a screen reader no name to
+ * announce (neither a caption, a buddy label nor an accessible name), by object name or class.
+ */
+inline QStringList controlsWithoutName(QWidget *root)
+{
+    QStringList unnamed;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root) || w->focusPolicy() == Qt::NoFocus || !w->isEnabled())
+            continue;
+        // Parts of a composite control (the line edit inside a spin box, a scroll area's viewport)
+        // are announced through their owner.
+        if (w->objectName().startsWith(QLatin1String("qt_")) || w->focusProxy())
+            continue;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        const QString name = iface ? iface->text(QAccessible::Name).trimmed() : QString();
+        if (name.isEmpty())
+            unnamed << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    }
+    return unnamed;
 }
