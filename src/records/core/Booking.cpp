@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <limits>
 
 namespace examora::records {
@@ -46,9 +47,9 @@ std::optional<qint64> Booking::allocateId(Counter counter, qint64 n)
     QSqlQuery *q = select(QStringLiteral("SELECT %1 FROM %2").arg(field, table));
     if (!q)
         return std::nullopt;
-    QList<qint64> values;
+    QList<QVariant> values;
     while (q->next())
-        values.append(q->value(0).toLongLong());
+        values.append(q->value(0));
     if (q->lastError().isValid()) {
         noteError(q->lastError());
         return std::nullopt;
@@ -58,12 +59,38 @@ std::optional<qint64> Booking::allocateId(Counter counter, qint64 n)
         fail(QStringLiteral("%1 holds %2 rows instead of one. ").arg(table).arg(values.size()));
         return std::nullopt;
     }
-    const qint64 current = values.first();
-    if (current < 0 || current > std::numeric_limits<qint64>::max() - n) {
-        fail(QStringLiteral("%1 holds %2, which cannot be counted on. ").arg(table).arg(current));
+    bool readable = false;
+    const qint64 current = values.first().toLongLong(&readable);
+
+    // A damaged or restored counter must never hand out a number that is already in use: the
+    // numbers go on after the larger of the counter and the highest number in its table.
+    const QString numbered = Schema::numberedTableName(counter);
+    q = select(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Schema::numberedFieldName(counter), numbered));
+    if (!q)
+        return std::nullopt;
+    const qint64 highest = q->next() ? q->value(0).toLongLong() : 0;
+    if (q->lastError().isValid()) {
+        noteError(q->lastError());
         return std::nullopt;
     }
-    const qint64 last = current + n;
+    q->finish();
+
+    qint64 base = std::max<qint64>(highest, 0);
+    if (!readable || current < highest) {
+        m_notice =
+            QStringLiteral("The counter %1 held %2, below the highest number in %3: the numbers go on after %4. ")
+                .arg(table,
+                     readable ? QString::number(current) : QStringLiteral("\"%1\"").arg(values.first().toString()),
+                     numbered)
+                .arg(highest);
+    } else {
+        base = current;
+    }
+    if (base > std::numeric_limits<qint64>::max() - n) {
+        fail(QStringLiteral("%1 holds %2, which cannot be counted on. ").arg(table).arg(base));
+        return std::nullopt;
+    }
+    const qint64 last = base + n;
     if (!exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, field), {last}))
         return std::nullopt;
     return last;

@@ -46,6 +46,8 @@ public:
     bool fail(const QString &message);
 
     Failure failure() const { return m_failure; }
+    /** Something the user should hear of although the booking succeeded (a counter repaired). */
+    const QString &notice() const { return m_notice; }
     const QString &message() const { return m_message; }
 
 private:
@@ -57,6 +59,7 @@ private:
     TrainingDb &m_db;
     Failure m_failure = Failure::None;
     QString m_message;
+    QString m_notice;
 };
 
 } // namespace examora::records

@@ -105,4 +105,30 @@ QString Schema::fieldName(Counter counter)
     return QStringLiteral("ID3");
 }
 
+QString Schema::numberedTableName(Counter counter)
+{
+    switch (counter) {
+    case Counter::NamenID:
+        return QStringLiteral("Namen");
+    case Counter::DatID:
+        return QStringLiteral("Dat");
+    case Counter::SplStandID:
+        break;
+    }
+    return QStringLiteral("SplStand");
+}
+
+QString Schema::numberedFieldName(Counter counter)
+{
+    switch (counter) {
+    case Counter::NamenID:
+        return QStringLiteral("NameNr");
+    case Counter::DatID:
+        return QStringLiteral("DatNr");
+    case Counter::SplStandID:
+        break;
+    }
+    return QStringLiteral("SpielStandNr");
+}
+
 } // namespace examora::records

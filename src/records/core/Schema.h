@@ -29,6 +29,9 @@ public:
 
     static QString tableName(Counter counter);
     static QString fieldName(Counter counter);
+    /** The table whose numbers the counter hands out, and that number's field (`Dat`, `DatNr`...). */
+    static QString numberedTableName(Counter counter);
+    static QString numberedFieldName(Counter counter);
 };
 
 } // namespace examora::records

@@ -226,8 +226,13 @@ bool TrainingDb::run(Mode mode, const std::function<bool(Booking &)> &work)
             ++m_lastAttempts;
             Booking booking(*this);
             const Booking::Failure failure = attempt(mode, work, booking);
-            if (failure == Booking::Failure::None)
+            if (failure == Booking::Failure::None) {
+                if (!booking.notice().isEmpty()) {
+                    m_lastNotice = booking.notice();
+                    Prompter::instance().inform(Beep::Warning, BoxKind::Warning, booking.notice());
+                }
                 return true;
+            }
             if (failure == Booking::Failure::Error) {
                 report(booking.message());
                 return false;

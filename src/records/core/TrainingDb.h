@@ -81,6 +81,8 @@ public:
 
     /** The message of the last failure, as it was shown. */
     QString lastError() const { return m_lastError; }
+    /** What the last repair of a damaged counter said (it is said once, as a warning box). */
+    QString lastNotice() const { return m_lastNotice; }
     /** The attempts the last booking made since it started or since the user said "Yes". */
     int lastAttempts() const { return m_lastAttempts; }
 
@@ -186,6 +188,7 @@ private:
     QSqlDatabase m_db;
     LockPolicy m_policy;
     QString m_lastError;
+    QString m_lastNotice;
     int m_lastAttempts = 0;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_statements;
     std::unique_ptr<DirectReader> m_direct;

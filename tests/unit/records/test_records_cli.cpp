@@ -140,6 +140,25 @@ private slots:
         QCOMPARE(holder.value("SELECT ID2 FROM DatID"), QStringLiteral("5"));
     }
 
+    void damagedCounterNeverHandsOutANumberInUse()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/Tallyrix");
+        QCOMPARE(runCli({"allocate", folder, "DatID", "1"}).out, QStringLiteral("1\n"));
+        {
+            Connection other(folder + QStringLiteral("/Tallyrix.sqlite"));
+            QVERIFY(other.exec("INSERT INTO Dat (DatNr, NameNr, A, F, fertig) VALUES (9, 1, 0, 0, 0)"));
+            QVERIFY(other.exec("UPDATE DatID SET ID2 = 'abc'"));
+        }
+        const Run run = runCli({"allocate", folder, "DatID", "2"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral("11\n"));
+        QVERIFY2(run.err.contains(QLatin1String("DatID")), qPrintable(run.err));
+        const Run again = runCli({"allocate", folder, "DatID", "1"});
+        QCOMPARE(again.out, QStringLiteral("12\n"));
+        QCOMPARE(again.err, QString());
+    }
+
     void fourProgramsNeverShareANumber()
     {
         QTemporaryDir dir;

@@ -292,6 +292,47 @@ private slots:
         QCOMPARE(db.exercises(1)->value(0).DatNr, Q_INT64_C(4294967297));
     }
 
+    void damagedCounterGoesOnAfterHighestNumber_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<qint64>("expected");
+        const QString dat = QStringLiteral("INSERT INTO Dat (DatNr, NameNr, A, F, fertig) VALUES (%1, 1, 0, 0, 0)");
+        QTest::newRow("text in the counter")
+            << QStringList{dat.arg(3), dat.arg(7), "UPDATE DatID SET ID2 = 'abc'"} << int(Counter::DatID) << qint64(8);
+        QTest::newRow("counter below the highest number")
+            << QStringList{dat.arg(3), dat.arg(7), "UPDATE DatID SET ID2 = 2"} << int(Counter::DatID) << qint64(8);
+        QTest::newRow("negative counter, empty table")
+            << QStringList{"UPDATE DatID SET ID2 = -1"} << int(Counter::DatID) << qint64(1);
+        QTest::newRow("names counter left at 0")
+            << QStringList{"INSERT INTO Namen VALUES (12, 'Wes', 'two.qze')"} << int(Counter::NamenID) << qint64(13);
+        QTest::newRow("state rows counter left at 0")
+            << QStringList{"INSERT INTO SplStand (SpielStandNr, DatNr, FrageNo) VALUES (40, 1, 1)"}
+            << int(Counter::SplStandID) << qint64(41);
+    }
+    void damagedCounterGoesOnAfterHighestNumber()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(int, counter);
+        QFETCH(qint64, expected);
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        OtherConnection other(file());
+        for (const QString &sql : setup)
+            QVERIFY2(other.exec(sql), qPrintable(sql));
+        m_prompter->answers.enqueue(Button::Ok);
+
+        QCOMPARE(db.AllocateId(Counter(counter), 1), expected);
+        QCOMPARE(m_prompter->boxes.size(), 1);
+        QCOMPARE(m_prompter->boxes.first().kind, BoxKind::Warning);
+        QVERIFY2(m_prompter->boxes.first().text.contains(Schema::tableName(Counter(counter))),
+                 qPrintable(m_prompter->boxes.first().text));
+        // Repaired once, the counter and its table agree again: nothing more is said.
+        QCOMPARE(db.AllocateId(Counter(counter), 2), expected + 2);
+        QCOMPARE(m_prompter->boxes.size(), 1);
+        QCOMPARE(db.counterValue(Counter(counter)), expected + 2);
+    }
+
     void allocationFailsWithoutHandingOutANumber_data()
     {
         QTest::addColumn<QString>("setup");
@@ -304,8 +345,6 @@ private slots:
             << "DELETE FROM DatID" << int(Counter::DatID) << qint64(1) << "DatID holds 0 rows";
         QTest::newRow("two counter rows")
             << "INSERT INTO NamenID VALUES (5)" << int(Counter::NamenID) << qint64(1) << "NamenID holds 2 rows";
-        QTest::newRow("negative counter")
-            << "UPDATE DatID SET ID2 = -1" << int(Counter::DatID) << qint64(1) << "cannot be counted on";
         QTest::newRow("counter at the top") << "UPDATE DatID SET ID2 = 9223372036854775807" << int(Counter::DatID)
                                             << qint64(1) << "cannot be counted on";
         QTest::newRow("engine error: table gone")
