@@ -272,6 +272,10 @@ int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStr
             else
                 answer = yes ? base::Button::Ok : base::Button::Cancel;
         }
+        // A busy database that the learner gives up on is a booking that failed.
+        if (box.text == base::InterfaceTexts::text(base::InterfaceTexts::DatabaseBusyTryAgain) &&
+            answer != base::Button::Yes)
+            failed = true;
         prompter.answers.prepend(answer);
     };
 
@@ -304,7 +308,7 @@ int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStr
         if (!line) {
             // The learner left: the window closes, the exercise stays unfinished.
             engine.FormClose();
-            return ExitSuccess;
+            return failed ? ExitFailure : ExitSuccess;
         }
         if (view.closed || engine.phase() != QuizEngine::Phase::Waiting)
             break;
@@ -334,7 +338,7 @@ int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStr
     engine.FormClose();
     if (engine.finalScore()) {
         out << "Score: " << *engine.finalScore() << '\n';
-        return ExitSuccess;
+        return failed ? ExitFailure : ExitSuccess;
     }
     return failed || engine.phase() != QuizEngine::Phase::Finished ? ExitFailure : ExitSuccess;
 }

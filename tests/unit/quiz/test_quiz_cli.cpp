@@ -178,6 +178,23 @@ private slots:
         QVERIFY(r.out.contains("Score: 100"));
     }
 
+    void failedBookingEndsWithFailure()
+    {
+        Terminal t;
+        const QString file = t.write("Space.qze", twoChoices());
+        QCOMPARE(t.quiz(file, "Anna\n17\n").exitCode, 0);
+        {
+            // The disk fills up between two answers: every later write of an answer fails.
+            quiztest::Records records(t.databaseFile());
+            QVERIFY(records.exec("CREATE TRIGGER full BEFORE UPDATE ON SplStand "
+                                 "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        }
+        // The input ends after the answer whose booking failed: the run still failed.
+        const Run r = t.quiz(file, "Anna\n17\nA\n");
+        QVERIFY2(r.err.contains("database or disk is full"), qPrintable(r.err));
+        QCOMPARE(r.exitCode, 2);
+    }
+
     void typedAnswerHintAndShowAnswer()
     {
         Terminal t;
