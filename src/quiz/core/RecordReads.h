@@ -4,12 +4,8 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantList>
 
-#include <functional>
 #include <optional>
-
-class QSqlQuery;
 
 namespace examora::records {
 class TrainingDb;
@@ -31,12 +27,9 @@ struct KnownName
 };
 
 /**
- * The reads of a quiz window that the training records do not offer, written so that they stay
- * within one exercise's rows however large the tables grow.
- *
- * Each read runs as one booking of the records, so a busy database is tried again (and the
- * learner asked) as for every other booking; on failure the message has been shown and nothing
- * is returned.
+ * The training records' reads in the form the quiz engine uses them. They are plain reads of the
+ * records: a booking of another program does not hold them up; on failure the message has been
+ * shown and nothing is returned.
  */
 class RecordReads
 {
@@ -56,10 +49,6 @@ public:
     bool firstState(qint64 datNr, qint64 frageNo, bool openOnly, std::optional<records::StateRow> &found);
 
 private:
-    /** Runs sql, handing each row to `each`; `restart` forgets the rows of an attempt that failed. */
-    bool read(const QString &sql, const QVariantList &values, const std::function<void(const QSqlQuery &)> &each,
-              const std::function<void()> &restart);
-
     records::TrainingDb &m_db;
 };
 

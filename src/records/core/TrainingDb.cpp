@@ -74,6 +74,11 @@ qint64 counterFrom(const RowReader &r)
     return r.integer(0);
 }
 
+QString textFrom(const RowReader &r)
+{
+    return r.text(0);
+}
+
 /** The bound of a date range: midnight at the start of the day. */
 QString dayStart(const QDate &day)
 {
@@ -538,6 +543,40 @@ std::optional<QList<StateRow>> TrainingDb::pendingStates(qint64 datNr)
         QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ? AND +notsolved = 1 ORDER BY DatNr, SpielStandNr")
             .arg(StateColumns),
         {datNr}, stateFrom);
+}
+
+std::optional<QStringList> TrainingDb::learnerKeys()
+{
+    const auto keys = fetch<QString>(QStringLiteral("SELECT DISTINCT Name FROM Namen ORDER BY Name"), {}, textFrom);
+    if (!keys)
+        return std::nullopt;
+    return QStringList(*keys);
+}
+
+std::optional<qint64> TrainingDb::stateCount(qint64 datNr)
+{
+    const auto count =
+        fetch<qint64>(QStringLiteral("SELECT COUNT(*) FROM SplStand WHERE DatNr = ?"), {datNr}, counterFrom);
+    if (!count)
+        return std::nullopt;
+    return count->value(0);
+}
+
+std::optional<std::optional<StateRow>> TrainingDb::firstState(qint64 datNr, qint64 frageNo, bool openOnly)
+{
+    // A question has one row in an exercise, or a few in a repetition of everything: the lowest
+    // number is chosen here, so the search runs on the index of exercise and question alone.
+    const auto rows =
+        fetch<StateRow>(QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ? AND FrageNo = ?%2")
+                            .arg(StateColumns, openOnly ? QStringLiteral(" AND +notsolved = 1") : QString()),
+                        {datNr, frageNo}, stateFrom);
+    if (!rows)
+        return std::nullopt;
+    std::optional<StateRow> first;
+    for (const StateRow &row : *rows)
+        if (!first || row.SpielStandNr < first->SpielStandNr)
+            first = row;
+    return first;
 }
 
 std::optional<QList<StateRow>> TrainingDb::wrongStates(qint64 datNr)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -141,6 +142,15 @@ public:
     std::optional<QList<StateRow>> pendingStates(qint64 datNr);
     /** Those answered wrongly ("falsch=True"). */
     std::optional<QList<StateRow>> wrongStates(qint64 datNr);
+    /** Every distinct learner key (`Name`) of the name table, in key order. */
+    std::optional<QStringList> learnerKeys();
+    /** How many state rows an exercise has. */
+    std::optional<qint64> stateCount(qint64 datNr);
+    /**
+     * The state row of the exercise for question frageNo with the lowest `SpielStandNr`, among the
+     * open ones only when openOnly; the inner value is empty when there is none.
+     */
+    std::optional<std::optional<StateRow>> firstState(qint64 datNr, qint64 frageNo, bool openOnly);
 
     // The results and statistics. Only finished exercises with Score >= 0 count, dated from the
     // start of `von` up to the start of `bis` (so an exercise on the `bis` day itself is left out).

@@ -467,6 +467,33 @@ private slots:
         QCOMPARE(other.rows("SELECT count(*) FROM Namen"), QStringList{"0"});
     }
 
+    void readsDoNotWaitForAnotherProgramsBooking_data() { addReadPaths(); }
+    void readsDoNotWaitForAnotherProgramsBooking()
+    {
+        QFETCH(bool, direct);
+        TrainingDb db(m_folder, LockPolicy{3, 0, 0});
+        db.setDirectReading(direct);
+        QVERIFY(db.createMissingTables());
+        const auto learner = db.findOrCreateName("Anna,17", "Physics.qze");
+        QVERIFY(learner);
+        const auto exercise = db.newExercise(learner->NameNr, {4, 5, 4});
+        QVERIFY(exercise);
+        QVERIFY(db.markWrong(1));
+
+        // Another workstation is in the middle of a booking: it holds the write lock, not the rows.
+        OtherConnection other(file());
+        QVERIFY(other.exec("BEGIN IMMEDIATE"));
+        QVERIFY(other.exec("UPDATE DatID SET ID2 = ID2 + 1"));
+        QCOMPARE(db.learnerKeys(), QStringList{"Anna,17"});
+        QCOMPARE(db.stateCount(exercise->DatNr), 3);
+        QCOMPARE(db.firstState(exercise->DatNr, 4, false).value()->SpielStandNr, 1);
+        QCOMPARE(db.firstState(exercise->DatNr, 4, true).value()->SpielStandNr, 1);
+        QCOMPARE(db.firstState(exercise->DatNr, 6, false).value(), std::nullopt);
+        QCOMPARE(db.lastAttempts(), 1);
+        QVERIFY(other.exec("ROLLBACK"));
+        QVERIFY(m_prompter->boxes.isEmpty());
+    }
+
     void learnerKeys_data()
     {
         QTest::addColumn<QString>("name1");
