@@ -1,8 +1,12 @@
 #include "Commands.h"
 
+#include "base/core/Folders.h"
 #include "base/core/ScriptedPrompter.h"
 #include "records/core/Schema.h"
 #include "records/core/TrainingDb.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -16,7 +20,21 @@ using records::TrainingDb;
 constexpr int ExitSuccess = 0;
 
 const char *const RecordsUsage = "usage: examora-cli records init FOLDER\n"
-                                 "       examora-cli records allocate FOLDER COUNTER N\n";
+                                 "       examora-cli records allocate FOLDER COUNTER N\n"
+                                 "FOLDER is the database folder \"Tallyrix\" or a data root holding one.\n";
+
+/**
+ * The database folder a command works on: a folder named "Tallyrix" is the database folder itself,
+ * any other folder is a data root, as for `examora-cli quiz --data-root`, so that the same path
+ * given to both commands means the same records.
+ */
+QString databaseFolder(const QString &folder)
+{
+    QString path = QDir::cleanPath(folder);
+    if (QFileInfo(path).fileName().compare(QLatin1String("Tallyrix"), Qt::CaseInsensitive) == 0)
+        return path;
+    return base::Folders::withSlash(path) + QStringLiteral("Tallyrix");
+}
 
 std::optional<Counter> counterNamed(const QString &name)
 {
@@ -40,7 +58,7 @@ int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
 
     const QString command = args.value(0);
     if (command == QLatin1String("init") && args.size() == 2) {
-        TrainingDb db(args.at(1));
+        TrainingDb db(databaseFolder(args.at(1)));
         return db.createMissingTables() ? ExitSuccess : ExitFailure;
     }
     if (command == QLatin1String("allocate") && args.size() == 4) {
@@ -56,7 +74,7 @@ int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
             return ExitFailure;
         }
         // Like a quiz window: the tables are made ready before the first number is taken.
-        TrainingDb db(args.at(1));
+        TrainingDb db(databaseFolder(args.at(1)));
         if (!db.createMissingTables())
             return ExitFailure;
         const std::optional<qint64> last = db.AllocateId(*counter, n);

@@ -140,6 +140,34 @@ private slots:
         QCOMPARE(holder.value("SELECT ID2 FROM DatID"), QStringLiteral("5"));
     }
 
+    void folderIsTheDatabaseFolderOrADataRoot_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("database");
+        QTest::newRow("database folder") << "/server/Tallyrix"
+                                         << "/server/Tallyrix/Tallyrix.sqlite";
+        QTest::newRow("database folder with a slash") << "/server/Tallyrix/"
+                                                      << "/server/Tallyrix/Tallyrix.sqlite";
+        QTest::newRow("data root") << "/server"
+                                   << "/server/Tallyrix/Tallyrix.sqlite";
+        QTest::newRow("data root with a slash") << "/server/"
+                                                << "/server/Tallyrix/Tallyrix.sqlite";
+    }
+    void folderIsTheDatabaseFolderOrADataRoot()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, database);
+        QTemporaryDir dir;
+        QCOMPARE(runCli({"init", dir.path() + given}).exitCode, 0);
+        QVERIFY(QFileInfo(dir.path() + database).isFile());
+        QCOMPARE(runCli({"allocate", dir.path() + given, "DatID", "2"}).out, QStringLiteral("2\n"));
+        // The other way of naming the same records goes on with the same numbers.
+        QCOMPARE(runCli({"allocate", dir.path() + "/server", "DatID", "1"}).out, QStringLiteral("3\n"));
+        QCOMPARE(runCli({"allocate", dir.path() + "/server/Tallyrix", "DatID", "1"}).out, QStringLiteral("4\n"));
+        QVERIFY(!QFileInfo::exists(dir.path() + "/server/Tallyrix.sqlite"));
+        QVERIFY(!QFileInfo::exists(dir.path() + "/server/Tallyrix/Tallyrix/Tallyrix.sqlite"));
+    }
+
     void damagedCounterNeverHandsOutANumberInUse()
     {
         QTemporaryDir dir;
