@@ -1,5 +1,8 @@
 #include "TextFile.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <array>
 
 #include <QFile>
@@ -10,10 +13,10 @@ namespace examora::base {
 namespace {
 
 // 0x80..0x9F; undefined positions keep their own value (as the Windows converter does).
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 int byteFor(char16_t c)
 {
@@ -117,11 +120,32 @@ bool saveFileSafely(const QString &path, const QByteArray &bytes, QString *error
     QSaveFile f(path);
     // A read-only folder would otherwise make QSaveFile write in place, losing the guarantee.
     f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    auto fail = [&](int systemError) {
+        // The device's own text when it has one; the system's reason for the failed write otherwise.
+        QString reason = f.errorString();
+        if (systemError != 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error")))
+            reason = QString::fromLocal8Bit(std::strerror(systemError));
+        if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+            reason = QStringLiteral("the file could not be written completely");
+        f.cancelWriting();
         if (error)
-            *error = f.errorString();
+            *error = reason;
         return false;
+    };
+    // Unbuffered: a buffered write that fails only when the buffer is flushed at commit() is not
+    // reported by QSaveFile, which would then put the cut-short copy in place of the old file.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(errno);
+    for (qint64 done = 0; done < bytes.size();) {
+        errno = 0;
+        const qint64 written = f.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return fail(errno);
+        done += written;
     }
+    errno = 0;
+    if (!f.commit())
+        return fail(errno);
     return true;
 }
 
