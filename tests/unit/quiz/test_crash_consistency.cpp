@@ -60,16 +60,24 @@ private slots:
             // Into the pipe now: the kill below must not find the answers still in this process.
             QVERIFY(p.waitForBytesWritten(10000));
             p.closeWriteChannel();
+            QString out;
             if (lastRun) {
                 QVERIFY(p.waitForFinished(60000));
                 QCOMPARE(p.exitCode(), 0);
             } else {
-                // Somewhere between start-up and the last answers.
-                QThread::msleep(random.bounded(2, 40));
+                // Killed after a random number of answers it was told were right, a random moment
+                // later: before start-up is done, between two answers or in the middle of a booking.
+                const int target = int(random.bounded(0, 6));
+                while (out.count(QStringLiteral("Correct! ")) < target && p.state() == QProcess::Running) {
+                    p.waitForReadyRead(1000);
+                    out += QString::fromUtf8(p.readAllStandardOutput());
+                }
+                QThread::usleep(random.bounded(0, 3000));
                 p.kill();
-                QVERIFY(p.waitForFinished(10000));
+                p.waitForFinished(10000);
+                QCOMPARE(p.state(), QProcess::NotRunning);
             }
-            const QString out = QString::fromUtf8(p.readAllStandardOutput());
+            out += QString::fromUtf8(p.readAllStandardOutput());
             const int told = int(out.count(QStringLiteral("Correct! ")));
             acknowledged += told;
             if (told > 0 && !lastRun)
@@ -78,7 +86,13 @@ private slots:
             if (unfinishedBefore && out.contains(QStringLiteral("Say yes")))
                 QVERIFY2(out.contains(QStringLiteral("Welcome for continuation")), qPrintable(out));
 
-            quiztest::Records records(dataRoot + QStringLiteral("Tallyrix/Tallyrix.sqlite"));
+            // Killed before the records were made: nothing may have been told yet.
+            const QString database = dataRoot + QStringLiteral("Tallyrix/Tallyrix.sqlite");
+            if (!QFileInfo::exists(database)) {
+                QCOMPARE(acknowledged, 0);
+                continue;
+            }
+            quiztest::Records records(database);
             QCOMPARE(records.value(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
             const int solved =
                 records.value(QStringLiteral("SELECT COUNT(*) FROM SplStand WHERE notsolved = 0")).toInt();
