@@ -1,13 +1,9 @@
-// libFuzzer target for the RTF reader: any input must read without crashing, hanging or running
-// out of memory, and whatever was read must write and read again. Built with -DEXAMORA_FUZZ=ON and
-// clang; run through fuzz.sh beside this file.
+// The RTF reader: any input must read without crashing, hanging or running out of memory, and
+// whatever was read must write and read again.
 
-#include <cstddef>
-#include <cstdint>
-
-#include <QGuiApplication>
 #include <QTextDocument>
 
+#include "FuzzMain.h"
 #include "richtext/core/RtfReader.h"
 #include "richtext/core/RtfWriter.h"
 
@@ -15,12 +11,7 @@ using namespace examora::richtext;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // Documents need fonts, and fonts need a GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_rtf_reader";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    fuzz::startGuiApplication();
     return 0;
 }
 
