@@ -213,11 +213,13 @@ private slots:
         QCOMPARE(c.form->CurrentQuestion(), 12);
 
         // Typing a number visits each prefix; a zero typed first never addresses question 0.
+        QVERIFY(c.activate());
+        box->setFocus();
         box->selectAll();
-        QTest::keyClicks(box, "0");
+        typeIntoFocus("0");
         QCOMPARE(c.form->CurrentQuestion(), 12);
         box->selectAll();
-        QTest::keyClicks(box, "25");
+        typeIntoFocus("25");
         QCOMPARE(c.form->CurrentQuestion(), 25);
         QCOMPARE(c.count(), QStringLiteral(" Number of questions: 25"));
     }
