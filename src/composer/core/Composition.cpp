@@ -98,6 +98,22 @@ void Composition::storeQuestion(const QuestionFields &shown)
     m_modified = true;
 }
 
+void Composition::setFontLine(const QString &font)
+{
+    if (font == m_doc.font())
+        return;
+    m_doc.setFont(font);
+    m_modified = true;
+}
+
+int Composition::referenceUnencodableInHtml()
+{
+    const int changed = composer::referenceUnencodableInHtml(m_doc.lines());
+    if (changed > 0)
+        m_modified = true;
+    return changed;
+}
+
 bool Composition::hasUnsavedWork(const QString &shownTitle, const QString &shownAuthor,
                                  const QuestionFields &shown) const
 {
@@ -142,8 +158,12 @@ ReadResult Composition::open(const QString &path)
         return result;
     // The window expects title, author, font and one whole question; a shorter file gets them
     // in memory, and only a save writes them.
-    if (read.lines().size() < NewQuestionnaireLines)
+    const qsizetype readLines = read.lines().size();
+    if (readLines < NewQuestionnaireLines)
         read.padToQuestion(1);
+    // An empty font line would be taken for a font of that name, and the composer would carry it on.
+    if (readLines <= 3)
+        read.setFont(questionnaire::kNormalFont);
     m_doc = std::move(read);
     m_current = 1;
     setFileName(path, false);
@@ -170,8 +190,8 @@ ReadResult Composition::merge(const QString &path)
         lines.append(incoming.at(i));
 
     // The merged file's path without its extension (the last four characters), then the current name.
-    const QString derived = path.left(path.size() - 4) + QLatin1Char('_') + shortName();
-    setFileName(derived, true);
+    if (!m_untitled)
+        setFileName(path.left(path.size() - 4) + QLatin1Char('_') + shortName(), true);
     m_modified = true;
     return result;
 }
@@ -191,7 +211,7 @@ bool Composition::interchange()
         return false;
 
     QString newTitle = title();
-    if (newTitle.isEmpty())
+    if (newTitle.isEmpty() && !m_untitled)
         newTitle = shortName();
     m_doc.setTitle(toggledDash(newTitle));
 

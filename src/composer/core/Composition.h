@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "composer/core/FileCharacters.h"
 #include "questionnaire/core/Questionnaire.h"
 
 namespace examora::composer {
@@ -83,7 +84,8 @@ public:
     QString fontLine() const { return m_doc.font(); }
     void setTitle(const QString &text) { m_doc.setTitle(text); }
     void setAuthor(const QString &text) { m_doc.setAuthor(text); }
-    void setFontLine(const QString &font) { m_doc.setFont(font); }
+    /** Line 3; a font other than the one there is a change of the questionnaire. */
+    void setFontLine(const QString &font);
 
     bool modified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
@@ -103,20 +105,30 @@ public:
     /** The file's folder; empty while untitled. */
     QString folder() const;
 
+    /** The lines holding characters that the file cannot hold (see composer::unencodableText). */
+    QList<UnencodableText> unencodableText() const { return composer::unencodableText(lines()); }
+    /**
+     * Writes those characters as numeric character references in the HTML question and answer lines,
+     * where they keep showing; a line changed so is a change. Returns the number of lines changed.
+     */
+    int referenceUnencodableInHtml();
+
     /** A new questionnaire: fourteen lines with font "MS Sans Serif" and marker "4", untitled, unmodified. */
     void reset();
 
     /**
      * Reads a questionnaire. When it is refused (missing, unreadable, wrong header) nothing
      * changes: the lines, the name and the modified state stay those of the questionnaire before.
-     * A file shorter than one whole question is padded in memory only.
+     * A file shorter than one whole question is padded in memory only, a missing font line with the
+     * normal font.
      */
     questionnaire::ReadResult open(const QString &path);
 
     /**
      * Appends the questions of another questionnaire after the last whole question (leftover lines
      * are padded to a whole question first, so no merged question shifts); title, author and font
-     * stay. The name becomes the proposal "<merged file without extension>_<current name>".
+     * stay. The name becomes the proposal "<merged file without extension>_<current name>"; an
+     * untitled questionnaire has no name to combine and stays untitled.
      */
     questionnaire::ReadResult merge(const QString &path);
 
@@ -124,8 +136,9 @@ public:
     bool canInterchange() const;
     /**
      * Questions and answers A change places in every counted question (B to D become empty); the
-     * title (the file name when empty) and the file name toggle a leading "-". The new name is a
-     * proposal; nothing is written. Returns false, changing nothing, when canInterchange() is false.
+     * title (the file name when empty) and the file name toggle a leading "-"; an untitled
+     * questionnaire has only its title to toggle. The new name is a proposal; nothing is written. Returns false,
+     * changing nothing, when canInterchange() is false.
      */
     bool interchange();
 

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
@@ -28,6 +29,7 @@
 #include "base/core/InterfaceTexts.h"
 #include "base/core/MainServices.h"
 #include "base/core/Prompter.h"
+#include "base/ui/DisplayFonts.h"
 #include "base/ui/Hints.h"
 #include "composer/core/SymbolFont.h"
 #include "questionnaire/core/FileDialogs.h"
@@ -72,6 +74,35 @@ QIcon glyphIcon(const QString &glyph, const QColor &tile, const QString &family 
     p.drawText(QRectF(2, 2, 36, 36), Qt::AlignCenter, glyph);
     return QIcon(pm);
 }
+
+/**
+ * The question-number box. It tells whether a change of its value comes from typing into it: a
+ * number being typed visits each of its prefixes, and the focus must stay in the box meanwhile.
+ */
+class NumberBox : public QSpinBox
+{
+public:
+    NumberBox(bool &typing, QWidget *parent) : QSpinBox(parent), m_typing(typing) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Every key but the stepping ones and Enter can only edit the text.
+        static constexpr int stepping[] = {Qt::Key_Up,       Qt::Key_Down,   Qt::Key_PageUp,
+                                           Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Enter};
+        const bool edits = std::find(std::begin(stepping), std::end(stepping), event->key()) == std::end(stepping);
+        const QScopedValueRollback typing(m_typing, edits);
+        QSpinBox::keyPressEvent(event);
+    }
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        const QScopedValueRollback typing(m_typing, true);
+        QSpinBox::inputMethodEvent(event);
+    }
+
+private:
+    bool &m_typing;
+};
 
 /** A disk with a padlock: save, then lock. */
 QIcon saveAndLockIcon()
@@ -129,8 +160,10 @@ void TQuizComposeForm::buildWindow()
     m_ToolBar1->setIconSize(QSize(22, 22));
     m_ToolButton3 =
         addCommand(m_ToolBar1, "ToolButton3", s->standardIcon(QStyle::SP_FileIcon), &TQuizComposeForm::FileNew);
+    m_ToolButton3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     m_OpenButton =
         addCommand(m_ToolBar1, "OpenButton", s->standardIcon(QStyle::SP_DialogOpenButton), &TQuizComposeForm::FileOpen);
+    m_OpenButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m_MergeButton = addCommand(m_ToolBar1, "MergeButton", glyphIcon(QStringLiteral("+"), QColor(0x2e, 0x7d, 0x32)),
                                &TQuizComposeForm::MergeButtonClick);
     m_ToolButton1 = addCommand(m_ToolBar1, "ToolButton1", glyphIcon(QStringLiteral("\u21c5"), QColor(0x6a, 0x1b, 0x9a)),
@@ -138,8 +171,15 @@ void TQuizComposeForm::buildWindow()
     m_ToolBar1->addSeparator();
     m_ToolButton6 = addCommand(m_ToolBar1, "ToolButton6", glyphIcon(QStringLiteral("\u2026"), QColor(0x15, 0x65, 0xc0)),
                                &TQuizComposeForm::FileSaveAs);
+    m_ToolButton6->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     m_SaveButton = addCommand(m_ToolBar1, "SaveButton", s->standardIcon(QStyle::SP_DialogSaveButton),
                               &TQuizComposeForm::SaveButtonClick);
+    m_SaveButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Several composers may be open: a shortcut reaches the one holding the focus.
+    for (QAction *a : {m_ToolButton3, m_OpenButton, m_ToolButton6, m_SaveButton}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
     m_ToolButton31 = addCommand<void>(m_ToolBar1, "ToolButton31", saveAndLockIcon(), nullptr);
     // Locking hands the saved file to the package dialog, which is not part of the program yet.
     m_ToolButton31->setEnabled(false);
@@ -241,7 +281,7 @@ void TQuizComposeForm::buildWindow()
     m_ErklaerungEdit = edit("ErklaerungEdit");
 
     m_FrageNo = label("FrageNo");
-    m_SpinEdit1 = named(new QSpinBox(this), "SpinEdit1");
+    m_SpinEdit1 = named(new NumberBox(m_typingNumber, this), "SpinEdit1");
     m_SpinEdit1->setRange(1, Composition::MaxQuestion);
     m_SpinEdit1->setMinimumWidth(80);
     connect(m_SpinEdit1, &QSpinBox::valueChanged, this, &TQuizComposeForm::SpinEdit1Change);
@@ -322,6 +362,23 @@ void TQuizComposeForm::buildWindow()
                                                        m_RichtigtxtEdit, m_TipEdit, m_ErklaerungEdit})
         o->installEventFilter(this);
 
+    // The answers one after the other, then the boxes that mark them correct.
+    QWidget *const tabOrder[] = {m_TitelEdit,      m_AutorEdit,      m_FrageEdit,      m_answerEdits[0],
+                                 m_answerEdits[1], m_answerEdits[2], m_answerEdits[3], m_checkBoxes[0],
+                                 m_checkBoxes[1],  m_checkBoxes[2],  m_checkBoxes[3],  m_RadioButton5,
+                                 m_Reihenfolge,    m_RichtigtxtEdit, m_TipEdit,        m_ErklaerungEdit,
+                                 m_SpinEdit1,      m_SpeedButton2,   m_SpeedButton1};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    // Each caption names its field, for the keyboard and for a screen reader.
+    m_TitelLabel->setBuddy(m_TitelEdit);
+    m_AutorLabel->setBuddy(m_AutorEdit);
+    m_Frage->setBuddy(m_FrageEdit);
+    m_AntwortText->setBuddy(m_RichtigtxtEdit);
+    m_ErklaerungLabel->setBuddy(m_ErklaerungEdit);
+    m_FrageNo->setBuddy(m_SpinEdit1);
+
     resize(720, 560);
 }
 
@@ -373,6 +430,20 @@ void TQuizComposeForm::applyTexts()
     for (QAction *a : m_ToolBar1->actions() + m_ToolBar2->actions())
         if (a->text().isEmpty())
             a->setText(a->toolTip());
+    // The shortcut stands in the hint, where a teacher finds it.
+    for (QAction *a : {m_ToolButton3, m_OpenButton, m_ToolButton6, m_SaveButton}) {
+        const QString keys = QStringLiteral(" (%1)").arg(a->shortcut().toString(QKeySequence::NativeText));
+        a->setToolTip(a->toolTip() + keys);
+        a->setStatusTip(a->statusTip() + keys);
+    }
+
+    // Controls without a caption of their own are announced by what they hold or by their hint.
+    static const char *const answerLetters[4] = {"A", "B", "C", "D"};
+    for (int i = 0; i < 4; ++i)
+        m_answerEdits[i]->setAccessibleName(text(47) + u' ' + QLatin1String(answerLetters[i]));
+    m_SpeedButton1->setAccessibleName(m_SpeedButton1->toolTip());
+    m_SpeedButton2->setAccessibleName(m_SpeedButton2->toolTip());
+    m_FontComboBox->setAccessibleName(m_FontComboBox->toolTip());
 
     // Equal widths keep the indicators in one column, centred in the frame, for any language's texts.
     int width = 0;
@@ -502,7 +573,9 @@ void TQuizComposeForm::SpinEdit1Change(int value)
     StoreQuestion();
     m_doc.setCurrentQuestion(q);
     ShowQuestion(q);
-    m_FrageEdit->setFocus();
+    // A number still being typed keeps the focus: its next digit belongs in the box, not in the question.
+    if (!m_typingNumber)
+        m_FrageEdit->setFocus();
 }
 
 void TQuizComposeForm::SpeedButton1Click()
@@ -530,6 +603,12 @@ bool TQuizComposeForm::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
     const bool isField = qobject_cast<QLineEdit *>(watched) != nullptr;
+    if (watched == m_SpinEdit1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // The typed number is complete: go to the question, as the other ways of navigating do.
+        m_SpinEdit1->interpretText();
+        m_FrageEdit->setFocus();
+        return true;
+    }
     const int current = m_SpinEdit1->value();
     if (isField) {
         switch (key) {
@@ -601,9 +680,13 @@ bool TQuizComposeForm::AskToSaveChanges()
 {
     if (!m_doc.hasUnsavedWork(m_TitelEdit->text(), m_AutorEdit->text(), shownFields()))
         return true;
-    const base::Button answer = base::Prompter::instance().ask(
-        base::Beep::Question, base::BoxKind::Confirmation, text(37) + m_doc.fileName() + text(38),
-        base::Button::Yes | base::Button::No | base::Button::Cancel);
+    // A questionnaire never saved has no file to name.
+    const QString question =
+        m_doc.isUntitled() ? QStringLiteral("The new questionnaire has not been saved yet. Do you want to save it?")
+                           : text(37) + m_doc.fileName() + text(38);
+    const base::Button answer =
+        base::Prompter::instance().ask(base::Beep::Question, base::BoxKind::Confirmation, question,
+                                       base::Button::Yes | base::Button::No | base::Button::Cancel);
     if (answer == base::Button::Yes)
         return SaveButtonClick(); // a save that did not happen must not let the work go
     return answer == base::Button::No;
@@ -732,6 +815,74 @@ bool TQuizComposeForm::writeTo(const QString &path)
     return false;
 }
 
+namespace {
+
+QString placeOf(const UnencodableText &entry)
+{
+    static const char *const fields[] = {"Title",       "Author",   "Font",       "question",    "answer A",
+                                         "answer B",    "answer C", "answer D",   "marker line", "order line",
+                                         "answer text", "hint",     "explanation"};
+    const QString field = QLatin1String(fields[int(entry.field)]);
+    return entry.question == 0 ? field : QStringLiteral("Question %1, %2").arg(entry.question).arg(field);
+}
+
+/** The characters with a space between them, a character beyond the first plane kept whole. */
+QString spaced(const QString &characters)
+{
+    QString result;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        if (!result.isEmpty() && !characters.at(i).isLowSurrogate())
+            result += u' ';
+        result += characters.at(i);
+    }
+    return result;
+}
+
+} // namespace
+
+bool TQuizComposeForm::confirmFileCharacters()
+{
+    const QList<UnencodableText> found = m_doc.unencodableText();
+    if (found.isEmpty())
+        return true;
+
+    // A long list would push the buttons off the screen; the first places show what is meant.
+    constexpr int shown = 12;
+    QStringList places;
+    bool html = false;
+    for (const UnencodableText &entry : found) {
+        html = html || entry.html;
+        if (places.size() < shown)
+            places << placeOf(entry) + QStringLiteral(": ") + spaced(entry.characters) +
+                          (entry.html ? QStringLiteral(" (HTML)") : QString());
+    }
+    if (found.size() > shown)
+        places << QStringLiteral("and %1 more").arg(found.size() - shown);
+
+    QString message = QStringLiteral("Some characters in this questionnaire cannot be stored in a questionnaire "
+                                     "file. Saved as they are, each of them becomes a question mark (?):\r\n\r\n") +
+                      places.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n");
+    base::Prompter &prompter = base::Prompter::instance();
+    if (!html) {
+        message += QStringLiteral("Choose OK to save anyway, or Cancel to change the text first.");
+        return prompter.ask(base::Beep::Warning, base::BoxKind::Warning, message,
+                            base::Button::Ok | base::Button::Cancel) == base::Button::Ok;
+    }
+    const bool onlyHtml = std::all_of(found.begin(), found.end(), [](const UnencodableText &e) { return e.html; });
+    message += QStringLiteral("In the lines marked HTML they can be kept as HTML character codes (such as &#321; for "
+                              "\u0141), which show the same character") +
+               (onlyHtml ? QStringLiteral(".") : QStringLiteral("; the other lines lose them either way.")) +
+               QStringLiteral("\r\n\r\n"
+                              "Yes: keep them as character codes\r\n"
+                              "No: save them as question marks\r\n"
+                              "Cancel: do not save now, so that you can change the text first");
+    const base::Button answer = prompter.ask(base::Beep::Warning, base::BoxKind::Warning, message,
+                                             base::Button::Yes | base::Button::No | base::Button::Cancel);
+    if (answer == base::Button::Yes && m_doc.referenceUnencodableInHtml() > 0)
+        ShowQuestion(m_doc.currentQuestion()); // the fields show what the file will hold
+    return answer == base::Button::Yes || answer == base::Button::No;
+}
+
 bool TQuizComposeForm::SaveButtonClick()
 {
     m_doc.setCurrentQuestion(m_SpinEdit1->value());
@@ -740,6 +891,8 @@ bool TQuizComposeForm::SaveButtonClick()
     if (m_doc.nameIsProposal())
         return FileSaveAs();
     storeAll();
+    if (!confirmFileCharacters())
+        return false;
     if (!writeTo(m_doc.fileName()))
         return false;
     SetFileName();
@@ -752,6 +905,8 @@ bool TQuizComposeForm::FileSaveAs()
     m_doc.setCurrentQuestion(m_SpinEdit1->value());
     PadLines(m_doc.currentQuestion());
     storeAll();
+    if (!confirmFileCharacters())
+        return false;
 
     base::FileRequest request = fileRequest(text(65));
     if (!m_doc.isUntitled()) {
@@ -805,7 +960,8 @@ void TQuizComposeForm::ToolButton19Click()
 void TQuizComposeForm::closeEvent(QCloseEvent *event)
 {
     // The next composer starts with the font chosen here, whether or not this one closes now.
-    m_services.setComposerFontName(m_ownFontName);
+    if (!m_ownFontName.isEmpty())
+        m_services.setComposerFontName(m_ownFontName);
     if (!mayClose()) {
         event->ignore();
         return;
@@ -920,9 +1076,13 @@ void TQuizComposeForm::applyFont(FontKind kind)
     for (int i = 0; i < 5; ++i)
         lines[i] = fieldLine(fields[i]);
     m_symbolFields.clear();
+    const QString fontLine = m_doc.fontLine();
     applyFontToFields(kind);
     for (int i = 0; i < 5; ++i)
         showLine(fields[i], lines[i]);
+    // Another font is a change of the questionnaire like any other (the composition marks it).
+    if (m_doc.fontLine() != fontLine)
+        m_SaveButton->setEnabled(true);
 }
 
 void TQuizComposeForm::applyFontToFields(FontKind kind)
@@ -950,10 +1110,10 @@ void TQuizComposeForm::applyFontToFields(FontKind kind)
     const bool toAnswers = m_dashes.first || m_dashes.second;
     const bool toQuestion = !m_dashes.first || m_dashes.second;
     auto apply = [&](QLineEdit *field) {
-        QFont f = field->font();
-        f.setFamily(family);
-        field->setFont(f);
-        if (family == kGreekFont)
+        // The Greek letters are drawn in a font of this machine that has them; line 3 keeps the name.
+        const bool greek = family == kGreekFont;
+        field->setFont(base::displayFont(field->font(), family, greek));
+        if (greek)
             m_symbolFields.insert(field);
         if (kind == FontKind::Hebrew) {
             // Read from right to left, but the field keeps its left alignment.

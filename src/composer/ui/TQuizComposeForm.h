@@ -143,6 +143,11 @@ private:
     /** Changes the number box, which runs navigation. */
     void goToQuestion(int q);
     bool writeTo(const QString &path);
+    /**
+     * Names the characters that the file cannot hold, if any, and lets the teacher save anyway,
+     * keep them as character references in HTML lines, or not save (false).
+     */
+    bool confirmFileCharacters();
     /** The questionnaire dialog: the quiz folder, the questionnaire filters, the language's preselection. */
     base::FileRequest fileRequest(const QString &caption) const;
 
@@ -167,6 +172,7 @@ private:
     QString m_ownFontName;
     TitleDashes m_dashes;
     bool m_loading = false;
+    bool m_typingNumber = false; ///< a key typed into the number box is being handled
 
     QToolBar *m_ToolBar1 = nullptr;
     QToolBar *m_ToolBar2 = nullptr;

@@ -13,16 +13,19 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "base/core/Folders.h"
 #include "base/core/ScriptedPrompter.h"
 #include "base/core/TextFile.h"
+#include "base/ui/DisplayFonts.h"
 #include "common/WindowChecks.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
@@ -74,6 +77,31 @@ QString write(const ProgramFolder &folder, const QString &name, const QStringLis
     return file;
 }
 
+/** The family a field in the Greek font is drawn in on this machine; line 3 still says "Symbol". */
+QString greekShown()
+{
+    return base::displayFamily(QStringLiteral("Symbol"), true);
+}
+
+/** Keys as a person types them: each goes to whatever holds the focus at that moment. */
+void typeIntoFocus(const QString &keys)
+{
+    for (QChar key : keys) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, key.toLatin1());
+    }
+}
+
+/** Text typed into w, whatever its letters (a keyboard layout for them is assumed). */
+void typeText(QWidget *w, const QString &text)
+{
+    for (QChar ch : text) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &key);
+    }
+}
+
 QStringList readBack(const QString &file)
 {
     QStringList lines;
@@ -96,6 +124,12 @@ struct Composer
     }
 
     QAction *action(const char *name) const { return form->findChild<QAction *>(QLatin1String(name)); }
+    /** The window as a person uses it: shown and active, so keys go where the focus is. */
+    bool activate()
+    {
+        QApplication::setActiveWindow(&main);
+        return QTest::qWaitForWindowActive(&main);
+    }
     void press(const char *name) const { action(name)->trigger(); }
     QString count() const { return form->StaticText1()->text(); }
     void open(base::ScriptedPrompter &prompter, const QString &file) const
@@ -179,11 +213,13 @@ private slots:
         QCOMPARE(c.form->CurrentQuestion(), 12);
 
         // Typing a number visits each prefix; a zero typed first never addresses question 0.
+        QVERIFY(c.activate());
+        box->setFocus();
         box->selectAll();
-        QTest::keyClicks(box, "0");
+        typeIntoFocus("0");
         QCOMPARE(c.form->CurrentQuestion(), 12);
         box->selectAll();
-        QTest::keyClicks(box, "25");
+        typeIntoFocus("25");
         QCOMPARE(c.form->CurrentQuestion(), 25);
         QCOMPARE(c.count(), QStringLiteral(" Number of questions: 25"));
     }
@@ -422,7 +458,7 @@ private slots:
         auto family = [&](QLineEdit *e) { return e->font().family(); };
 
         c.press("ToolButton11");
-        QCOMPARE(family(c.form->FrageEdit()), QStringLiteral("Symbol"));
+        QCOMPARE(family(c.form->FrageEdit()), greekShown());
         QCOMPARE(family(c.form->AntwortEdit(0)), QStringLiteral("MS Sans Serif"));
         // The Greek font shows the letters it draws for the line, as the quiz window does.
         QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("\u03981"));
@@ -434,12 +470,12 @@ private slots:
         QCOMPARE(c.form->AntwortEdit(0)->text(), QStringLiteral("\u03981")); // "Q1" drawn in Greek
         QCOMPARE(family(c.form->FrageEdit()), QStringLiteral("MS Sans Serif"));
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(family(c.form->AntwortEdit(i)), QStringLiteral("Symbol"));
+            QCOMPARE(family(c.form->AntwortEdit(i)), greekShown());
 
         // A dash second puts the script on both sides.
         c.form->TitelEdit()->setText(QStringLiteral("A-Verbs"));
-        QCOMPARE(family(c.form->FrageEdit()), QStringLiteral("Symbol"));
-        QCOMPARE(family(c.form->AntwortEdit(3)), QStringLiteral("Symbol"));
+        QCOMPARE(family(c.form->FrageEdit()), greekShown());
+        QCOMPARE(family(c.form->AntwortEdit(3)), greekShown());
         c.form->TitelEdit()->setText(QStringLiteral("-Verbs"));
 
         c.press("ToolButton1");
@@ -492,9 +528,11 @@ private slots:
         QVERIFY(c.form->SaveButtonClick());
         QCOMPARE(readBack(file)[4], QStringLiteral("abg Wpw"));
 
-        // Back in the normal font the field shows the line itself, and nothing counts as changed.
+        // Back in the normal font the field shows the line itself. The font is a change; the field is not.
         c.press("ToolButton10");
         QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("abg Wpw"));
+        QVERIFY(c.form->SaveButtonClick());
+        QCOMPARE(readBack(file).mid(3, 2), (QStringList{"MS Sans Serif", "abg Wpw"}));
         QVERIFY(c.form->queryClose());
         QVERIFY(prompter.boxes.isEmpty());
     }
@@ -584,6 +622,354 @@ private slots:
         QVERIFY(base::readLines1252(folder.ini(), ini));
         QCOMPARE(ini.value(0), chosen);
         QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void numberBoxKeepsTheFocusWhileANumberIsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("reached");
+        QTest::addColumn<QList<int>>("visited"); // questions passed on the way, left as they were
+        QTest::newRow("25") << "25" << 25 << QList<int>{2};
+        // The box takes no number beyond 10000: the last zero stays out.
+        QTest::newRow("20000") << "20000" << 2000 << QList<int>{2, 20, 200};
+        QTest::newRow("a zero first") << "07" << 7 << QList<int>{};
+    }
+    void numberBoxKeepsTheFocusWhileANumberIsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, reached);
+        QFETCH(QList<int>, visited);
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        const QString file = write(folder, "Many.qze", sample(250));
+        c.open(prompter, file);
+        QVERIFY(c.activate());
+        QSpinBox *box = c.form->SpinEdit1();
+        box->setFocus();
+        box->selectAll();
+        QCOMPARE(QApplication::focusWidget(), box);
+
+        typeIntoFocus(typed);
+        QCOMPARE(c.form->CurrentQuestion(), reached);
+        QCOMPARE(QApplication::focusWidget(), box);
+        // Enter ends the number: the question takes the focus.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), c.form->FrageEdit());
+        QCOMPARE(c.form->CurrentQuestion(), reached);
+
+        QVERIFY(c.form->SaveButtonClick());
+        const QStringList lines = readBack(file);
+        for (int q : visited)
+            QCOMPARE(lines.value(4 + 10 * (q - 1)), q <= 250 ? QStringLiteral("Q%1").arg(q) : QString());
+        QCOMPARE(lines.size(), 4 + 10 * std::max(250, reached));
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void buttonsAndKeysTakeTheFocusToTheQuestion()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        c.open(prompter, write(folder, "Seven.qze", sample(7)));
+        QVERIFY(c.activate());
+        QSpinBox *box = c.form->SpinEdit1();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_PageUp);
+        QCOMPARE(c.form->CurrentQuestion(), 2);
+        QCOMPARE(QApplication::focusWidget(), c.form->FrageEdit());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(c.form->CurrentQuestion(), 3);
+        QCOMPARE(QApplication::focusWidget(), c.form->FrageEdit());
+        c.form->TipEdit()->setFocus();
+        QTest::mouseClick(c.form->findChild<QToolButton *>("SpeedButton1"), Qt::LeftButton);
+        QCOMPARE(c.form->CurrentQuestion(), 7);
+        QCOMPARE(QApplication::focusWidget(), c.form->FrageEdit());
+        // Typing into the question goes on where it should.
+        typeIntoFocus("!");
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("!Q7"));
+    }
+
+    void saveNamesWhatTheFileCannotHold_data()
+    {
+        QTest::addColumn<QString>("typed");   // into the question
+        QTest::addColumn<bool>("saveAs");     // Save As on a new questionnaire, else Save of an opened file
+        QTest::addColumn<int>("buttons");     // the answers offered
+        QTest::addColumn<int>("answer");      // the teacher's choice
+        QTest::addColumn<QString>("written"); // the question in the file; empty: nothing written
+        const int okCancel = int(Button::Ok | Button::Cancel);
+        const int yesNoCancel = int(Button::Yes | Button::No | Button::Cancel);
+        QTest::newRow("plain, save anyway") << "Łódź" << true << okCancel << int(Button::Ok) << "?ód?";
+        QTest::newRow("plain, cancel") << "Łódź" << true << okCancel << int(Button::Cancel) << "";
+        QTest::newRow("plain, Save, cancel") << "Łódź" << false << okCancel << int(Button::Cancel) << "";
+        QTest::newRow("HTML, references")
+            << "<!--html-->Łódź" << true << yesNoCancel << int(Button::Yes) << "<!--html-->&#321;ód&#378;";
+        QTest::newRow("HTML, Save, references")
+            << "<!--html-->Łódź" << false << yesNoCancel << int(Button::Yes) << "<!--html-->&#321;ód&#378;";
+        QTest::newRow("HTML, question marks")
+            << "<!--html-->Łódź" << true << yesNoCancel << int(Button::No) << "<!--html-->?ód?";
+        QTest::newRow("HTML, cancel") << "<!--html-->Łódź" << true << yesNoCancel << int(Button::Cancel) << "";
+    }
+    void saveNamesWhatTheFileCannotHold()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, saveAs);
+        QFETCH(int, buttons);
+        QFETCH(int, answer);
+        QFETCH(QString, written);
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        QString file = folder.path("Cities.qze");
+        if (!saveAs) {
+            write(folder, "Cities.qze", sample(1));
+            c.open(prompter, file);
+        }
+        const QStringList before = QFile::exists(file) ? readBack(file) : QStringList();
+        c.form->FrageEdit()->clear();
+        typeText(c.form->FrageEdit(), typed);
+
+        prompter.answers.enqueue(Button(answer));
+        if (!written.isEmpty() && saveAs)
+            prompter.files.enqueue(file);
+        const int dialogs = prompter.fileRequests.size();
+        c.press(saveAs ? "ToolButton6" : "SaveButton");
+
+        QCOMPARE(prompter.boxes.size(), 1);
+        const base::ScriptedPrompter::Box box = prompter.boxes[0];
+        QVERIFY2(box.text.contains(QStringLiteral("Question 1, question: Ł ź")), qPrintable(box.text));
+        QCOMPARE(int(box.buttons), buttons);
+        QCOMPARE(box.kind, base::BoxKind::Warning);
+        QCOMPARE(prompter.beeps.value(0), base::Beep::Warning);
+        if (written.isEmpty()) {
+            // Nothing is lost: no dialog, no file, the work still unsaved and shown as typed.
+            QCOMPARE(prompter.fileRequests.size(), dialogs);
+            QCOMPARE(QFile::exists(file) ? readBack(file) : QStringList(), before);
+            QVERIFY(c.form->Modified());
+            QVERIFY(c.form->SaveButton()->isEnabled());
+            QCOMPARE(c.form->FrageEdit()->text(), typed);
+        } else {
+            QCOMPARE(readBack(file).value(4), written);
+            QCOMPARE(c.form->FileName(), file);
+            // References are what the field shows from now on; the teacher's own choice needs no second prompt.
+            if (answer == int(Button::Yes))
+                QCOMPARE(c.form->FrageEdit()->text(), written);
+            QVERIFY(c.form->queryClose());
+            QCOMPARE(prompter.boxes.size(), 1);
+        }
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void fontChangeIsUnsavedWork_data()
+    {
+        QTest::addColumn<QString>("fontLine"); // of the file opened
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("saved"); // line 3 after the save prompt's Yes; empty: no prompt
+        QTest::newRow("Greek") << "MS Sans Serif"
+                               << "ToolButton11"
+                               << "Symbol";
+        QTest::newRow("Hebrew") << "MS Sans Serif"
+                                << "ToolButton12"
+                                << "HebrewTH";
+        QTest::newRow("own") << "MS Sans Serif"
+                             << "ToolButton14"
+                             << "DejaVu Sans Mono";
+        QTest::newRow("normal") << "Symbol"
+                                << "ToolButton10"
+                                << "MS Sans Serif";
+        QTest::newRow("font box with the own font down") << "DejaVu Serif"
+                                                         << "FontComboBox"
+                                                         << "DejaVu Sans Mono";
+        QTest::newRow("the button already down") << "Symbol"
+                                                 << "ToolButton11"
+                                                 << "";
+        QTest::newRow("font box with another font down") << "Symbol"
+                                                         << "FontComboBox"
+                                                         << "";
+    }
+    void fontChangeIsUnsavedWork()
+    {
+        QFETCH(QString, fontLine);
+        QFETCH(QString, command);
+        QFETCH(QString, saved);
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        QStringList lines = sample(1);
+        lines[3] = fontLine;
+        const QString file = write(folder, "Fonts.qze", lines);
+        c.open(prompter, file);
+        // Choosing a font in the box while its button is up changes nothing yet.
+        if (command != "FontComboBox")
+            c.form->FontComboBox()->setCurrentFont(QFont("DejaVu Sans Mono"));
+        QVERIFY(!c.form->SaveButton()->isEnabled());
+
+        if (command == "FontComboBox")
+            c.form->FontComboBox()->setCurrentFont(QFont("DejaVu Sans Mono"));
+        else
+            c.press(command.toLatin1().constData());
+        QCOMPARE(c.form->SaveButton()->isEnabled(), !saved.isEmpty());
+        QCOMPARE(c.form->Modified(), !saved.isEmpty());
+
+        prompter.answers.enqueue(Button::Yes);
+        c.press("ToolButton3");
+        QCOMPARE(prompter.boxes.size(), saved.isEmpty() ? 0 : 1);
+        QCOMPARE(readBack(file).value(3), saved.isEmpty() ? fontLine : saved);
+        QCOMPARE(c.form->FileName(), QStringLiteral("XXX"));
+    }
+
+    void untitledIsNeverCalledXXX_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("expected"); // what the teacher sees
+        QTest::newRow("interchange: the title") << "interchange"
+                                                << "-";
+        QTest::newRow("closing: the save prompt")
+            << "close"
+            << "The new questionnaire has not been saved yet. Do you want to save it?";
+        QTest::newRow("merge: the name proposed") << "merge"
+                                                  << "";
+    }
+    void untitledIsNeverCalledXXX()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, expected);
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        QString shown;
+        if (command == "interchange") {
+            c.press("ToolButton1");
+            shown = c.form->TitelEdit()->text();
+        } else if (command == "close") {
+            QTest::keyClicks(c.form->FrageEdit(), "Unsaved");
+            prompter.answers.enqueue(Button::Cancel);
+            QVERIFY(!c.form->queryClose());
+            shown = prompter.boxes.value(0).text;
+        } else {
+            prompter.files.enqueue(write(folder, "Nouns.qzd", sample(2, "Nouns")));
+            c.press("MergeButton");
+            QCOMPARE(c.count(), QStringLiteral(" Number of questions: 3"));
+            prompter.files.enqueue(std::nullopt);
+            QVERIFY(!c.form->SaveButtonClick());
+            shown = prompter.fileRequests.last().fileName;
+            QCOMPARE(prompter.fileRequests.last().folder, base::Folders::programFolder() + "Quiz Files");
+        }
+        QCOMPARE(shown, expected);
+        QVERIFY(!shown.contains(QStringLiteral("XXX")));
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void shortQuestionnaireLeavesTheOwnFontAlone()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        const QString own = c.form->OwnFontName();
+        QVERIFY(!own.isEmpty());
+        const QString file = write(folder, "Short.qze", sample(0).mid(0, 2));
+        c.open(prompter, file);
+        QVERIFY(c.form->fontButton(0)->isChecked());
+        QCOMPARE(c.form->OwnFontName(), own);
+        QVERIFY(!c.form->SaveButton()->isEnabled());
+
+        c.press("ToolButton19");
+        QTRY_VERIFY(c.main.childArea()->subWindowList().isEmpty());
+        QVERIFY(prompter.boxes.isEmpty());
+        QCOMPARE(c.main.SettingsList().line(0), own);
+        QCOMPARE(readBack(file), sample(0).mid(0, 2));
+    }
+
+    void shortcutsForTheFileCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("New") << "ToolButton3" << int(Qt::Key_N) << int(Qt::ControlModifier) << "New file (Ctrl+N)";
+        QTest::newRow("Open") << "OpenButton" << int(Qt::Key_O) << int(Qt::ControlModifier) << "Open file (Ctrl+O)";
+        QTest::newRow("Save") << "SaveButton" << int(Qt::Key_S) << int(Qt::ControlModifier) << "Save (Ctrl+S)";
+        QTest::newRow("Save As") << "ToolButton6" << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                 << "Save as (Ctrl+Shift+S)";
+    }
+    void shortcutsForTheFileCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, hint);
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        const QString file = write(folder, "Verbs.qze", sample(2));
+        c.open(prompter, file);
+        QVERIFY(c.activate());
+        QAction *action = c.action(command.toLatin1().constData());
+        QCOMPARE(action->toolTip(), hint);
+        QVERIFY(action->statusTip().endsWith(hint.mid(hint.indexOf(" ("))));
+        QCOMPARE(action->text(), hint.left(hint.indexOf(" (")));
+
+        // Typed work, so that every command has something to do.
+        c.form->FrageEdit()->setFocus();
+        typeIntoFocus("!");
+        QSignalSpy triggered(action, &QAction::triggered);
+        prompter.answers.enqueue(Button::No); // New and Open ask about the typed work
+        prompter.files.enqueue(std::nullopt); // and the dialogs are cancelled
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(triggered.size(), 1);
+        if (command == "SaveButton")
+            QCOMPARE(readBack(file).value(4), QStringLiteral("!Q1"));
+    }
+
+    void tabRunsThroughTheAnswersThenTheBoxes()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        QVERIFY(c.activate());
+        c.form->FrageEdit()->setFocus();
+        QStringList order;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"AntwortAEdit", "AntwortBEdit", "AntwortCEdit", "AntwortDEdit", "CheckBox1",
+                                     "CheckBox2", "CheckBox3", "CheckBox4", "RadioButton5"}));
+    }
+
+    void greekFieldsDrawTheirLetters()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        QStringList lines = sample(1, "-Vokabeln");
+        lines[3] = QStringLiteral("Symbol");
+        lines[5] = QStringLiteral("udwr");
+        c.open(prompter, write(folder, "Vokabeln.qzd", lines));
+        QTest::qWait(20);
+        QLineEdit *answer = c.form->AntwortEdit(0);
+        QCOMPARE(answer->text(), QStringLiteral("υδωρ"));
+        QVERIFY2(base::familyDrawsGreek(answer->font().family()), qPrintable(answer->font().family()));
+
+        // The same field drawn empty and with the word: the letters must leave ink.
+        QLineEdit *empty = c.form->AntwortEdit(1);
+        QCOMPARE(empty->font().family(), answer->font().family());
+        const int blank = inkPixels(empty);
+        const int drawn = inkPixels(answer);
+        QVERIFY2(drawn > blank + 40, qPrintable(QStringLiteral("%1 against %2").arg(drawn).arg(blank)));
+        // The line still holds the font's bytes and its name.
+        QCOMPARE(c.form->composition().fontLine(), QStringLiteral("Symbol"));
+        QCOMPARE(c.form->composition().fields(1).answers[0], QStringLiteral("udwr"));
+    }
+
+    void everyControlHasAName()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        const QStringList unnamed = controlsWithoutName(c.form);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     }
 
     void everyTextFitsAndNothingCoversAnother()

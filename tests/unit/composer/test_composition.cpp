@@ -249,7 +249,7 @@ private slots:
     void shortFileIsPaddedInMemoryOnly_data()
     {
         QTest::addColumn<int>("lineCount");
-        for (int n : {1, 2, 4, 9, 13})
+        for (int n : {1, 2, 3, 4, 9, 13})
             QTest::addRow("%d lines", n) << n;
     }
     void shortFileIsPaddedInMemoryOnly()
@@ -265,7 +265,9 @@ private slots:
         QCOMPARE(c.lineCount(), 14);
         QCOMPARE(c.questionCount(), 1);
         QCOMPARE(c.lines().mid(0, lineCount), lines);
-        for (int i = lineCount; i < 14; ++i)
+        // A file without its font line gets the normal font, never an empty font name.
+        QCOMPARE(c.fontLine(), QStringLiteral("MS Sans Serif"));
+        for (int i = std::max(lineCount, 4); i < 14; ++i)
             QCOMPARE(c.lines().at(i), QString());
         QVERIFY(!c.modified());
         QVERIFY(!c.hasUnsavedWork(c.title(), c.author(), c.currentFields()));
@@ -588,13 +590,14 @@ private slots:
     {
         QTest::addColumn<QString>("current"); // empty: untitled
         QTest::addColumn<QString>("merged");
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("name"); // empty: the result stays untitled
         QTest::newRow("into a file") << "Verbs.qze"
                                      << "Nouns.qzd"
                                      << "Nouns_Verbs.qze";
+        // Nothing to combine: the placeholder is no name.
         QTest::newRow("into an untitled questionnaire") << ""
                                                         << "Nouns.qzd"
-                                                        << "Nouns_XXX";
+                                                        << "";
         QTest::newRow("into a file called XXX") << "XXX"
                                                 << "Nouns.qzd"
                                                 << "Nouns_XXX";
@@ -617,15 +620,23 @@ private slots:
         }
 
         QVERIFY(c.merge(mergedPath).ok());
-        QCOMPARE(c.fileName(), dir.filePath(name));
-        QCOMPARE(c.shortName(), name);
-        QVERIFY(!c.isUntitled());
         QVERIFY(c.nameIsProposal());
         QVERIFY(c.modified());
-        // Nothing is written until the proposal is saved.
-        QVERIFY(!QFile::exists(dir.filePath(name)));
+        if (name.isEmpty()) {
+            QVERIFY(c.isUntitled());
+            QCOMPARE(c.fileName(), QStringLiteral("XXX"));
+            QCOMPARE(c.folder(), QString());
+            QVERIFY(!QFile::exists(dir.filePath("Nouns_XXX")));
+            name = "chosen.qze";
+        } else {
+            QCOMPARE(c.fileName(), dir.filePath(name));
+            QCOMPARE(c.shortName(), name);
+            QVERIFY(!c.isUntitled());
+            // Nothing is written until the proposal is saved.
+            QVERIFY(!QFile::exists(dir.filePath(name)));
+        }
 
-        QVERIFY(c.saveTo(c.fileName()));
+        QVERIFY(c.saveTo(dir.filePath(name)));
         QVERIFY(!c.nameIsProposal());
         QVERIFY(!c.modified());
         Questionnaire back;
@@ -763,12 +774,14 @@ private slots:
         QCOMPARE(c.title(), QStringLiteral("-Verbs.qzd"));
         QCOMPARE(c.fileName(), dir.filePath("-Verbs.qzd"));
 
-        // Untitled: the title takes the placeholder name, and the questionnaire stays untitled.
+        // Untitled: there is no name for the title, which only toggles its dash; it stays untitled.
         Composition fresh;
         QVERIFY(fresh.interchange());
-        QCOMPARE(fresh.title(), QStringLiteral("-XXX"));
+        QCOMPARE(fresh.title(), QStringLiteral("-"));
         QVERIFY(fresh.isUntitled());
         QCOMPARE(fresh.fileName(), QStringLiteral("XXX"));
+        QVERIFY(fresh.interchange());
+        QCOMPARE(fresh.title(), QString());
     }
 
     void interchangeRefused_data()
@@ -903,6 +916,8 @@ private slots:
         QTest::newRow("deleted") << "deleted" << 2 << true;
         QTest::newRow("inserted") << "inserted" << 2 << true;
         QTest::newRow("saved after typing") << "saved" << 1 << false;
+        QTest::newRow("font changed") << "font" << 1 << true;
+        QTest::newRow("same font again") << "same font" << 1 << false;
     }
     void hasUnsavedWork()
     {
@@ -950,6 +965,10 @@ private slots:
             shown.explanation = "more.rtf";
         else if (edit == "stored")
             c.storeQuestion(shown);
+        else if (edit == "font")
+            c.setFontLine("Symbol");
+        else if (edit == "same font")
+            c.setFontLine("MS Sans Serif");
         else if (edit == "deleted") {
             QVERIFY(c.deleteQuestion());
             shown = c.currentFields();
@@ -962,6 +981,117 @@ private slots:
             QVERIFY(c.saveTo(path));
         }
         QCOMPARE(c.hasUnsavedWork(title, author, shown), unsaved);
+    }
+
+    // --- characters the file cannot hold --------------------------------------------------------
+
+    void unencodableTextIsNamed_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("question"); // 0: none
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("characters"); // empty: the line fits
+        QTest::addColumn<bool>("html");
+        const int q2 = Questionnaire::lineIndex(2);
+        QTest::newRow("plain question") << q2 << "Łódź" << 2 << int(TextField::Question) << "Łź" << false;
+        QTest::newRow("each character once") << q2 + 2 << "ŁŁ ł Ł" << 2 << int(TextField::AnswerB) << "Łł" << false;
+        QTest::newRow("HTML answer") << q2 + 4 << "<!--HTML--><b>Łódź</b>" << 2 << int(TextField::AnswerD) << "Łź"
+                                     << true;
+        QTest::newRow("HTML marker in a hint is no HTML")
+            << q2 + 8 << "<!--html-->Ł" << 2 << int(TextField::Hint) << "Ł" << false;
+        QTest::newRow("explanation") << q2 + 9 << "Ελλάδα.rtf" << 2 << int(TextField::Explanation) << "Ελάδα" << false;
+        QTest::newRow("title") << 1 << "Łódź" << 0 << int(TextField::Title) << "Łź" << false;
+        QTest::newRow("author") << 2 << "Dvořák" << 0 << int(TextField::Author) << "ř" << false;
+        QTest::newRow("own font") << 3 << "ＭＳ 明朝" << 0 << int(TextField::Font) << "ＭＳ明朝" << false;
+        QTest::newRow("beyond the first plane")
+            << q2 << "<!--html-->😀 and 😀" << 2 << int(TextField::Question) << "😀" << true;
+        // The file's own characters, the ones above 0x7F included, are no loss.
+        QTest::newRow("Windows-1252") << q2 << "€ Œ œ Ÿ ‚ „ … † ‡ ˆ ‰ Š ‹ Ž ‘ ’ “ ” • – — ˜ ™ š › ž ä ß é ÿ" << 0 << 0
+                                      << "" << false;
+        QTest::newRow("bytes without a character") << q2 << QString(QChar(0x81)) + QChar(0x9D) << 0 << 0 << "" << false;
+    }
+    void unencodableTextIsNamed()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, text);
+        QFETCH(int, question);
+        QFETCH(int, field);
+        QFETCH(QString, characters);
+        QFETCH(bool, html);
+        QStringList lines = questionnaireLines({"4", "4"});
+        lines[line] = text;
+        const QList<UnencodableText> found = unencodableText(lines);
+        if (characters.isEmpty()) {
+            QVERIFY(found.isEmpty());
+            return;
+        }
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].line, line);
+        QCOMPARE(found[0].question, question);
+        QCOMPARE(int(found[0].field), field);
+        QCOMPARE(found[0].characters, characters);
+        QCOMPARE(found[0].html, html);
+    }
+
+    void unencodableTextInLeftoverLinesAndHeader()
+    {
+        QStringList lines = questionnaireLines({"4"}, 3);
+        lines[0] = "Ł header, which the save writes itself";
+        lines[Questionnaire::lineIndex(2, BlockLine::AnswerA)] = "<!--html-->Ł";
+        const QList<UnencodableText> found = unencodableText(lines);
+        QCOMPARE(found.size(), 1);
+        // The leftover line is named by its place, but no counted question: no references there.
+        QCOMPARE(found[0].question, 2);
+        QCOMPARE(found[0].field, TextField::AnswerA);
+        QVERIFY(!found[0].html);
+        QStringList referenced = lines;
+        QCOMPARE(referenceUnencodableInHtml(referenced), 0);
+        QCOMPARE(referenced, lines);
+    }
+
+    void characterReferencesKeepHtmlLines()
+    {
+        QCOMPARE(withCharacterReferences("Łódź 😀 € &amp;"), QStringLiteral("&#321;ód&#378; &#128512; € &amp;"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Cities.qze");
+        QVERIFY(writeLines(path, questionnaireLines({"4", "0"})));
+        Composition c;
+        QVERIFY(c.open(path).ok());
+        QuestionFields first = c.fields(1);
+        first.question = "<!--html-->Where is Łódź?";
+        first.answers[0] = "Poland 😀";
+        first.hint = "<!--html-->Gdańsk";
+        c.storeQuestion(first);
+        c.setCurrentQuestion(2);
+        QuestionFields second = c.fields(2);
+        second.answers[2] = "<!--HTML-->Kraków, Gdańsk";
+        c.storeQuestion(second);
+        QCOMPARE(c.unencodableText().size(), 4);
+
+        // Only the HTML question and answer lines take references; the rest stays for the teacher to decide.
+        QCOMPARE(c.referenceUnencodableInHtml(), 2);
+        QVERIFY(c.modified());
+        QCOMPARE(c.fields(1).question, QStringLiteral("<!--html-->Where is &#321;ód&#378;?"));
+        QCOMPARE(c.fields(2).answers[2], QStringLiteral("<!--HTML-->Kraków, Gda&#324;sk"));
+        QCOMPARE(c.fields(1).answers[0], QStringLiteral("Poland 😀"));
+        QCOMPARE(c.fields(1).hint, QStringLiteral("<!--html-->Gdańsk"));
+        const QList<UnencodableText> left = c.unencodableText();
+        QCOMPARE(left.size(), 2);
+        QVERIFY(!left[0].html && !left[1].html);
+        QCOMPARE(c.referenceUnencodableInHtml(), 0);
+
+        // Saving anyway writes what the file can hold: one "?" for each character it cannot.
+        QVERIFY(c.saveTo(path));
+        QStringList saved;
+        QVERIFY(base::readLines1252(path, saved));
+        QCOMPARE(saved[Questionnaire::lineIndex(1, BlockLine::Question)],
+                 QStringLiteral("<!--html-->Where is &#321;ód&#378;?"));
+        QCOMPARE(saved[Questionnaire::lineIndex(1, BlockLine::AnswerA)], QStringLiteral("Poland ?"));
+        QCOMPARE(saved[Questionnaire::lineIndex(1, BlockLine::Hint)], QStringLiteral("<!--html-->Gda?sk"));
+        QCOMPARE(saved[Questionnaire::lineIndex(2, BlockLine::AnswerC)],
+                 QStringLiteral("<!--HTML-->Kraków, Gda&#324;sk"));
     }
 
     void symbolFontShowsAndTakesBackEveryByte()
