@@ -25,6 +25,9 @@ TDInputForm::TDInputForm(base::MainServices &services, QWidget *parent)
     // What is typed stays exactly as typed: no completion, no new list entries.
     m_ComboBox1->setCompleter(nullptr);
     m_ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // An editable box takes a typed text that matches an entry for a pick of that entry when editing
+    // finishes (Return, Tab), which would fill that learner's ID: a typed name is only a name.
+    disconnect(m_ComboBox1->lineEdit(), &QLineEdit::editingFinished, m_ComboBox1, nullptr);
     m_ComboBox1->setMinimumContentsLength(24);
     m_OK->setDefault(true);
     m_OK->setAutoDefault(true);

@@ -1,6 +1,7 @@
 #include "quiz/ui/TQuizMainForm.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -152,16 +153,27 @@ private slots:
     void playerDialogFillsTheIdOnlyWhenANameIsPicked_data()
     {
         QTest::addColumn<bool>("autoId");
-        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("key");
-        QTest::newRow("picked, AUTO ID on") << true << true << "Bert,5";
-        QTest::newRow("picked, AUTO ID off") << false << true << "Bert,";
-        QTest::newRow("typed, AUTO ID on") << true << false << "Bert,";
+        QTest::newRow("picked with the arrow keys") << true << "arrows"
+                                                    << "Bert,5";
+        QTest::newRow("picked in the list") << true << "list"
+                                            << "Bert,5";
+        QTest::newRow("picked, then Return") << true << "arrows Return"
+                                             << "Bert,5";
+        QTest::newRow("picked, AUTO ID off") << false << "arrows"
+                                             << "Bert,";
+        QTest::newRow("typed") << true << "typed"
+                               << "Bert,";
+        QTest::newRow("typed, then Return") << true << "typed Return"
+                                            << "Bert,";
+        QTest::newRow("typed, then Tab and Return") << true << "typed Tab Return"
+                                                    << "Bert,";
     }
     void playerDialogFillsTheIdOnlyWhenANameIsPicked()
     {
         QFETCH(bool, autoId);
-        QFETCH(bool, pick);
+        QFETCH(QString, how);
         QFETCH(QString, key);
         quiztest::ProgramFolder folder;
         StandaloneServices services;
@@ -169,23 +181,62 @@ private slots:
         TDInputForm dialog(services);
         dialog.setup("Player", "What´s your name?", "XXX", {{"Anna", "17"}, {"Bert", "5"}}, "", "ID Number?");
         dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Player"));
         QCOMPARE(dialog.ComboBox1()->currentText(), QStringLiteral("XXX"));
         QCOMPARE(dialog.Label1()->text(), QStringLiteral("What´s your name?"));
         QCOMPARE(dialog.Label2()->text(), QStringLiteral("ID Number?"));
         QVERIFY(dialog.OK()->isDefault());
-        if (pick) {
-            QTest::keyClick(dialog.ComboBox1(), Qt::Key_Down);
-            QTest::keyClick(dialog.ComboBox1(), Qt::Key_Down);
+        // Everything goes where the keyboard's focus is, as the learner types.
+        const auto press = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        QCOMPARE(QApplication::focusWidget(), dialog.ComboBox1());
+        const QStringList steps = how.split(u' ');
+        if (steps.first() == "arrows") {
+            press(Qt::Key_Down);
+            press(Qt::Key_Down);
+        } else if (steps.first() == "list") {
+            dialog.ComboBox1()->showPopup();
+            QAbstractItemView *list = dialog.ComboBox1()->view();
+            QTRY_VERIFY(list->isVisible());
+            list->setCurrentIndex(list->model()->index(1, 0));
+            QTest::keyClick(list, Qt::Key_Return);
+            QTRY_VERIFY(!list->isVisible());
         } else {
-            dialog.ComboBox1()->lineEdit()->clear();
-            QTest::keyClicks(dialog.ComboBox1()->lineEdit(), "Bert");
+            QTest::keyClicks(QApplication::focusWidget(), "Bert");
         }
         QCOMPARE(dialog.ComboBox1()->currentText(), QStringLiteral("Bert"));
+        for (const QString &step : steps.mid(1))
+            press(step == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
+        if (steps.last() == "Return")
+            QVERIFY(!dialog.isVisible());
         // The learner may still change the ID; whatever the fields hold is the key.
         QCOMPARE(dialog.playerKey(), key);
         dialog.reject();
         QCOMPARE(dialog.playerKey(), key);
+    }
+
+    void typingAKnownNameIsAnotherLearner()
+    {
+        // "Wes" with ID 5 left an exercise unfinished; a learner who types "Wes" is not Wes 5.
+        Desk desk;
+        const QString file = desk.folder.write("Two.qze", planets());
+        QPointer<TQuizMainForm> first = desk.startQuiz(file, "Wes", "5");
+        QVERIFY(first);
+        QTest::mouseClick(first->findChild<QToolButton *>("ToolButton6"), Qt::LeftButton);
+        QTRY_VERIFY(!first);
+        const int boxes = int(desk.prompter.boxes.size());
+
+        desk.prompter.files.enqueue(file);
+        desk.prompter.dialogs.enqueue(quiztest::typePlayerAtKeyboard("Wes", {Qt::Key_Return}));
+        desk.main->Quizbeginnen()->trigger();
+        QCOMPARE(desk.quizWindows().size(), 1);
+        TQuizMainForm *form = desk.quizWindows().first();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Two.qze - Wes, - Examora"));
+        QVERIFY2(desk.prompter.boxes.size() == boxes, qPrintable(desk.boxTexts().join("; ")));
+        quiztest::Records records(desk.folder.databaseFile());
+        QCOMPARE(records.rows("SELECT Name FROM Namen ORDER BY NameNr"), (QStringList{"Wes,5", "Wes,"}));
+        QVERIFY(desk.prompter.unexpected.isEmpty());
     }
 
     void repetitionDialog_data()
