@@ -27,6 +27,7 @@
 
 #include <memory>
 
+#include "base/ui/DisplayFonts.h"
 #include "base/ui/Hints.h"
 #include "TAuswahlForm.h"
 #include "TDInputForm.h"
@@ -79,6 +80,18 @@ QString symbolText(const QString &line)
     return richtext::decodeSymbol(base::encode1252(line));
 }
 
+/** The line behind a text shown in the Symbol font: its letters as the font's bytes; what the font
+ *  does not draw (a letter just typed) stays the character it is. */
+QString symbolLine(const QString &shown)
+{
+    QByteArray bytes;
+    bytes.reserve(shown.size());
+    for (const QChar ch : shown) {
+        const int byte = richtext::unicodeToSymbol(ch.unicode());
+        bytes += byte >= 0 ? QByteArray(1, char(byte)) : base::encode1252(QString(ch));
+    }
+    return base::decode1252(bytes);
+}
 
 QFont pixelFont(const QFont &base, int pixels, bool bold = false)
 {
@@ -405,6 +418,7 @@ void TQuizMainForm::buildWindow()
     connect(m_ToolButton6, &QToolButton::clicked, this, &TQuizMainForm::closeWindow);
     connect(m_OKButton, &QPushButton::clicked, this, [this] { m_engine->OKButtonClick(); });
     connect(m_AntwortEdit, &QLineEdit::returnPressed, this, [this] { m_engine->OKButtonClick(); });
+    connect(m_AntwortEdit, &QLineEdit::textEdited, this, &TQuizMainForm::AntwortEditChange);
     connect(m_LoesungButton, &QPushButton::clicked, this, [this] { m_engine->LoesungButtonClick(); });
     connect(m_BitBtn5, &QPushButton::clicked, this, [this] { m_engine->BitBtn5Click(); });
     connect(m_SkipButton, &QPushButton::clicked, this, [this] { m_engine->SkipButtonClick(); });
@@ -659,23 +673,18 @@ void TQuizMainForm::showTitle(const QString &title, const QString &author, const
     m_ThemaLabel->setText(title);
     m_AutorLabel->setText(author);
     const questionnaire::SpecialFont special = questionnaire::specialFont(title, font);
+    // The Symbol font's letters are drawn as the Greek ones, in a font of this machine that has them.
+    const auto shownFont = [&special](const QFont &f) {
+        return base::displayFont(f, special.family, special.symbolCharset);
+    };
     if (special.answers) {
-        QFont edit = m_AntwortEdit->font();
-        edit.setFamily(special.family);
-        edit.setPixelSize(px(16));
-        m_AntwortEdit->setFont(edit);
-        for (QTextEdit *memo : m_Memo) {
-            QFont f = memo->font();
-            f.setFamily(special.family);
-            memo->setFont(f);
-        }
+        m_AntwortEdit->setFont(shownFont(pixelFont(m_AntwortEdit->font(), px(16))));
+        for (QTextEdit *memo : m_Memo)
+            memo->setFont(shownFont(memo->font()));
         m_AnswersSymbol = special.symbolCharset;
     }
     if (special.question) {
-        QFont f = m_FMemo->font();
-        f.setFamily(special.family);
-        f.setPixelSize(px(16));
-        m_FMemo->setFont(f);
+        m_FMemo->setFont(shownFont(pixelFont(m_FMemo->font(), px(16), m_FMemo->font().bold())));
         m_QuestionSymbol = special.symbolCharset;
     }
 }
@@ -822,12 +831,25 @@ void TQuizMainForm::setResultsEnabled(bool enabled)
 
 QString TQuizMainForm::typedAnswer() const
 {
-    return m_AntwortEdit->text();
+    return m_AnswersSymbol ? symbolLine(m_AntwortEdit->text()) : m_AntwortEdit->text();
 }
 
 void TQuizMainForm::setTypedAnswer(const QString &text)
 {
-    m_AntwortEdit->setText(text);
+    m_AntwortEdit->setText(m_AnswersSymbol ? symbolText(text) : text);
+}
+
+void TQuizMainForm::AntwortEditChange(const QString &text)
+{
+    // Typed in the Symbol font, "a" is an alpha: the field shows what that font would draw.
+    if (!m_AnswersSymbol)
+        return;
+    const QString shown = symbolText(symbolLine(text));
+    if (shown == text)
+        return;
+    const int cursor = m_AntwortEdit->cursorPosition();
+    m_AntwortEdit->setText(shown);
+    m_AntwortEdit->setCursorPosition(cursor);
 }
 
 void TQuizMainForm::selectTypedAnswer()

@@ -105,6 +105,9 @@ public:
     /** This window's folder for the HTML files of HTML lines (inside a folder of this process). */
     QString htmlFolder();
 
+    /** The typed answer as the learner edits it; in the Symbol font it shows that font's letters. */
+    void AntwortEditChange(const QString &text);
+
     /** Without feedback: the toggles SpeedButtonA..D (null in the window with feedback). */
     QPushButton *SpeedButton(int i) const { return m_SpeedButton.at(i); }
 

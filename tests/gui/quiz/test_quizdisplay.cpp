@@ -20,6 +20,7 @@
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "base/ui/DisplayFonts.h"
 #include "quiz/ui/TDInputForm.h"
 #include "richtext/ui/DocumentViewer.h"
 #include "richtext/ui/HtmlView.h"
@@ -324,8 +325,41 @@ private slots:
         QCOMPARE(form->answerViewText(0), QStringLiteral("abg"));
         if (font != "Symbol")
             QCOMPARE(child<QTextEdit>(form, "Memo1")->font().family(), font);
+        // What a learner sees: letters drawn, in a font that has the Greek ones.
+        for (const auto &[name, shown] : {std::pair{"FMemo", question}, std::pair{"Memo1", answer}}) {
+            auto *view = child<QTextEdit>(form, name);
+            QVERIFY2(inkPixels(view->viewport()) > 30, name);
+            if (shown != "abg")
+                QVERIFY2(base::familyDrawsGreek(view->font().family()), qPrintable(view->font().family()));
+        }
         if (QTest::currentDataTag() == QByteArray("both"))
             saveShot(form, "quiz-greek");
+    }
+
+    void typedAnswerInTheGreekFontShowsItsLetters()
+    {
+        // The letters typed in the Symbol font are its Greek ones; the answer is judged on the line.
+        Desk desk;
+        TQuizMainForm *form = desk.start(Question::typed("Which letters?", {"abg"}), "-Greek", "Symbol");
+        QVERIFY(form);
+        auto *edit = child<QLineEdit>(form, "AntwortEdit");
+        QVERIFY(edit->isVisible());
+        const int blank = inkPixels(edit);
+        QTest::keyClicks(edit, "abg");
+        QCOMPARE(edit->text(), u"αβγ"_qs);
+        QCOMPARE(form->typedAnswer(), QStringLiteral("abg"));
+        QVERIFY2(base::familyDrawsGreek(edit->font().family()), qPrintable(edit->font().family()));
+        QVERIFY(inkPixels(edit) > blank + 30);
+        // Typing on inside the Greek text keeps it and the cursor where they were.
+        edit->setCursorPosition(1);
+        QTest::keyClicks(edit, "d");
+        QCOMPARE(edit->text(), u"αδβγ"_qs);
+        QCOMPARE(edit->cursorPosition(), 2);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        saveShot(form, "quiz-greek-typed");
+        QTest::keyClick(edit, Qt::Key_Return);
+        quiztest::Records records(desk.folder.databaseFile());
+        QCOMPARE(records.value("SELECT A, F FROM Dat"), QStringLiteral("1|0"));
     }
 
     void layoutFollowsTheWindowHeight_data()
