@@ -736,6 +736,7 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
             break;
         }
         case questionnaire::DocumentReference::Kind::Html:
+            // The page takes the text view's place; its source is never shown.
             view->setPlainText(line);
             m_WebBrowser[i]->navigate(ref.path);
             m_WebBrowser[i]->show();
@@ -751,6 +752,8 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
         if (i > 0)
             m_answerText[i - 1] = shownText;
     }
+    // The answers' text views follow the answer mode (showAnswerMode).
+    m_FMemo->setVisible(!m_showsHtml[0]);
     m_BitBtn[2]->setEnabled(!m_answerText[2].isEmpty());
     m_BitBtn[3]->setEnabled(!m_answerText[3].isEmpty());
 }
@@ -771,7 +774,7 @@ void TQuizMainForm::showAnswerMode(AnswerMode mode)
     const bool choice = mode == AnswerMode::Choice;
     for (int i = 0; i < 4; ++i) {
         m_BitBtn[i]->setVisible(choice);
-        m_Memo[i]->setVisible(choice);
+        m_Memo[i]->setVisible(choice && !m_showsHtml[i + 1]);
         m_Zoom[i + 1]->setVisible(choice);
         m_WebBrowser[i + 1]->setVisible(choice && m_showsHtml[i + 1]);
     }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -120,6 +121,14 @@ template <typename T> T *child(QWidget *w, const QString &name)
     if (!found)
         qFatal("no control %s", qPrintable(name));
     return found;
+}
+
+/** w lies wholly under cover, a sibling raised above it. */
+bool coveredBy(const QWidget *w, const QWidget *cover)
+{
+    return w->parentWidget() == cover->parentWidget() && cover->isVisible() &&
+           cover->geometry().contains(w->geometry()) &&
+           w->parentWidget()->children().indexOf(cover) > w->parentWidget()->children().indexOf(w);
 }
 
 QString viewText(QWidget *form, const QString &name)
@@ -264,6 +273,55 @@ private slots:
             QCOMPARE(catcher.opened.first().fileName(), desktop);
         }
         QVERIFY(desk.prompter.boxes.isEmpty() || desk.prompter.boxes.last().text.indexOf("Could not") < 0);
+    }
+
+    void htmlQuestionShowsThePageInsteadOfItsSource_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answerB");
+        QTest::newRow("html line") << "<!--html--><p>An <b>HTML</b> question</p>"
+                                   << "<!--html--><p>An <i>HTML</i> answer</p>";
+        QTest::newRow("htm file") << "Page.htm"
+                                  << "Answer.html";
+    }
+    void htmlQuestionShowsThePageInsteadOfItsSource()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, answerB);
+        Desk desk;
+        desk.writeDocument("Page.htm", "<html><body><p>An <b>HTML</b> question</p></body></html>");
+        desk.writeDocument("Answer.html", "<html><body><p>An <i>HTML</i> answer</p></body></html>");
+        TQuizMainForm *form = desk.start(Question::choice(question, {"Plain answer", answerB}, "1"));
+        QVERIFY(form);
+        auto *page = child<richtext::HtmlView>(form, "WebBrowser1");
+        QTRY_COMPARE(page->toPlainText().trimmed(), QStringLiteral("An HTML question"));
+        auto *answerPage = child<richtext::HtmlView>(form, "WebBrowser3");
+        QTRY_COMPARE(answerPage->toPlainText().trimmed(), QStringLiteral("An HTML answer"));
+        QTest::qWait(20);
+        saveShot(form, QStringLiteral("quiz-html-") + QTest::currentDataTag());
+
+        // The source line is nowhere to be seen; the page takes the question's whole place.
+        auto *source = child<QTextEdit>(form, "FMemo");
+        QVERIFY(!source->isVisible() || coveredBy(source, page));
+        auto *panel = child<QFrame>(form, "Panel2");
+        QVERIFY(page->isVisible());
+        QVERIFY2(page->geometry().height() >= panel->contentsRect().height() - 2,
+                 qPrintable(QStringLiteral("page %1 of %2").arg(page->height()).arg(panel->contentsRect().height())));
+        QVERIFY(inkPixels(page) > 30);
+        // The same for an answer: its page over the place of its text.
+        auto *answerSource = child<QTextEdit>(form, "Memo2");
+        QVERIFY(!answerSource->isVisible() || coveredBy(answerSource, answerPage));
+        QVERIFY(answerPage->isVisible());
+        QVERIFY(inkPixels(answerPage) > 30);
+        QVERIFY(child<QTextEdit>(form, "Memo1")->isVisible());
+
+        // The next question in plain text shows its text view again.
+        form->showQuestionTexts(quiztest::questionnaireLines({Question::choice("Plain", {"A", "B"}, "0")}), 4);
+        form->showAnswerMode(AnswerMode::Choice);
+        QVERIFY(source->isVisible());
+        QVERIFY(!page->isVisible());
+        QVERIFY(answerSource->isVisible());
+        QVERIFY(!answerPage->isVisible());
     }
 
     void windowsKeepTheirHtmlFilesApart()
