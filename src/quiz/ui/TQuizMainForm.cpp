@@ -31,6 +31,7 @@
 #include "base/ui/Hints.h"
 #include "TAuswahlForm.h"
 #include "TDInputForm.h"
+#include "WebAddresses.h"
 #include "base/core/Folders.h"
 #include "base/core/MainServices.h"
 #include "base/core/Prompter.h"
@@ -91,6 +92,24 @@ QString symbolLine(const QString &shown)
         bytes += byte >= 0 ? QByteArray(1, char(byte)) : base::encode1252(QString(ch));
     }
     return base::decode1252(bytes);
+}
+
+/** Each text starts on a document of its own: nothing of the text before (the format of a link
+ *  clicked last, lists, pictures) carries over into it. */
+QTextDocument *freshDocument(QTextEdit *view)
+{
+    auto *document = new QTextDocument(view);
+    document->setDefaultFont(view->font());
+    // The view frees the document it showed before, its child.
+    view->setDocument(document);
+    return document;
+}
+
+/** A plain text, its web and mail addresses made links. */
+void showPlainText(QTextEdit *view, const QString &text)
+{
+    freshDocument(view)->setPlainText(text);
+    markWebAddresses(view->document());
 }
 
 QFont pixelFont(const QFont &base, int pixels, bool bold = false)
@@ -701,7 +720,7 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
     for (int i = 0; i < 5; ++i) {
         const QString line = lines.value(b + i);
         QTextEdit *view = textView(i);
-        view->document()->setDefaultFont(view->font());
+        freshDocument(view);
         const bool symbol = i == 0 ? m_QuestionSymbol : m_AnswersSymbol;
         QString shownText = line;
         questionnaire::DocumentReference ref;
@@ -720,7 +739,7 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
         m_Zoom[i]->setEnabled(ref.kind != questionnaire::DocumentReference::Kind::None);
         switch (ref.kind) {
         case questionnaire::DocumentReference::Kind::None:
-            view->setPlainText(symbol ? symbolText(line) : line);
+            showPlainText(view, symbol ? symbolText(line) : line);
             break;
         case questionnaire::DocumentReference::Kind::Rtf: {
             // A document brings its own fonts: the Symbol mapping stays with the plain lines.
@@ -732,6 +751,7 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
             const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
             if (!richtext::RtfReader::read(bytes, view->document()).ok())
                 view->setPlainText(base::decode1252(bytes));
+            markWebAddresses(view->document());
             shownText = view->toPlainText();
             break;
         }
@@ -766,7 +786,7 @@ QString TQuizMainForm::answerViewText(int i) const
 void TQuizMainForm::setAnswerViewText(int i, const QString &text)
 {
     m_answerText.at(i) = text;
-    m_Memo.at(i)->setPlainText(m_AnswersSymbol ? symbolText(text) : text);
+    showPlainText(m_Memo.at(i), m_AnswersSymbol ? symbolText(text) : text);
 }
 
 void TQuizMainForm::showAnswerMode(AnswerMode mode)

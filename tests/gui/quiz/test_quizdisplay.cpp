@@ -123,6 +123,28 @@ template <typename T> T *child(QWidget *w, const QString &name)
     return found;
 }
 
+/** The links of a document: each run of text that is a link, with its target. */
+QList<QPair<QString, QString>> anchorsOf(const QTextDocument *document)
+{
+    QList<QPair<QString, QString>> anchors;
+    bool open = false;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next(), open = false)
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.isAnchor() || format.anchorHref().isEmpty()) {
+                open = false;
+                continue;
+            }
+            if (open && anchors.last().second == format.anchorHref())
+                anchors.last().first += fragment.text();
+            else
+                anchors.append({fragment.text(), format.anchorHref()});
+            open = true;
+        }
+    return anchors;
+}
+
 /** w lies wholly under cover, a sibling raised above it. */
 bool coveredBy(const QWidget *w, const QWidget *cover)
 {
@@ -500,6 +522,90 @@ private slots:
         form->FormResize(675, 640);
         QVERIFY(!enlarge->isChecked());
         QCOMPARE(panel->height(), qRound(93 * form->logicalDpiY() / 96.0));
+    }
+
+    void aClickedLinkStaysWithItsQuestion()
+    {
+        // A question with a link, clicked, then a plain question: no text of it may act as the link.
+        Desk desk;
+        DesktopCatcher catcher;
+        desk.writeDocument("Links.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Read {\\field{\\*\\fldinst "
+                                        "HYPERLINK \"https://example.org/mars\"}{\\fldrslt the page}} first.\\par}");
+        const QString file = desk.folder.write(
+            "Links.qze", QList<Question>{Question::choice("Links.rtf", {"Mars", "Venus"}, "0").withOrder("C"),
+                                         Question::choice("Which planet is red?", {"Mars", "Venus"}, "0")});
+        desk.prompter.files.enqueue(file);
+        desk.prompter.dialogs.enqueue([](QObject *d) {
+            auto *dialog = qobject_cast<TDInputForm *>(d);
+            dialog->ComboBox1()->lineEdit()->setText("Anna");
+            return int(QDialog::Accepted);
+        });
+        desk.main->Quizbeginnen()->trigger();
+        auto *form = qobject_cast<TQuizMainForm *>(desk.main->childArea()->subWindowList().last()->widget());
+        QVERIFY(form);
+        auto *question = child<QTextBrowser>(form, "FMemo");
+        QCOMPARE(anchorsOf(question->document()),
+                 (QList<QPair<QString, QString>>{{"the page", "https://example.org/mars"}}));
+
+        const QTextCursor link = question->document()->find("the page");
+        QTextCursor inside(question->document());
+        inside.setPosition(link.selectionStart() + 3);
+        desk.prompter.answers.enqueue(Button::No);
+        QTest::mouseClick(question->viewport(), Qt::LeftButton, {}, question->cursorRect(inside).center());
+        QCOMPARE(desk.prompter.boxes.last().text, QStringLiteral("https://example.org/mars?"));
+        QVERIFY(catcher.opened.isEmpty());
+
+        QTest::mouseClick(child<QPushButton>(form, "BitBtn1"), Qt::LeftButton);
+        QCOMPARE(viewText(form, "FMemo"), QStringLiteral("Which planet is red?"));
+        QCOMPARE(anchorsOf(question->document()), (QList<QPair<QString, QString>>{}));
+        QCOMPARE(anchorsOf(child<QTextEdit>(form, "Memo1")->document()), (QList<QPair<QString, QString>>{}));
+        QVERIFY(desk.prompter.answers.isEmpty());
+    }
+
+    void webAddressesInATextAreLinks_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("addresses");
+        QTest::newRow("web address") << "See https://example.org/mars for more"
+                                     << QStringList{"https://example.org/mars"};
+        QTest::newRow("mail, then a full stop")
+            << "Write to mailto:vega@example.org." << QStringList{"mailto:vega@example.org"};
+        QTest::newRow("two, in brackets and with a query")
+            << "(http://example.org/a_b), or HTTPS://example.org/c?d=1&e=2!"
+            << QStringList{"http://example.org/a_b", "HTTPS://example.org/c?d=1&e=2"};
+        QTest::newRow("brackets of its own")
+            << "http://example.org/Mars_(planet)" << QStringList{"http://example.org/Mars_(planet)"};
+        QTest::newRow("no address") << "Look at example.org or www.example.org" << QStringList{};
+    }
+    void webAddressesInATextAreLinks()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, addresses);
+        Desk desk;
+        DesktopCatcher catcher;
+        TQuizMainForm *form = desk.start(Question::choice(line, {"Mars", line}, "0"));
+        QVERIFY(form);
+        QList<QPair<QString, QString>> expected;
+        for (const QString &address : addresses)
+            expected.append({address, address});
+        for (const char *name : {"FMemo", "Memo2"}) {
+            auto *view = child<QTextBrowser>(form, name);
+            QCOMPARE(view->toPlainText(), line);
+            QCOMPARE(anchorsOf(view->document()), expected);
+        }
+        QCOMPARE(form->answerViewText(1), line);
+        if (addresses.isEmpty())
+            return;
+
+        // A click goes through the window's own judgement, never into the view.
+        auto *view = child<QTextBrowser>(form, "Memo2");
+        QTextCursor inside(view->document());
+        inside.setPosition(line.indexOf(addresses.first()) + 2);
+        desk.prompter.answers.enqueue(Button::Yes);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(inside).center());
+        QCOMPARE(desk.prompter.boxes.last().text, QUrl(addresses.first()).toDisplayString() + u'?');
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(addresses.first())});
+        QCOMPARE(view->toPlainText(), line);
     }
 
     void linksAreJudgedBeforeTheyOpen_data()
