@@ -515,8 +515,12 @@ void TQuizMainForm::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // Inside the main window the child-window frame frees it; on its own it frees itself.
-    if (!qobject_cast<QMdiSubWindow *>(parentWidget()))
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        // A fixed border: minimised, maximised and restored, never resized by dragging it.
+        frame->setWindowFlags(frame->windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+    } else {
         setAttribute(Qt::WA_DeleteOnClose);
+    }
     m_engine->FormShow();
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -62,6 +63,20 @@ QPushButton *button(QWidget *w, const char *name)
 QString shownQuestion(TQuizMainForm *form)
 {
     return form->findChild<QTextEdit *>("FMemo")->toPlainText();
+}
+
+/** A drag as the hand does it: the pointer comes to `from`, presses, moves with the button down and lets go. */
+void dragWithTheMouse(QWidget *w, QPoint from, QPoint to)
+{
+    const auto send = [w](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 } // namespace
@@ -237,6 +252,41 @@ private slots:
         quiztest::Records records(desk.folder.databaseFile());
         QCOMPARE(records.rows("SELECT Name FROM Namen ORDER BY NameNr"), (QStringList{"Wes,5", "Wes,"}));
         QVERIFY(desk.prompter.unexpected.isEmpty());
+    }
+
+    void quizWindowsHaveAFixedBorder_data()
+    {
+        QTest::addColumn<bool>("noFeedback");
+        QTest::newRow("with feedback") << false;
+        QTest::newRow("without feedback") << true;
+    }
+    void quizWindowsHaveAFixedBorder()
+    {
+        // Minimised, maximised and restored, but never resized by dragging its border.
+        QFETCH(bool, noFeedback);
+        Desk desk;
+        desk.main->resize(1000, 800);
+        desk.main->Nofeedback1()->setChecked(noFeedback);
+        QPointer<TQuizMainForm> form = desk.startQuiz(desk.folder.write("Fixed.qze", planets()));
+        QVERIFY(form);
+        auto *frame = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+        QVERIFY(frame);
+        QVERIFY(frame->isVisible());
+        QCOMPARE(desk.main->childArea()->activeSubWindow(), frame);
+        const QSize size = frame->size();
+        for (const QPoint &grip :
+             {QPoint(size.width() - 2, size.height() - 2), QPoint(size.width() - 2, size.height() / 2),
+              QPoint(size.width() / 2, size.height() - 2)}) {
+            dragWithTheMouse(frame, grip, grip + QPoint(120, 80));
+            QCOMPARE(frame->size(), size);
+        }
+        frame->showMaximized();
+        QVERIFY(frame->isMaximized());
+        QTRY_COMPARE(frame->size(), desk.main->childArea()->viewport()->size());
+        frame->showMinimized();
+        QVERIFY(frame->isMinimized());
+        frame->showNormal();
+        QTRY_COMPARE(frame->size(), size);
     }
 
     void repetitionDialog_data()
