@@ -358,7 +358,7 @@ void TQuizMainForm::buildWindow()
 
         auto *memo = linkView(this);
         memo->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         memo->setGeometry(px(68), px(MemoTops[i]), px(576), px(55));
         m_Memo[i] = memo;
 

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -440,6 +441,17 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         quiztest::Records records(desk.folder.databaseFile());
         QCOMPARE(records.value("SELECT A, F FROM Dat"), QStringLiteral("1|0"));
+    }
+
+    void answerViewsScrollOnlyWhenNeeded()
+    {
+        Desk desk;
+        const QString longAnswer = QStringList(12, "Jupiter is the largest planet of all.").join(u' ');
+        TQuizMainForm *form = desk.start(Question::choice("Largest?", {"Jupiter", longAnswer}, "0"));
+        QVERIFY(form);
+        QTRY_VERIFY(child<QTextEdit>(form, "Memo2")->verticalScrollBar()->isVisible());
+        QVERIFY(!child<QTextEdit>(form, "Memo1")->verticalScrollBar()->isVisible());
+        QVERIFY(!child<QTextEdit>(form, "Memo3")->verticalScrollBar()->isVisible());
     }
 
     void layoutFollowsTheWindowHeight_data()
