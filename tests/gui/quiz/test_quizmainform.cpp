@@ -19,6 +19,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include "TestPaths.h"
@@ -26,6 +28,7 @@
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
 #include "quiz/core/QuizEngine.h"
+#include "quiz/core/QuizTexts.h"
 #include "quiz/core/StandaloneServices.h"
 #include "quiz/ui/TAuswahlForm.h"
 #include "quiz/ui/TDInputForm.h"
@@ -296,6 +299,7 @@ private slots:
         QTest::addColumn<qint64>("datNr");
         using Kind = RepetitionChoice::Kind;
         QTest::newRow("pick and OK") << "pick" << int(Kind::Exercise) << qint64(12);
+        QTest::newRow("pick the new exercise and OK") << "pick new" << int(Kind::NewExercise) << qint64(0);
         QTest::newRow("OK without a pick") << "ok" << int(Kind::NewExercise) << qint64(0);
         QTest::newRow("Cancel") << "cancel" << int(Kind::NewExercise) << qint64(0);
         QTest::newRow("Escape") << "escape" << int(Kind::NewExercise) << qint64(0);
@@ -307,6 +311,9 @@ private slots:
         QFETCH(QString, action);
         QFETCH(int, kind);
         QFETCH(qint64, datNr);
+        base::FixedClock clock(Start);
+        base::Clock::setInstance(&clock);
+        const auto restoreClock = qScopeGuard([] { base::Clock::setInstance(nullptr); });
         TAuswahlForm dialog;
         dialog.setExercises(
             {{7, 3, QDateTime(QDate(2025, 2, 3), QTime(10, 5))}, {12, 1, QDateTime(QDate(2025, 3, 1), QTime(14, 45))}});
@@ -319,9 +326,13 @@ private slots:
         QCOMPARE(dialog.DBLookupComboBox1()->itemText(1),
                  QLocale::system().toString(QDateTime(QDate(2025, 3, 1), QTime(14, 45)), "ddd dd. MMM yyyy, hh:mm"));
         QCOMPARE(dialog.DBLookupComboBox1()->model()->index(0, 0).data().toString(), QStringLiteral("3"));
-        if (action == "pick") {
-            QTest::keyClick(dialog.DBLookupComboBox1(), Qt::Key_Down);
-            QTest::keyClick(dialog.DBLookupComboBox1(), Qt::Key_Down);
+        // The exercise about to begin is listed last: no mistakes, nothing solved, dated now.
+        QCOMPARE(dialog.DBLookupComboBox1()->count(), 3);
+        QCOMPARE(dialog.DBLookupComboBox1()->model()->index(2, 0).data().toString(), QStringLiteral("0"));
+        QCOMPARE(dialog.DBLookupComboBox1()->itemText(2), exerciseDate(Start));
+        if (action.startsWith("pick")) {
+            for (int i = action == "pick" ? 2 : 3; i > 0; --i)
+                QTest::keyClick(dialog.DBLookupComboBox1(), Qt::Key_Down);
             QTest::mouseClick(dialog.OK(), Qt::LeftButton);
         } else if (action == "ok") {
             QTest::mouseClick(dialog.OK(), Qt::LeftButton);
@@ -337,6 +348,49 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(int(dialog.choice().kind), kind);
         QCOMPARE(dialog.choice().DatNr, datNr);
+    }
+
+    void repetitionListLinesUpUnderItsHeadings()
+    {
+        TAuswahlForm dialog;
+        dialog.setExercises({{7, 13, QDateTime(QDate(2025, 2, 3), QTime(10, 5))},
+                             {12, 1, QDateTime(QDate(2025, 12, 24), QTime(14, 45))}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QComboBox *box = dialog.DBLookupComboBox1();
+        const int mistakesHeading = dialog.FehlerLabel()->mapToGlobal(QPoint(0, 0)).x();
+        const int dateHeading = dialog.DatumLabel()->mapToGlobal(QPoint(0, 0)).x();
+        QVERIFY(dateHeading > mistakesHeading + dialog.FehlerLabel()->sizeHint().width());
+
+        // The list: each column starts under its heading, wide enough for what it holds.
+        box->showPopup();
+        auto *list = qobject_cast<QTreeView *>(box->view());
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        for (int row = 0; row < box->count(); ++row) {
+            const QRect mistakes = list->visualRect(list->model()->index(row, 0));
+            const QRect date = list->visualRect(list->model()->index(row, 1));
+            const int mistakesX = list->viewport()->mapToGlobal(mistakes.topLeft()).x();
+            const int dateX = list->viewport()->mapToGlobal(date.topLeft()).x();
+            QVERIFY2(qAbs(mistakesX - mistakesHeading) <= 4, qPrintable(QString::number(mistakesX - mistakesHeading)));
+            QVERIFY2(qAbs(dateX - dateHeading) <= 4, qPrintable(QString::number(dateX - dateHeading)));
+            const QString dateText = list->model()->index(row, 1).data().toString();
+            QVERIFY(date.width() >= list->fontMetrics().horizontalAdvance(dateText));
+        }
+        saveShot(list->window(), "repetition-list");
+        box->hidePopup();
+
+        // The closed box shows the picked row the same way: its date under "Date".
+        QTest::keyClick(box, Qt::Key_Down);
+        const QImage shot = box->grab().toImage();
+        const int dateLeft = box->mapFromGlobal(QPoint(dateHeading, 0)).x();
+        const int mistakesLeft = box->mapFromGlobal(QPoint(mistakesHeading, 0)).x();
+        const int numberWidth = box->fontMetrics().horizontalAdvance("13");
+        QVERIFY(inkPixels(shot, QRect(dateLeft, 0, 40, box->height())) > 10);
+        QCOMPARE(inkPixels(shot, QRect(mistakesLeft + numberWidth + 24, 3, dateLeft - mistakesLeft - numberWidth - 28,
+                                       box->height() - 6)),
+                 0);
+        saveShot(&dialog, "repetition-dialog-picked");
     }
 
     void sharedRepetitionDialogStartsAfreshAtEveryUse()
