@@ -108,6 +108,7 @@ TAuswahlForm::TAuswahlForm(QWidget *parent)
 
     m_OK->setDefault(true);
     m_ComboBoxLabel1->setWordWrap(false);
+    m_ComboBoxLabel1->setBuddy(m_DBLookupComboBox1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_ComboBoxLabel1);
@@ -144,6 +145,8 @@ void TAuswahlForm::applyEnglishTexts()
     m_ComboBoxLabel1->setText(
         QStringLiteral("If you want to repeat only the questions, you answered \r\nwrong, then choose a lesson here!")
             .replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    // The explanation names the list for a screen reader.
+    m_DBLookupComboBox1->setAccessibleName(m_ComboBoxLabel1->text().replace(u'\n', u' '));
     m_FehlerLabel->setText(QStringLiteral("Number of mistakes"));
     m_DatumLabel->setText(base::InterfaceTexts::text(Text::Date));
     m_OK->setText(QStringLiteral("&OK"));

@@ -31,6 +31,8 @@ TDInputForm::TDInputForm(base::MainServices &services, QWidget *parent)
     m_ComboBox1->setMinimumContentsLength(24);
     m_OK->setDefault(true);
     m_OK->setAutoDefault(true);
+    m_Label1->setBuddy(m_ComboBox1);
+    m_Label2->setBuddy(m_Edit1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_ComboBox1);
@@ -56,6 +58,9 @@ void TDInputForm::setup(const QString &caption, const QString &nameLabel, const 
     setWindowTitle(caption);
     m_Label1->setText(nameLabel);
     m_Label2->setText(idLabel);
+    // Each label names the field above it, for a screen reader too.
+    m_ComboBox1->setAccessibleName(nameLabel);
+    m_Edit1->setAccessibleName(idLabel);
     m_ComboBox1->clear();
     m_ids.clear();
     for (const KnownName &known : knownNames) {

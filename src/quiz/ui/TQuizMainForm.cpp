@@ -471,6 +471,7 @@ void TQuizMainForm::applyTexts()
     setHint(m_ProgressBar1, text(Text::TimeElapsed));
     m_LimitLabel->setText(text(Text::TimeLimit));
     showToSolve(m_toSolve);
+    nameControls();
 
     // Panel 1 keeps the design places; each label takes the room its text needs.
     place(m_SkipButton, 15, 10, 90, 28);
@@ -501,6 +502,30 @@ void TQuizMainForm::applyTexts()
     m_LoesungButton->resize(qMax(m_LoesungButton->width(), px(120)), qMax(editHeight, px(28)));
     // New texts at another window size: the rows follow the size again.
     FormResize(width() + px(FrameWidth), height() + px(FrameHeight));
+}
+
+void TQuizMainForm::nameControls()
+{
+    // A screen reader announces a control by its caption; one without a caption by its hint's short
+    // part, and a view by the text it holds.
+    for (QToolButton *b : {m_ToolButton1, m_ToolButton4, m_ToolButton6, m_SpeedButton1})
+        b->setAccessibleName(b->toolTip());
+    const auto nameView = [](QWidget *view, const QString &name) {
+        view->setAccessibleName(name);
+        // An HTML view hands its focus to the browser inside it, which is what is announced.
+        if (QWidget *proxy = view->focusProxy())
+            proxy->setAccessibleName(name);
+    };
+    for (int i = 0; i < 5; ++i) {
+        const QString shown = i == 0 ? text(Text::Question) : text(Text::Answer) + u' ' + QChar(u'A' + i - 1);
+        nameView(textView(i), shown);
+        nameView(m_WebBrowser[i], shown);
+        m_Zoom[i]->setAccessibleName(m_Zoom[i]->toolTip());
+        m_Zoom[i]->setAccessibleDescription(shown);
+    }
+    m_AntwortEdit->setAccessibleName(text(Text::Answer));
+    m_Gauge1->setAccessibleName(m_ScoreLabel->text());
+    m_ProgressBar1->setAccessibleName(text(Text::TimeLimit));
 }
 
 void TQuizMainForm::OpenQuizFile(const QString &path)

@@ -125,6 +125,7 @@ private:
     void buildNoFeedbackControls();
     std::array<bool, 4> selection() const;
     void applyTexts();
+    void nameControls();
     int px(int designPixels) const;
     void place(QWidget *w, int left, int top, int width = -1, int height = -1);
     QTextEdit *textView(int i) const;

@@ -337,6 +337,8 @@ private slots:
         QVERIFY(answerPage->isVisible());
         QVERIFY(inkPixels(answerPage) > 30);
         QVERIFY(child<QTextEdit>(form, "Memo1")->isVisible());
+        const QStringList unnamed = controlsWithoutName(form);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
 
         // The next question in plain text shows its text view again.
         form->showQuestionTexts(quiztest::questionnaireLines({Question::choice("Plain", {"A", "B"}, "0")}), 4);

@@ -1,6 +1,7 @@
 #include "quiz/ui/TQuizMainForm.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -290,6 +291,75 @@ private slots:
         QVERIFY(frame->isMinimized());
         frame->showNormal();
         QTRY_COMPARE(frame->size(), size);
+    }
+
+    void everyControlHasAName_data()
+    {
+        QTest::addColumn<bool>("noFeedback");
+        QTest::newRow("with feedback") << false;
+        QTest::newRow("without feedback") << true;
+    }
+    void everyControlHasAName()
+    {
+        // What a screen reader announces: no control that takes the focus may be nameless.
+        QFETCH(bool, noFeedback);
+        Desk desk;
+        desk.main->Nofeedback1()->setChecked(noFeedback);
+        desk.main->Allowskip1()->setChecked(true);
+        const QString file = desk.folder.write(
+            "Named.qze",
+            QList<Question>{Question::choice("Which planets have rings?", {"Saturn", "Mars", "Uranus", "Venus"}, "02")
+                                .withOrder("C")
+                                .withHint("Look outwards."),
+                            Question::typed("Which planet is red?", {"Mars"})});
+        QStringList playerDialog;
+        desk.prompter.dialogs.enqueue([&](QObject *d) {
+            auto *dialog = qobject_cast<QDialog *>(d);
+            dialog->show();
+            playerDialog = controlsWithoutName(dialog);
+            return typePlayer("Anna", "17")(d);
+        });
+        desk.prompter.files.enqueue(file);
+        desk.main->Quizbeginnen()->trigger();
+        QVERIFY2(playerDialog.isEmpty(), qPrintable(playerDialog.join(", ")));
+        TQuizMainForm *form = desk.quizWindows().value(0);
+        QVERIFY(form);
+
+        QCOMPARE(shownQuestion(form), QStringLiteral("Which planets have rings?"));
+        QStringList unnamed = controlsWithoutName(form);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        for (int i = 0; i < 4; ++i) {
+            auto *view = form->findChild<QTextEdit *>(QStringLiteral("Memo%1").arg(i + 1));
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(view);
+            QVERIFY(iface);
+            QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Answer ") + QChar(u'A' + i));
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->findChild<QTextEdit *>("FMemo"))->text(QAccessible::Name),
+                 QStringLiteral("Question"));
+
+        // The typed question: its field and buttons.
+        if (noFeedback) {
+            QTest::mouseClick(button(form, "SpeedButtonA"), Qt::LeftButton);
+            QTest::mouseClick(button(form, "SpeedButtonC"), Qt::LeftButton);
+            QTest::mouseClick(button(form, "SendButton"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(button(form, "BitBtn1"), Qt::LeftButton);
+            QTest::mouseClick(button(form, "BitBtn3"), Qt::LeftButton);
+        }
+        QCOMPARE(shownQuestion(form), QStringLiteral("Which planet is red?"));
+        QVERIFY(form->findChild<QLineEdit *>("AntwortEdit")->isVisible());
+        unnamed = controlsWithoutName(form);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    }
+
+    void repetitionDialogControlsHaveNames()
+    {
+        TAuswahlForm dialog;
+        dialog.setExercises({{7, 3, QDateTime(QDate(2025, 2, 3), QTime(10, 5))}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList unnamed = controlsWithoutName(&dialog);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     }
 
     void repetitionDialog_data()
