@@ -31,7 +31,7 @@
 #include "base/ui/Hints.h"
 #include "TAuswahlForm.h"
 #include "TDInputForm.h"
-#include "WebAddresses.h"
+#include "Links.h"
 #include "base/core/Folders.h"
 #include "base/core/MainServices.h"
 #include "base/core/Prompter.h"
@@ -109,7 +109,7 @@ QTextDocument *freshDocument(QTextEdit *view)
 void showPlainText(QTextEdit *view, const QString &text)
 {
     freshDocument(view)->setPlainText(text);
-    markWebAddresses(view->document());
+    showLinks(view->document());
 }
 
 QFont pixelFont(const QFont &base, int pixels, bool bold = false)
@@ -780,7 +780,7 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
             const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
             if (!richtext::RtfReader::read(bytes, view->document()).ok())
                 view->setPlainText(base::decode1252(bytes));
-            markWebAddresses(view->document());
+            showLinks(view->document());
             shownText = view->toPlainText();
             break;
         }

@@ -561,7 +561,13 @@ private slots:
         QCOMPARE(anchorsOf(question->document()),
                  (QList<QPair<QString, QString>>{{"the page", "https://example.org/mars"}}));
 
+        saveShot(form, "quiz-rtf-links");
         const QTextCursor link = question->document()->find("the page");
+        // A link the document gives no look of its own is seen as one.
+        QTextCursor onLink(link);
+        onLink.setPosition(link.selectionStart() + 1);
+        QVERIFY(onLink.charFormat().fontUnderline());
+        QCOMPARE(onLink.charFormat().foreground().color(), question->palette().color(QPalette::Link));
         QTextCursor inside(question->document());
         inside.setPosition(link.selectionStart() + 3);
         desk.prompter.answers.enqueue(Button::No);
@@ -608,6 +614,8 @@ private slots:
             QCOMPARE(anchorsOf(view->document()), expected);
         }
         QCOMPARE(form->answerViewText(1), line);
+        if (QTest::currentDataTag() == QByteArray("two, in brackets and with a query"))
+            saveShot(form, "quiz-web-addresses");
         if (addresses.isEmpty())
             return;
 

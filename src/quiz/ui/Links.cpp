@@ -1,4 +1,4 @@
-#include "WebAddresses.h"
+#include "Links.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -6,6 +6,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <utility>
+#include <vector>
 
 namespace examora::quiz {
 
@@ -43,14 +46,34 @@ bool holdsLink(const QTextBlock &block, int from, int to)
     return false;
 }
 
+struct Span
+{
+    int from;
+    int to;
+    QTextCharFormat format;
+};
+
 } // namespace
 
-void markWebAddresses(QTextDocument *document)
+void showLinks(QTextDocument *document)
 {
+    QTextCharFormat look;
+    look.setFontUnderline(true);
+    look.setForeground(QGuiApplication::palette().link());
+
+    // Found first, changed after: a change splits and joins the fragments being walked.
+    std::vector<Span> spans;
     static const QRegularExpression address(QStringLiteral("\\b(https?://|mailto:)[^\\s<>\"]+"),
                                             QRegularExpression::CaseInsensitiveOption);
-    QTextCursor cursor(document);
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        // A link of a word processor's field often has no look of its own: nobody would see it.
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isAnchor() && !format.anchorHref().isEmpty() &&
+                !format.hasProperty(QTextFormat::ForegroundBrush))
+                spans.push_back({fragment.position(), fragment.position() + fragment.length(), look});
+        }
         const QString text = block.text();
         for (QRegularExpressionMatchIterator it = address.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
@@ -58,20 +81,21 @@ void markWebAddresses(QTextDocument *document)
             // A scheme alone ("http://.") is no address.
             if (length <= match.capturedLength(1))
                 continue;
-            const QString target = match.captured().left(length);
             const int from = block.position() + int(match.capturedStart());
             const int to = from + int(length);
             if (holdsLink(block, from, to))
                 continue;
-            QTextCharFormat link;
+            QTextCharFormat link = look;
             link.setAnchor(true);
-            link.setAnchorHref(target);
-            link.setFontUnderline(true);
-            link.setForeground(QGuiApplication::palette().link());
-            cursor.setPosition(from);
-            cursor.setPosition(to, QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(link);
+            link.setAnchorHref(match.captured().left(length));
+            spans.push_back({from, to, link});
         }
+    }
+    QTextCursor cursor(document);
+    for (const Span &span : spans) {
+        cursor.setPosition(span.from);
+        cursor.setPosition(span.to, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(span.format);
     }
 }
 
