@@ -18,6 +18,7 @@ enum : int
     Title = 41,
     Author = 42,
     Question = 43,
+    Answer = 47,
     HintCaption = 56,
     HintHint = 58,
     OpenFile = 63,

@@ -8,8 +8,13 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
+#include <functional>
+
+#include "base/core/Clock.h"
 #include "base/ui/Hints.h"
 #include "base/core/InterfaceTexts.h"
 #include "quiz/core/QuizTexts.h"
@@ -18,10 +23,67 @@ namespace examora::quiz {
 
 using base::setHint;
 
+namespace {
+
+/** Room between the mistakes heading and the date heading. */
+constexpr int ColumnGap = 24;
+
+/**
+ * The lookup list: two columns, mistakes and date, each under its heading above the box, also in
+ * the closed box (which shows the picked row). `dateColumn` tells where the date column starts,
+ * counted from the box's left edge.
+ */
+class LookupBox : public QComboBox
+{
+public:
+    LookupBox(QWidget *parent, std::function<int()> dateColumn) : QComboBox(parent), m_dateColumn(std::move(dateColumn))
+    {
+    }
+
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        // The list's frame moves its columns to the right; the first one ends where the date heading starts.
+        auto *list = static_cast<QTreeView *>(view());
+        const int inset = list->viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
+        list->setColumnWidth(0, qMax(1, m_dateColumn() - inset));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (currentIndex() < 0)
+            return;
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        const int dateColumn = m_dateColumn();
+        const QModelIndex mistakes = model()->index(currentIndex(), 0);
+        const QModelIndex date = model()->index(currentIndex(), 1);
+        painter.setPen(option.palette.color(QPalette::ButtonText));
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1;
+        painter.drawText(QRect(field.left() + margin, field.top(), dateColumn - field.left() - margin, field.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, mistakes.data().toString());
+        const QRect dateRect(dateColumn + margin, field.top(), field.right() - dateColumn - margin, field.height());
+        painter.drawText(dateRect, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(date.data().toString(), Qt::ElideRight, dateRect.width()));
+    }
+
+private:
+    std::function<int()> m_dateColumn;
+};
+
+} // namespace
+
 TAuswahlForm::TAuswahlForm(QWidget *parent)
     : QDialog(parent), m_ComboBoxLabel1(new QLabel(this)), m_FehlerLabel(new QLabel(this)),
-      m_DatumLabel(new QLabel(this)), m_DBLookupComboBox1(new QComboBox(this)), m_model(new QStandardItemModel(this)),
-      m_OK(new QPushButton(this)), m_Cancel(new QPushButton(this)), m_AllButton(new QPushButton(this))
+      m_DatumLabel(new QLabel(this)),
+      m_DBLookupComboBox1(new LookupBox(this, [this] { return m_DatumLabel->x() - m_DBLookupComboBox1->x(); })),
+      m_model(new QStandardItemModel(this)), m_OK(new QPushButton(this)), m_Cancel(new QPushButton(this)),
+      m_AllButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("AuswahlForm"));
     m_ComboBoxLabel1->setObjectName(QStringLiteral("ComboBoxLabel1"));
@@ -46,13 +108,16 @@ TAuswahlForm::TAuswahlForm(QWidget *parent)
 
     m_OK->setDefault(true);
     m_ComboBoxLabel1->setWordWrap(false);
+    m_ComboBoxLabel1->setBuddy(m_DBLookupComboBox1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_ComboBoxLabel1);
     layout->addSpacing(8);
+    // The headings stand over the list's columns: the box starts where the first heading does.
     auto *heads = new QHBoxLayout;
+    heads->setSpacing(0);
     heads->addWidget(m_FehlerLabel);
-    heads->addSpacing(16);
+    heads->addSpacing(ColumnGap);
     heads->addWidget(m_DatumLabel);
     heads->addStretch();
     layout->addLayout(heads);
@@ -80,6 +145,8 @@ void TAuswahlForm::applyEnglishTexts()
     m_ComboBoxLabel1->setText(
         QStringLiteral("If you want to repeat only the questions, you answered \r\nwrong, then choose a lesson here!")
             .replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    // The explanation names the list for a screen reader.
+    m_DBLookupComboBox1->setAccessibleName(m_ComboBoxLabel1->text().replace(u'\n', u' '));
     m_FehlerLabel->setText(QStringLiteral("Number of mistakes"));
     m_DatumLabel->setText(base::InterfaceTexts::text(Text::Date));
     m_OK->setText(QStringLiteral("&OK"));
@@ -114,18 +181,40 @@ void TAuswahlForm::setExercises(const QList<RepetitionEntry> &exercises)
 {
     m_exercises = exercises;
     m_model->clear();
-    for (const RepetitionEntry &entry : exercises) {
-        auto *mistakes = new QStandardItem(QString::number(entry.F));
-        mistakes->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_model->appendRow({mistakes, new QStandardItem(exerciseDate(entry.Datum))});
-    }
-    if (auto *view = qobject_cast<QTreeView *>(m_DBLookupComboBox1->view())) {
-        view->resizeColumnToContents(0);
+    auto appendRow = [this](qint64 mistakes, const QDateTime &date) {
+        m_model->appendRow({new QStandardItem(QString::number(mistakes)), new QStandardItem(exerciseDate(date))});
+    };
+    for (const RepetitionEntry &entry : exercises)
+        appendRow(entry.F, entry.Datum);
+    // The exercise about to begin has mistakes 0 and nothing solved, so it belongs to the list; picking
+    // it begins a new exercise.
+    appendRow(0, base::Clock::instance().now());
+    if (auto *view = qobject_cast<QTreeView *>(m_DBLookupComboBox1->view()))
         view->header()->setStretchLastSection(true);
-    }
+    fitColumns();
     m_DBLookupComboBox1->setCurrentIndex(-1);
     m_chosen = false;
     m_choice = RepetitionChoice{};
+}
+
+void TAuswahlForm::fitColumns()
+{
+    // Wide enough for the headings and every date under the second one.
+    int dateWidth = m_DatumLabel->sizeHint().width();
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        dateWidth = qMax(
+            dateWidth, m_DBLookupComboBox1->fontMetrics().horizontalAdvance(m_model->index(row, 1).data().toString()));
+    QStyleOptionComboBox option;
+    option.initFrom(m_DBLookupComboBox1);
+    const int arrow =
+        m_DBLookupComboBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, &option, m_DBLookupComboBox1) + 24;
+    m_DBLookupComboBox1->setMinimumWidth(m_FehlerLabel->sizeHint().width() + ColumnGap + dateWidth + arrow);
+}
+
+void TAuswahlForm::showEvent(QShowEvent *event)
+{
+    fitColumns();
+    QDialog::showEvent(event);
 }
 
 void TAuswahlForm::DBLookupComboBox1Click(int index)
@@ -135,6 +224,7 @@ void TAuswahlForm::DBLookupComboBox1Click(int index)
 
 void TAuswahlForm::OKClick()
 {
+    // The new exercise's row, last in the list, is no earlier exercise: it is not in m_exercises.
     const int index = m_DBLookupComboBox1->currentIndex();
     if (m_chosen && index >= 0 && index < m_exercises.size())
         m_choice = RepetitionChoice{RepetitionChoice::Kind::Exercise, m_exercises.at(index).DatNr};

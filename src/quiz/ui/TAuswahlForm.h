@@ -30,7 +30,8 @@ public:
     /** That dialog, or nullptr when the program did not create one (a window on its own, in tests). */
     static TAuswahlForm *shared();
 
-    /** Fills the list; nothing is picked yet. */
+    /** Fills the list with the earlier exercises and, last, the one about to begin (dated now);
+     *  nothing is picked yet. */
     void setExercises(const QList<RepetitionEntry> &exercises);
     RepetitionChoice choice() const { return m_choice; }
 
@@ -51,10 +52,15 @@ public slots:
     void AllButtonClick();
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private slots:
     void DBLookupComboBox1Click(int index);
 
 private:
+    void fitColumns();
+
     QLabel *m_ComboBoxLabel1;
     QLabel *m_FehlerLabel;
     QLabel *m_DatumLabel;

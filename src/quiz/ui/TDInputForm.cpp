@@ -25,9 +25,14 @@ TDInputForm::TDInputForm(base::MainServices &services, QWidget *parent)
     // What is typed stays exactly as typed: no completion, no new list entries.
     m_ComboBox1->setCompleter(nullptr);
     m_ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // An editable box takes a typed text that matches an entry for a pick of that entry when editing
+    // finishes (Return, Tab), which would fill that learner's ID: a typed name is only a name.
+    disconnect(m_ComboBox1->lineEdit(), &QLineEdit::editingFinished, m_ComboBox1, nullptr);
     m_ComboBox1->setMinimumContentsLength(24);
     m_OK->setDefault(true);
     m_OK->setAutoDefault(true);
+    m_Label1->setBuddy(m_ComboBox1);
+    m_Label2->setBuddy(m_Edit1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_ComboBox1);
@@ -53,6 +58,9 @@ void TDInputForm::setup(const QString &caption, const QString &nameLabel, const 
     setWindowTitle(caption);
     m_Label1->setText(nameLabel);
     m_Label2->setText(idLabel);
+    // Each label names the field above it, for a screen reader too.
+    m_ComboBox1->setAccessibleName(nameLabel);
+    m_Edit1->setAccessibleName(idLabel);
     m_ComboBox1->clear();
     m_ids.clear();
     for (const KnownName &known : knownNames) {

@@ -27,9 +27,11 @@
 
 #include <memory>
 
+#include "base/ui/DisplayFonts.h"
 #include "base/ui/Hints.h"
 #include "TAuswahlForm.h"
 #include "TDInputForm.h"
+#include "Links.h"
 #include "base/core/Folders.h"
 #include "base/core/MainServices.h"
 #include "base/core/Prompter.h"
@@ -79,6 +81,36 @@ QString symbolText(const QString &line)
     return richtext::decodeSymbol(base::encode1252(line));
 }
 
+/** The line behind a text shown in the Symbol font: its letters as the font's bytes; what the font
+ *  does not draw (a letter just typed) stays the character it is. */
+QString symbolLine(const QString &shown)
+{
+    QByteArray bytes;
+    bytes.reserve(shown.size());
+    for (const QChar ch : shown) {
+        const int byte = richtext::unicodeToSymbol(ch.unicode());
+        bytes += byte >= 0 ? QByteArray(1, char(byte)) : base::encode1252(QString(ch));
+    }
+    return base::decode1252(bytes);
+}
+
+/** Each text starts on a document of its own: nothing of the text before (the format of a link
+ *  clicked last, lists, pictures) carries over into it. */
+QTextDocument *freshDocument(QTextEdit *view)
+{
+    auto *document = new QTextDocument(view);
+    document->setDefaultFont(view->font());
+    // The view frees the document it showed before, its child.
+    view->setDocument(document);
+    return document;
+}
+
+/** A plain text, its web and mail addresses made links. */
+void showPlainText(QTextEdit *view, const QString &text)
+{
+    freshDocument(view)->setPlainText(text);
+    showLinks(view->document());
+}
 
 QFont pixelFont(const QFont &base, int pixels, bool bold = false)
 {
@@ -326,7 +358,7 @@ void TQuizMainForm::buildWindow()
 
         auto *memo = linkView(this);
         memo->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         memo->setGeometry(px(68), px(MemoTops[i]), px(576), px(55));
         m_Memo[i] = memo;
 
@@ -405,6 +437,7 @@ void TQuizMainForm::buildWindow()
     connect(m_ToolButton6, &QToolButton::clicked, this, &TQuizMainForm::closeWindow);
     connect(m_OKButton, &QPushButton::clicked, this, [this] { m_engine->OKButtonClick(); });
     connect(m_AntwortEdit, &QLineEdit::returnPressed, this, [this] { m_engine->OKButtonClick(); });
+    connect(m_AntwortEdit, &QLineEdit::textEdited, this, &TQuizMainForm::AntwortEditChange);
     connect(m_LoesungButton, &QPushButton::clicked, this, [this] { m_engine->LoesungButtonClick(); });
     connect(m_BitBtn5, &QPushButton::clicked, this, [this] { m_engine->BitBtn5Click(); });
     connect(m_SkipButton, &QPushButton::clicked, this, [this] { m_engine->SkipButtonClick(); });
@@ -438,6 +471,7 @@ void TQuizMainForm::applyTexts()
     setHint(m_ProgressBar1, text(Text::TimeElapsed));
     m_LimitLabel->setText(text(Text::TimeLimit));
     showToSolve(m_toSolve);
+    nameControls();
 
     // Panel 1 keeps the design places; each label takes the room its text needs.
     place(m_SkipButton, 15, 10, 90, 28);
@@ -470,6 +504,30 @@ void TQuizMainForm::applyTexts()
     FormResize(width() + px(FrameWidth), height() + px(FrameHeight));
 }
 
+void TQuizMainForm::nameControls()
+{
+    // A screen reader announces a control by its caption; one without a caption by its hint's short
+    // part, and a view by the text it holds.
+    for (QToolButton *b : {m_ToolButton1, m_ToolButton4, m_ToolButton6, m_SpeedButton1})
+        b->setAccessibleName(b->toolTip());
+    const auto nameView = [](QWidget *view, const QString &name) {
+        view->setAccessibleName(name);
+        // An HTML view hands its focus to the browser inside it, which is what is announced.
+        if (QWidget *proxy = view->focusProxy())
+            proxy->setAccessibleName(name);
+    };
+    for (int i = 0; i < 5; ++i) {
+        const QString shown = i == 0 ? text(Text::Question) : text(Text::Answer) + u' ' + QChar(u'A' + i - 1);
+        nameView(textView(i), shown);
+        nameView(m_WebBrowser[i], shown);
+        m_Zoom[i]->setAccessibleName(m_Zoom[i]->toolTip());
+        m_Zoom[i]->setAccessibleDescription(shown);
+    }
+    m_AntwortEdit->setAccessibleName(text(Text::Answer));
+    m_Gauge1->setAccessibleName(m_ScoreLabel->text());
+    m_ProgressBar1->setAccessibleName(text(Text::TimeLimit));
+}
+
 void TQuizMainForm::OpenQuizFile(const QString &path)
 {
     m_engine->OpenQuizFile(path);
@@ -482,8 +540,12 @@ void TQuizMainForm::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // Inside the main window the child-window frame frees it; on its own it frees itself.
-    if (!qobject_cast<QMdiSubWindow *>(parentWidget()))
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        // A fixed border: minimised, maximised and restored, never resized by dragging it.
+        frame->setWindowFlags(frame->windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+    } else {
         setAttribute(Qt::WA_DeleteOnClose);
+    }
     m_engine->FormShow();
 }
 
@@ -659,23 +721,18 @@ void TQuizMainForm::showTitle(const QString &title, const QString &author, const
     m_ThemaLabel->setText(title);
     m_AutorLabel->setText(author);
     const questionnaire::SpecialFont special = questionnaire::specialFont(title, font);
+    // The Symbol font's letters are drawn as the Greek ones, in a font of this machine that has them.
+    const auto shownFont = [&special](const QFont &f) {
+        return base::displayFont(f, special.family, special.symbolCharset);
+    };
     if (special.answers) {
-        QFont edit = m_AntwortEdit->font();
-        edit.setFamily(special.family);
-        edit.setPixelSize(px(16));
-        m_AntwortEdit->setFont(edit);
-        for (QTextEdit *memo : m_Memo) {
-            QFont f = memo->font();
-            f.setFamily(special.family);
-            memo->setFont(f);
-        }
+        m_AntwortEdit->setFont(shownFont(pixelFont(m_AntwortEdit->font(), px(16))));
+        for (QTextEdit *memo : m_Memo)
+            memo->setFont(shownFont(memo->font()));
         m_AnswersSymbol = special.symbolCharset;
     }
     if (special.question) {
-        QFont f = m_FMemo->font();
-        f.setFamily(special.family);
-        f.setPixelSize(px(16));
-        m_FMemo->setFont(f);
+        m_FMemo->setFont(shownFont(pixelFont(m_FMemo->font(), px(16), m_FMemo->font().bold())));
         m_QuestionSymbol = special.symbolCharset;
     }
 }
@@ -692,7 +749,7 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
     for (int i = 0; i < 5; ++i) {
         const QString line = lines.value(b + i);
         QTextEdit *view = textView(i);
-        view->document()->setDefaultFont(view->font());
+        freshDocument(view);
         const bool symbol = i == 0 ? m_QuestionSymbol : m_AnswersSymbol;
         QString shownText = line;
         questionnaire::DocumentReference ref;
@@ -711,7 +768,7 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
         m_Zoom[i]->setEnabled(ref.kind != questionnaire::DocumentReference::Kind::None);
         switch (ref.kind) {
         case questionnaire::DocumentReference::Kind::None:
-            view->setPlainText(symbol ? symbolText(line) : line);
+            showPlainText(view, symbol ? symbolText(line) : line);
             break;
         case questionnaire::DocumentReference::Kind::Rtf: {
             // A document brings its own fonts: the Symbol mapping stays with the plain lines.
@@ -723,10 +780,12 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
             const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
             if (!richtext::RtfReader::read(bytes, view->document()).ok())
                 view->setPlainText(base::decode1252(bytes));
+            showLinks(view->document());
             shownText = view->toPlainText();
             break;
         }
         case questionnaire::DocumentReference::Kind::Html:
+            // The page takes the text view's place; its source is never shown.
             view->setPlainText(line);
             m_WebBrowser[i]->navigate(ref.path);
             m_WebBrowser[i]->show();
@@ -742,6 +801,8 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
         if (i > 0)
             m_answerText[i - 1] = shownText;
     }
+    // The answers' text views follow the answer mode (showAnswerMode).
+    m_FMemo->setVisible(!m_showsHtml[0]);
     m_BitBtn[2]->setEnabled(!m_answerText[2].isEmpty());
     m_BitBtn[3]->setEnabled(!m_answerText[3].isEmpty());
 }
@@ -754,7 +815,7 @@ QString TQuizMainForm::answerViewText(int i) const
 void TQuizMainForm::setAnswerViewText(int i, const QString &text)
 {
     m_answerText.at(i) = text;
-    m_Memo.at(i)->setPlainText(m_AnswersSymbol ? symbolText(text) : text);
+    showPlainText(m_Memo.at(i), m_AnswersSymbol ? symbolText(text) : text);
 }
 
 void TQuizMainForm::showAnswerMode(AnswerMode mode)
@@ -762,7 +823,7 @@ void TQuizMainForm::showAnswerMode(AnswerMode mode)
     const bool choice = mode == AnswerMode::Choice;
     for (int i = 0; i < 4; ++i) {
         m_BitBtn[i]->setVisible(choice);
-        m_Memo[i]->setVisible(choice);
+        m_Memo[i]->setVisible(choice && !m_showsHtml[i + 1]);
         m_Zoom[i + 1]->setVisible(choice);
         m_WebBrowser[i + 1]->setVisible(choice && m_showsHtml[i + 1]);
     }
@@ -822,12 +883,25 @@ void TQuizMainForm::setResultsEnabled(bool enabled)
 
 QString TQuizMainForm::typedAnswer() const
 {
-    return m_AntwortEdit->text();
+    return m_AnswersSymbol ? symbolLine(m_AntwortEdit->text()) : m_AntwortEdit->text();
 }
 
 void TQuizMainForm::setTypedAnswer(const QString &text)
 {
-    m_AntwortEdit->setText(text);
+    m_AntwortEdit->setText(m_AnswersSymbol ? symbolText(text) : text);
+}
+
+void TQuizMainForm::AntwortEditChange(const QString &text)
+{
+    // Typed in the Symbol font, "a" is an alpha: the field shows what that font would draw.
+    if (!m_AnswersSymbol)
+        return;
+    const QString shown = symbolText(symbolLine(text));
+    if (shown == text)
+        return;
+    const int cursor = m_AntwortEdit->cursorPosition();
+    m_AntwortEdit->setText(shown);
+    m_AntwortEdit->setCursorPosition(cursor);
 }
 
 void TQuizMainForm::selectTypedAnswer()

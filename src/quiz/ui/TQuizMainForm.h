@@ -105,6 +105,9 @@ public:
     /** This window's folder for the HTML files of HTML lines (inside a folder of this process). */
     QString htmlFolder();
 
+    /** The typed answer as the learner edits it; in the Symbol font it shows that font's letters. */
+    void AntwortEditChange(const QString &text);
+
     /** Without feedback: the toggles SpeedButtonA..D (null in the window with feedback). */
     QPushButton *SpeedButton(int i) const { return m_SpeedButton.at(i); }
 
@@ -122,6 +125,7 @@ private:
     void buildNoFeedbackControls();
     std::array<bool, 4> selection() const;
     void applyTexts();
+    void nameControls();
     int px(int designPixels) const;
     void place(QWidget *w, int left, int top, int width = -1, int height = -1);
     QTextEdit *textView(int i) const;

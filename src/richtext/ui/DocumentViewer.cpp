@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -101,6 +102,8 @@ DocumentViewer::DocumentViewer(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_stack);
     layout->addLayout(buttons);
+    // Return closes, as in a dialog; printing is asked for with its button only.
+    m_print->setAutoDefault(false);
     m_close->setDefault(true);
 
     connect(m_print, &QPushButton::clicked, this, &DocumentViewer::PrintButtonClick);
@@ -157,6 +160,19 @@ bool DocumentViewer::openFile(const QString &path)
     m_text->setDocument(document);
     m_stack->setCurrentWidget(m_text);
     return true;
+}
+
+void DocumentViewer::keyPressEvent(QKeyEvent *event)
+{
+    // A window of its own has no dialog to press the default button: Return presses the focused
+    // button, else Close. Inside a dialog the same holds, before the dialog picks a button itself.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        (focused && isAncestorOf(focused) ? focused : m_close)->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DocumentViewer::PrintButtonClick()

@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QKeyEvent;
 class QPushButton;
 class QStackedWidget;
 class QTextBrowser;
@@ -17,7 +18,8 @@ class HtmlView;
  * extension (case-insensitive; other files show as plain text, an .rtf file that is not RTF as its
  * text). Read-only documents of the program (explanations, the readme) open here and never replace a
  * document being edited. Hidden text is not shown. "Print" prints through the print dialog, "Close"
- * closes the window. Links are not followed: a click raises linkClicked() for the owner to judge.
+ * (the default button, also Return) closes the window. Links are not followed: a click raises linkClicked() for the
+ * owner to judge.
  */
 class DocumentViewer : public QWidget
 {
@@ -44,6 +46,9 @@ public slots:
 
 signals:
     void linkClicked(const QUrl &url);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QStackedWidget *m_stack;

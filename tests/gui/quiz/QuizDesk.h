@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
@@ -38,6 +39,27 @@ inline std::function<int(QObject *)> typePlayer(const QString &name, const QStri
         dialog->Edit1()->clear();
         QTest::keyClicks(dialog->Edit1(), id);
         QTest::mouseClick(dialog->OK(), Qt::LeftButton);
+        return dialog->result();
+    };
+}
+
+/**
+ * The player dialog, answered at the keyboard: the name typed where the focus is when the dialog
+ * opens (the name box, its default text selected), then the keys given (Tab, Return, ...).
+ */
+inline std::function<int(QObject *)> typePlayerAtKeyboard(const QString &name, const QList<Qt::Key> &keys)
+{
+    return [name, keys](QObject *d) {
+        auto *dialog = qobject_cast<examora::quiz::TDInputForm *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->show();
+        dialog->activateWindow();
+        if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
+            return int(QDialog::Rejected);
+        QTest::keyClicks(QApplication::focusWidget(), name);
+        for (const Qt::Key key : keys)
+            QTest::keyClick(QApplication::focusWidget(), key);
         return dialog->result();
     };
 }

@@ -5,10 +5,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -20,6 +22,7 @@
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "base/ui/DisplayFonts.h"
 #include "quiz/ui/TDInputForm.h"
 #include "richtext/ui/DocumentViewer.h"
 #include "richtext/ui/HtmlView.h"
@@ -119,6 +122,36 @@ template <typename T> T *child(QWidget *w, const QString &name)
     if (!found)
         qFatal("no control %s", qPrintable(name));
     return found;
+}
+
+/** The links of a document: each run of text that is a link, with its target. */
+QList<QPair<QString, QString>> anchorsOf(const QTextDocument *document)
+{
+    QList<QPair<QString, QString>> anchors;
+    bool open = false;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next(), open = false)
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.isAnchor() || format.anchorHref().isEmpty()) {
+                open = false;
+                continue;
+            }
+            if (open && anchors.last().second == format.anchorHref())
+                anchors.last().first += fragment.text();
+            else
+                anchors.append({fragment.text(), format.anchorHref()});
+            open = true;
+        }
+    return anchors;
+}
+
+/** w lies wholly under cover, a sibling raised above it. */
+bool coveredBy(const QWidget *w, const QWidget *cover)
+{
+    return w->parentWidget() == cover->parentWidget() && cover->isVisible() &&
+           cover->geometry().contains(w->geometry()) &&
+           w->parentWidget()->children().indexOf(cover) > w->parentWidget()->children().indexOf(w);
 }
 
 QString viewText(QWidget *form, const QString &name)
@@ -265,6 +298,57 @@ private slots:
         QVERIFY(desk.prompter.boxes.isEmpty() || desk.prompter.boxes.last().text.indexOf("Could not") < 0);
     }
 
+    void htmlQuestionShowsThePageInsteadOfItsSource_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answerB");
+        QTest::newRow("html line") << "<!--html--><p>An <b>HTML</b> question</p>"
+                                   << "<!--html--><p>An <i>HTML</i> answer</p>";
+        QTest::newRow("htm file") << "Page.htm"
+                                  << "Answer.html";
+    }
+    void htmlQuestionShowsThePageInsteadOfItsSource()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, answerB);
+        Desk desk;
+        desk.writeDocument("Page.htm", "<html><body><p>An <b>HTML</b> question</p></body></html>");
+        desk.writeDocument("Answer.html", "<html><body><p>An <i>HTML</i> answer</p></body></html>");
+        TQuizMainForm *form = desk.start(Question::choice(question, {"Plain answer", answerB}, "1"));
+        QVERIFY(form);
+        auto *page = child<richtext::HtmlView>(form, "WebBrowser1");
+        QTRY_COMPARE(page->toPlainText().trimmed(), QStringLiteral("An HTML question"));
+        auto *answerPage = child<richtext::HtmlView>(form, "WebBrowser3");
+        QTRY_COMPARE(answerPage->toPlainText().trimmed(), QStringLiteral("An HTML answer"));
+        QTest::qWait(20);
+        saveShot(form, QStringLiteral("quiz-html-") + QTest::currentDataTag());
+
+        // The source line is nowhere to be seen; the page takes the question's whole place.
+        auto *source = child<QTextEdit>(form, "FMemo");
+        QVERIFY(!source->isVisible() || coveredBy(source, page));
+        auto *panel = child<QFrame>(form, "Panel2");
+        QVERIFY(page->isVisible());
+        QVERIFY2(page->geometry().height() >= panel->contentsRect().height() - 2,
+                 qPrintable(QStringLiteral("page %1 of %2").arg(page->height()).arg(panel->contentsRect().height())));
+        QVERIFY(inkPixels(page) > 30);
+        // The same for an answer: its page over the place of its text.
+        auto *answerSource = child<QTextEdit>(form, "Memo2");
+        QVERIFY(!answerSource->isVisible() || coveredBy(answerSource, answerPage));
+        QVERIFY(answerPage->isVisible());
+        QVERIFY(inkPixels(answerPage) > 30);
+        QVERIFY(child<QTextEdit>(form, "Memo1")->isVisible());
+        const QStringList unnamed = controlsWithoutName(form);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+
+        // The next question in plain text shows its text view again.
+        form->showQuestionTexts(quiztest::questionnaireLines({Question::choice("Plain", {"A", "B"}, "0")}), 4);
+        form->showAnswerMode(AnswerMode::Choice);
+        QVERIFY(source->isVisible());
+        QVERIFY(!page->isVisible());
+        QVERIFY(answerSource->isVisible());
+        QVERIFY(!answerPage->isVisible());
+    }
+
     void windowsKeepTheirHtmlFilesApart()
     {
         Desk desk;
@@ -324,8 +408,52 @@ private slots:
         QCOMPARE(form->answerViewText(0), QStringLiteral("abg"));
         if (font != "Symbol")
             QCOMPARE(child<QTextEdit>(form, "Memo1")->font().family(), font);
+        // What a learner sees: letters drawn, in a font that has the Greek ones.
+        for (const auto &[name, shown] : {std::pair{"FMemo", question}, std::pair{"Memo1", answer}}) {
+            auto *view = child<QTextEdit>(form, name);
+            QVERIFY2(inkPixels(view->viewport()) > 30, name);
+            if (shown != "abg")
+                QVERIFY2(base::familyDrawsGreek(view->font().family()), qPrintable(view->font().family()));
+        }
         if (QTest::currentDataTag() == QByteArray("both"))
             saveShot(form, "quiz-greek");
+    }
+
+    void typedAnswerInTheGreekFontShowsItsLetters()
+    {
+        // The letters typed in the Symbol font are its Greek ones; the answer is judged on the line.
+        Desk desk;
+        TQuizMainForm *form = desk.start(Question::typed("Which letters?", {"abg"}), "-Greek", "Symbol");
+        QVERIFY(form);
+        auto *edit = child<QLineEdit>(form, "AntwortEdit");
+        QVERIFY(edit->isVisible());
+        const int blank = inkPixels(edit);
+        QTest::keyClicks(edit, "abg");
+        QCOMPARE(edit->text(), u"αβγ"_qs);
+        QCOMPARE(form->typedAnswer(), QStringLiteral("abg"));
+        QVERIFY2(base::familyDrawsGreek(edit->font().family()), qPrintable(edit->font().family()));
+        QVERIFY(inkPixels(edit) > blank + 30);
+        // Typing on inside the Greek text keeps it and the cursor where they were.
+        edit->setCursorPosition(1);
+        QTest::keyClicks(edit, "d");
+        QCOMPARE(edit->text(), u"αδβγ"_qs);
+        QCOMPARE(edit->cursorPosition(), 2);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        saveShot(form, "quiz-greek-typed");
+        QTest::keyClick(edit, Qt::Key_Return);
+        quiztest::Records records(desk.folder.databaseFile());
+        QCOMPARE(records.value("SELECT A, F FROM Dat"), QStringLiteral("1|0"));
+    }
+
+    void answerViewsScrollOnlyWhenNeeded()
+    {
+        Desk desk;
+        const QString longAnswer = QStringList(12, "Jupiter is the largest planet of all.").join(u' ');
+        TQuizMainForm *form = desk.start(Question::choice("Largest?", {"Jupiter", longAnswer}, "0"));
+        QVERIFY(form);
+        QTRY_VERIFY(child<QTextEdit>(form, "Memo2")->verticalScrollBar()->isVisible());
+        QVERIFY(!child<QTextEdit>(form, "Memo1")->verticalScrollBar()->isVisible());
+        QVERIFY(!child<QTextEdit>(form, "Memo3")->verticalScrollBar()->isVisible());
     }
 
     void layoutFollowsTheWindowHeight_data()
@@ -408,6 +536,98 @@ private slots:
         form->FormResize(675, 640);
         QVERIFY(!enlarge->isChecked());
         QCOMPARE(panel->height(), qRound(93 * form->logicalDpiY() / 96.0));
+    }
+
+    void aClickedLinkStaysWithItsQuestion()
+    {
+        // A question with a link, clicked, then a plain question: no text of it may act as the link.
+        Desk desk;
+        DesktopCatcher catcher;
+        desk.writeDocument("Links.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Read {\\field{\\*\\fldinst "
+                                        "HYPERLINK \"https://example.org/mars\"}{\\fldrslt the page}} first.\\par}");
+        const QString file = desk.folder.write(
+            "Links.qze", QList<Question>{Question::choice("Links.rtf", {"Mars", "Venus"}, "0").withOrder("C"),
+                                         Question::choice("Which planet is red?", {"Mars", "Venus"}, "0")});
+        desk.prompter.files.enqueue(file);
+        desk.prompter.dialogs.enqueue([](QObject *d) {
+            auto *dialog = qobject_cast<TDInputForm *>(d);
+            dialog->ComboBox1()->lineEdit()->setText("Anna");
+            return int(QDialog::Accepted);
+        });
+        desk.main->Quizbeginnen()->trigger();
+        auto *form = qobject_cast<TQuizMainForm *>(desk.main->childArea()->subWindowList().last()->widget());
+        QVERIFY(form);
+        auto *question = child<QTextBrowser>(form, "FMemo");
+        QCOMPARE(anchorsOf(question->document()),
+                 (QList<QPair<QString, QString>>{{"the page", "https://example.org/mars"}}));
+
+        saveShot(form, "quiz-rtf-links");
+        const QTextCursor link = question->document()->find("the page");
+        // A link the document gives no look of its own is seen as one.
+        QTextCursor onLink(link);
+        onLink.setPosition(link.selectionStart() + 1);
+        QVERIFY(onLink.charFormat().fontUnderline());
+        QCOMPARE(onLink.charFormat().foreground().color(), question->palette().color(QPalette::Link));
+        QTextCursor inside(question->document());
+        inside.setPosition(link.selectionStart() + 3);
+        desk.prompter.answers.enqueue(Button::No);
+        QTest::mouseClick(question->viewport(), Qt::LeftButton, {}, question->cursorRect(inside).center());
+        QCOMPARE(desk.prompter.boxes.last().text, QStringLiteral("https://example.org/mars?"));
+        QVERIFY(catcher.opened.isEmpty());
+
+        QTest::mouseClick(child<QPushButton>(form, "BitBtn1"), Qt::LeftButton);
+        QCOMPARE(viewText(form, "FMemo"), QStringLiteral("Which planet is red?"));
+        QCOMPARE(anchorsOf(question->document()), (QList<QPair<QString, QString>>{}));
+        QCOMPARE(anchorsOf(child<QTextEdit>(form, "Memo1")->document()), (QList<QPair<QString, QString>>{}));
+        QVERIFY(desk.prompter.answers.isEmpty());
+    }
+
+    void webAddressesInATextAreLinks_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("addresses");
+        QTest::newRow("web address") << "See https://example.org/mars for more"
+                                     << QStringList{"https://example.org/mars"};
+        QTest::newRow("mail, then a full stop")
+            << "Write to mailto:vega@example.org." << QStringList{"mailto:vega@example.org"};
+        QTest::newRow("two, in brackets and with a query")
+            << "(http://example.org/a_b), or HTTPS://example.org/c?d=1&e=2!"
+            << QStringList{"http://example.org/a_b", "HTTPS://example.org/c?d=1&e=2"};
+        QTest::newRow("brackets of its own")
+            << "http://example.org/Mars_(planet)" << QStringList{"http://example.org/Mars_(planet)"};
+        QTest::newRow("no address") << "Look at example.org or www.example.org" << QStringList{};
+    }
+    void webAddressesInATextAreLinks()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, addresses);
+        Desk desk;
+        DesktopCatcher catcher;
+        TQuizMainForm *form = desk.start(Question::choice(line, {"Mars", line}, "0"));
+        QVERIFY(form);
+        QList<QPair<QString, QString>> expected;
+        for (const QString &address : addresses)
+            expected.append({address, address});
+        for (const char *name : {"FMemo", "Memo2"}) {
+            auto *view = child<QTextBrowser>(form, name);
+            QCOMPARE(view->toPlainText(), line);
+            QCOMPARE(anchorsOf(view->document()), expected);
+        }
+        QCOMPARE(form->answerViewText(1), line);
+        if (QTest::currentDataTag() == QByteArray("two, in brackets and with a query"))
+            saveShot(form, "quiz-web-addresses");
+        if (addresses.isEmpty())
+            return;
+
+        // A click goes through the window's own judgement, never into the view.
+        auto *view = child<QTextBrowser>(form, "Memo2");
+        QTextCursor inside(view->document());
+        inside.setPosition(line.indexOf(addresses.first()) + 2);
+        desk.prompter.answers.enqueue(Button::Yes);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(inside).center());
+        QCOMPARE(desk.prompter.boxes.last().text, QUrl(addresses.first()).toDisplayString() + u'?');
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(addresses.first())});
+        QCOMPARE(view->toPlainText(), line);
     }
 
     void linksAreJudgedBeforeTheyOpen_data()

@@ -1,12 +1,15 @@
 #include "quiz/ui/TQuizMainForm.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +20,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include "TestPaths.h"
@@ -24,6 +29,7 @@
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
 #include "quiz/core/QuizEngine.h"
+#include "quiz/core/QuizTexts.h"
 #include "quiz/core/StandaloneServices.h"
 #include "quiz/ui/TAuswahlForm.h"
 #include "quiz/ui/TDInputForm.h"
@@ -61,6 +67,20 @@ QPushButton *button(QWidget *w, const char *name)
 QString shownQuestion(TQuizMainForm *form)
 {
     return form->findChild<QTextEdit *>("FMemo")->toPlainText();
+}
+
+/** A drag as the hand does it: the pointer comes to `from`, presses, moves with the button down and lets go. */
+void dragWithTheMouse(QWidget *w, QPoint from, QPoint to)
+{
+    const auto send = [w](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 } // namespace
@@ -152,16 +172,27 @@ private slots:
     void playerDialogFillsTheIdOnlyWhenANameIsPicked_data()
     {
         QTest::addColumn<bool>("autoId");
-        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("key");
-        QTest::newRow("picked, AUTO ID on") << true << true << "Bert,5";
-        QTest::newRow("picked, AUTO ID off") << false << true << "Bert,";
-        QTest::newRow("typed, AUTO ID on") << true << false << "Bert,";
+        QTest::newRow("picked with the arrow keys") << true << "arrows"
+                                                    << "Bert,5";
+        QTest::newRow("picked in the list") << true << "list"
+                                            << "Bert,5";
+        QTest::newRow("picked, then Return") << true << "arrows Return"
+                                             << "Bert,5";
+        QTest::newRow("picked, AUTO ID off") << false << "arrows"
+                                             << "Bert,";
+        QTest::newRow("typed") << true << "typed"
+                               << "Bert,";
+        QTest::newRow("typed, then Return") << true << "typed Return"
+                                            << "Bert,";
+        QTest::newRow("typed, then Tab and Return") << true << "typed Tab Return"
+                                                    << "Bert,";
     }
     void playerDialogFillsTheIdOnlyWhenANameIsPicked()
     {
         QFETCH(bool, autoId);
-        QFETCH(bool, pick);
+        QFETCH(QString, how);
         QFETCH(QString, key);
         quiztest::ProgramFolder folder;
         StandaloneServices services;
@@ -169,23 +200,166 @@ private slots:
         TDInputForm dialog(services);
         dialog.setup("Player", "What´s your name?", "XXX", {{"Anna", "17"}, {"Bert", "5"}}, "", "ID Number?");
         dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Player"));
         QCOMPARE(dialog.ComboBox1()->currentText(), QStringLiteral("XXX"));
         QCOMPARE(dialog.Label1()->text(), QStringLiteral("What´s your name?"));
         QCOMPARE(dialog.Label2()->text(), QStringLiteral("ID Number?"));
         QVERIFY(dialog.OK()->isDefault());
-        if (pick) {
-            QTest::keyClick(dialog.ComboBox1(), Qt::Key_Down);
-            QTest::keyClick(dialog.ComboBox1(), Qt::Key_Down);
+        // Everything goes where the keyboard's focus is, as the learner types.
+        const auto press = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        QCOMPARE(QApplication::focusWidget(), dialog.ComboBox1());
+        const QStringList steps = how.split(u' ');
+        if (steps.first() == "arrows") {
+            press(Qt::Key_Down);
+            press(Qt::Key_Down);
+        } else if (steps.first() == "list") {
+            dialog.ComboBox1()->showPopup();
+            QAbstractItemView *list = dialog.ComboBox1()->view();
+            QTRY_VERIFY(list->isVisible());
+            list->setCurrentIndex(list->model()->index(1, 0));
+            QTest::keyClick(list, Qt::Key_Return);
+            QTRY_VERIFY(!list->isVisible());
         } else {
-            dialog.ComboBox1()->lineEdit()->clear();
-            QTest::keyClicks(dialog.ComboBox1()->lineEdit(), "Bert");
+            QTest::keyClicks(QApplication::focusWidget(), "Bert");
         }
         QCOMPARE(dialog.ComboBox1()->currentText(), QStringLiteral("Bert"));
+        for (const QString &step : steps.mid(1))
+            press(step == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
+        if (steps.last() == "Return")
+            QVERIFY(!dialog.isVisible());
         // The learner may still change the ID; whatever the fields hold is the key.
         QCOMPARE(dialog.playerKey(), key);
         dialog.reject();
         QCOMPARE(dialog.playerKey(), key);
+    }
+
+    void typingAKnownNameIsAnotherLearner()
+    {
+        // "Wes" with ID 5 left an exercise unfinished; a learner who types "Wes" is not Wes 5.
+        Desk desk;
+        const QString file = desk.folder.write("Two.qze", planets());
+        QPointer<TQuizMainForm> first = desk.startQuiz(file, "Wes", "5");
+        QVERIFY(first);
+        QTest::mouseClick(first->findChild<QToolButton *>("ToolButton6"), Qt::LeftButton);
+        QTRY_VERIFY(!first);
+        const int boxes = int(desk.prompter.boxes.size());
+
+        desk.prompter.files.enqueue(file);
+        desk.prompter.dialogs.enqueue(quiztest::typePlayerAtKeyboard("Wes", {Qt::Key_Return}));
+        desk.main->Quizbeginnen()->trigger();
+        QCOMPARE(desk.quizWindows().size(), 1);
+        TQuizMainForm *form = desk.quizWindows().first();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Two.qze - Wes, - Examora"));
+        QVERIFY2(desk.prompter.boxes.size() == boxes, qPrintable(desk.boxTexts().join("; ")));
+        quiztest::Records records(desk.folder.databaseFile());
+        QCOMPARE(records.rows("SELECT Name FROM Namen ORDER BY NameNr"), (QStringList{"Wes,5", "Wes,"}));
+        QVERIFY(desk.prompter.unexpected.isEmpty());
+    }
+
+    void quizWindowsHaveAFixedBorder_data()
+    {
+        QTest::addColumn<bool>("noFeedback");
+        QTest::newRow("with feedback") << false;
+        QTest::newRow("without feedback") << true;
+    }
+    void quizWindowsHaveAFixedBorder()
+    {
+        // Minimised, maximised and restored, but never resized by dragging its border.
+        QFETCH(bool, noFeedback);
+        Desk desk;
+        desk.main->resize(1000, 800);
+        desk.main->Nofeedback1()->setChecked(noFeedback);
+        QPointer<TQuizMainForm> form = desk.startQuiz(desk.folder.write("Fixed.qze", planets()));
+        QVERIFY(form);
+        auto *frame = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+        QVERIFY(frame);
+        QVERIFY(frame->isVisible());
+        QCOMPARE(desk.main->childArea()->activeSubWindow(), frame);
+        const QSize size = frame->size();
+        for (const QPoint &grip :
+             {QPoint(size.width() - 2, size.height() - 2), QPoint(size.width() - 2, size.height() / 2),
+              QPoint(size.width() / 2, size.height() - 2)}) {
+            dragWithTheMouse(frame, grip, grip + QPoint(120, 80));
+            QCOMPARE(frame->size(), size);
+        }
+        frame->showMaximized();
+        QVERIFY(frame->isMaximized());
+        QTRY_COMPARE(frame->size(), desk.main->childArea()->viewport()->size());
+        frame->showMinimized();
+        QVERIFY(frame->isMinimized());
+        frame->showNormal();
+        QTRY_COMPARE(frame->size(), size);
+    }
+
+    void everyControlHasAName_data()
+    {
+        QTest::addColumn<bool>("noFeedback");
+        QTest::newRow("with feedback") << false;
+        QTest::newRow("without feedback") << true;
+    }
+    void everyControlHasAName()
+    {
+        // What a screen reader announces: no control that takes the focus may be nameless.
+        QFETCH(bool, noFeedback);
+        Desk desk;
+        desk.main->Nofeedback1()->setChecked(noFeedback);
+        desk.main->Allowskip1()->setChecked(true);
+        const QString file = desk.folder.write(
+            "Named.qze",
+            QList<Question>{Question::choice("Which planets have rings?", {"Saturn", "Mars", "Uranus", "Venus"}, "02")
+                                .withOrder("C")
+                                .withHint("Look outwards."),
+                            Question::typed("Which planet is red?", {"Mars"})});
+        QStringList playerDialog;
+        desk.prompter.dialogs.enqueue([&](QObject *d) {
+            auto *dialog = qobject_cast<QDialog *>(d);
+            dialog->show();
+            playerDialog = controlsWithoutName(dialog);
+            return typePlayer("Anna", "17")(d);
+        });
+        desk.prompter.files.enqueue(file);
+        desk.main->Quizbeginnen()->trigger();
+        QVERIFY2(playerDialog.isEmpty(), qPrintable(playerDialog.join(", ")));
+        TQuizMainForm *form = desk.quizWindows().value(0);
+        QVERIFY(form);
+
+        QCOMPARE(shownQuestion(form), QStringLiteral("Which planets have rings?"));
+        QStringList unnamed = controlsWithoutName(form);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        for (int i = 0; i < 4; ++i) {
+            auto *view = form->findChild<QTextEdit *>(QStringLiteral("Memo%1").arg(i + 1));
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(view);
+            QVERIFY(iface);
+            QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Answer ") + QChar(u'A' + i));
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->findChild<QTextEdit *>("FMemo"))->text(QAccessible::Name),
+                 QStringLiteral("Question"));
+
+        // The typed question: its field and buttons.
+        if (noFeedback) {
+            QTest::mouseClick(button(form, "SpeedButtonA"), Qt::LeftButton);
+            QTest::mouseClick(button(form, "SpeedButtonC"), Qt::LeftButton);
+            QTest::mouseClick(button(form, "SendButton"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(button(form, "BitBtn1"), Qt::LeftButton);
+            QTest::mouseClick(button(form, "BitBtn3"), Qt::LeftButton);
+        }
+        QCOMPARE(shownQuestion(form), QStringLiteral("Which planet is red?"));
+        QVERIFY(form->findChild<QLineEdit *>("AntwortEdit")->isVisible());
+        unnamed = controlsWithoutName(form);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    }
+
+    void repetitionDialogControlsHaveNames()
+    {
+        TAuswahlForm dialog;
+        dialog.setExercises({{7, 3, QDateTime(QDate(2025, 2, 3), QTime(10, 5))}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList unnamed = controlsWithoutName(&dialog);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     }
 
     void repetitionDialog_data()
@@ -195,6 +369,7 @@ private slots:
         QTest::addColumn<qint64>("datNr");
         using Kind = RepetitionChoice::Kind;
         QTest::newRow("pick and OK") << "pick" << int(Kind::Exercise) << qint64(12);
+        QTest::newRow("pick the new exercise and OK") << "pick new" << int(Kind::NewExercise) << qint64(0);
         QTest::newRow("OK without a pick") << "ok" << int(Kind::NewExercise) << qint64(0);
         QTest::newRow("Cancel") << "cancel" << int(Kind::NewExercise) << qint64(0);
         QTest::newRow("Escape") << "escape" << int(Kind::NewExercise) << qint64(0);
@@ -206,6 +381,9 @@ private slots:
         QFETCH(QString, action);
         QFETCH(int, kind);
         QFETCH(qint64, datNr);
+        base::FixedClock clock(Start);
+        base::Clock::setInstance(&clock);
+        const auto restoreClock = qScopeGuard([] { base::Clock::setInstance(nullptr); });
         TAuswahlForm dialog;
         dialog.setExercises(
             {{7, 3, QDateTime(QDate(2025, 2, 3), QTime(10, 5))}, {12, 1, QDateTime(QDate(2025, 3, 1), QTime(14, 45))}});
@@ -218,9 +396,13 @@ private slots:
         QCOMPARE(dialog.DBLookupComboBox1()->itemText(1),
                  QLocale::system().toString(QDateTime(QDate(2025, 3, 1), QTime(14, 45)), "ddd dd. MMM yyyy, hh:mm"));
         QCOMPARE(dialog.DBLookupComboBox1()->model()->index(0, 0).data().toString(), QStringLiteral("3"));
-        if (action == "pick") {
-            QTest::keyClick(dialog.DBLookupComboBox1(), Qt::Key_Down);
-            QTest::keyClick(dialog.DBLookupComboBox1(), Qt::Key_Down);
+        // The exercise about to begin is listed last: no mistakes, nothing solved, dated now.
+        QCOMPARE(dialog.DBLookupComboBox1()->count(), 3);
+        QCOMPARE(dialog.DBLookupComboBox1()->model()->index(2, 0).data().toString(), QStringLiteral("0"));
+        QCOMPARE(dialog.DBLookupComboBox1()->itemText(2), exerciseDate(Start));
+        if (action.startsWith("pick")) {
+            for (int i = action == "pick" ? 2 : 3; i > 0; --i)
+                QTest::keyClick(dialog.DBLookupComboBox1(), Qt::Key_Down);
             QTest::mouseClick(dialog.OK(), Qt::LeftButton);
         } else if (action == "ok") {
             QTest::mouseClick(dialog.OK(), Qt::LeftButton);
@@ -236,6 +418,49 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(int(dialog.choice().kind), kind);
         QCOMPARE(dialog.choice().DatNr, datNr);
+    }
+
+    void repetitionListLinesUpUnderItsHeadings()
+    {
+        TAuswahlForm dialog;
+        dialog.setExercises({{7, 13, QDateTime(QDate(2025, 2, 3), QTime(10, 5))},
+                             {12, 1, QDateTime(QDate(2025, 12, 24), QTime(14, 45))}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QComboBox *box = dialog.DBLookupComboBox1();
+        const int mistakesHeading = dialog.FehlerLabel()->mapToGlobal(QPoint(0, 0)).x();
+        const int dateHeading = dialog.DatumLabel()->mapToGlobal(QPoint(0, 0)).x();
+        QVERIFY(dateHeading > mistakesHeading + dialog.FehlerLabel()->sizeHint().width());
+
+        // The list: each column starts under its heading, wide enough for what it holds.
+        box->showPopup();
+        auto *list = qobject_cast<QTreeView *>(box->view());
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        for (int row = 0; row < box->count(); ++row) {
+            const QRect mistakes = list->visualRect(list->model()->index(row, 0));
+            const QRect date = list->visualRect(list->model()->index(row, 1));
+            const int mistakesX = list->viewport()->mapToGlobal(mistakes.topLeft()).x();
+            const int dateX = list->viewport()->mapToGlobal(date.topLeft()).x();
+            QVERIFY2(qAbs(mistakesX - mistakesHeading) <= 4, qPrintable(QString::number(mistakesX - mistakesHeading)));
+            QVERIFY2(qAbs(dateX - dateHeading) <= 4, qPrintable(QString::number(dateX - dateHeading)));
+            const QString dateText = list->model()->index(row, 1).data().toString();
+            QVERIFY(date.width() >= list->fontMetrics().horizontalAdvance(dateText));
+        }
+        saveShot(list->window(), "repetition-list");
+        box->hidePopup();
+
+        // The closed box shows the picked row the same way: its date under "Date".
+        QTest::keyClick(box, Qt::Key_Down);
+        const QImage shot = box->grab().toImage();
+        const int dateLeft = box->mapFromGlobal(QPoint(dateHeading, 0)).x();
+        const int mistakesLeft = box->mapFromGlobal(QPoint(mistakesHeading, 0)).x();
+        const int numberWidth = box->fontMetrics().horizontalAdvance("13");
+        QVERIFY(inkPixels(shot, QRect(dateLeft, 0, 40, box->height())) > 10);
+        QCOMPARE(inkPixels(shot, QRect(mistakesLeft + numberWidth + 24, 3, dateLeft - mistakesLeft - numberWidth - 28,
+                                       box->height() - 6)),
+                 0);
+        saveShot(&dialog, "repetition-dialog-picked");
     }
 
     void sharedRepetitionDialogStartsAfreshAtEveryUse()

@@ -1,5 +1,7 @@
 #include "richtext/ui/DocumentViewer.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,6 +14,9 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <QVBoxLayout>
+
+#include <memory>
 
 #include "TestPaths.h"
 #include "base/core/InterfaceTexts.h"
@@ -188,6 +193,42 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         QTest::mouseClick(viewer.findChild<QPushButton *>(QStringLiteral("CloseButton")), Qt::LeftButton);
         QVERIFY(!viewer.isVisible());
+    }
+
+    void returnCloses_data()
+    {
+        QTest::addColumn<bool>("inDialog");
+        QTest::newRow("a window of its own") << false;
+        QTest::newRow("inside a quiz window's dialog") << true;
+    }
+    void returnCloses()
+    {
+        // The reader's Return ends reading; printing is asked for with the Print button only.
+        QFETCH(bool, inDialog);
+        base::ScriptedPrompter prompter;
+        QDialog dialog;
+        auto *viewer = new DocumentViewer(inDialog ? &dialog : nullptr);
+        std::unique_ptr<DocumentViewer> own(inDialog ? nullptr : viewer);
+        QWidget *window = viewer;
+        if (inDialog) {
+            // As a quiz window shows an explanation.
+            viewer->setWindowFlags(Qt::Widget);
+            auto *layout = new QVBoxLayout(&dialog);
+            layout->addWidget(viewer);
+            connect(viewer->findChild<QPushButton *>(QStringLiteral("CloseButton")), &QPushButton::clicked, &dialog,
+                    &QDialog::accept);
+            window = &dialog;
+        }
+        QVERIFY(viewer->openFile(kData + "notes.txt"));
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(viewer->findChild<QPushButton *>(QStringLiteral("CloseButton"))->isDefault());
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_Return);
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY2(prompter.unexpected.isEmpty(), qPrintable(prompter.unexpected.join("; ")));
     }
 
     void linksAreHandedToTheOwner()
