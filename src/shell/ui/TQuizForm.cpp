@@ -579,6 +579,7 @@ QMdiSubWindow *TQuizForm::addChildWindow(QWidget *form)
     QMdiSubWindow *sub = m_area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
+    m_area->keepInside(sub);
     return sub;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMdiSubWindow>
@@ -575,6 +577,53 @@ private slots:
         } else {
             QVERIFY(prompter.boxes.isEmpty());
         }
+        QVERIFY(w.close());
+    }
+
+    void commandLineQuizLiesInsideTheChildArea_data()
+    {
+        QTest::addColumn<QString>("state"); // settings line 23
+        QTest::newRow("maximised") << "wsMaximized";
+        QTest::newRow("first start") << "";
+        QTest::newRow("normal") << "wsNormal";
+    }
+    void commandLineQuizLiesInsideTheChildArea()
+    {
+        // The main window opens small and is maximised a moment later; the quiz window for the
+        // command-line file must end up where the learner can see all of it.
+        QFETCH(QString, state);
+        ProgramFolder folder;
+        folder.makeNetworkFolder();
+        const QString quiz = folder.path() + "Sample Geography.qze";
+        QVERIFY(
+            QFile::copy(QStringLiteral(EXAMORA_SOURCE_DIR "/resources/program/Quiz Files/Sample Geography.qze"), quiz));
+        folder.writeSettings({{23, state}});
+        base::ScriptedPrompter prompter;
+        prompter.dialogs.enqueue([](QObject *dialog) {
+            auto *player = qobject_cast<QDialog *>(dialog);
+            if (auto *name = player ? player->findChild<QComboBox *>("ComboBox1") : nullptr)
+                name->setEditText("Anna");
+            return int(QDialog::Accepted);
+        });
+        TQuizForm w;
+        w.setStartFile(quiz);
+        showAndSettle(w);
+        QTRY_COMPARE(w.childArea()->subWindowList().size(), 1);
+        QMdiSubWindow *sub = w.childArea()->subWindowList().first();
+        QTest::qWait(50);
+        const QRect viewport = w.childArea()->viewport()->rect();
+        const QString where = QStringLiteral("quiz window %1,%2 %3x%4 in a child area of %5x%6")
+                                  .arg(sub->x())
+                                  .arg(sub->y())
+                                  .arg(sub->width())
+                                  .arg(sub->height())
+                                  .arg(viewport.width())
+                                  .arg(viewport.height());
+        // A window larger than the area (the small normal main window) shows its top-left corner.
+        QVERIFY2(viewport.contains(sub->geometry().topLeft()), qPrintable(where));
+        if (state != "wsNormal")
+            QVERIFY2(viewport.contains(sub->geometry()), qPrintable(where));
+        QVERIFY(sub->isVisible());
         QVERIFY(w.close());
     }
 
