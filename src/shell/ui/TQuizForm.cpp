@@ -14,11 +14,14 @@
 #include <QSoundEffect>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
+#include <limits>
 #include <tuple>
 
 #include "base/ui/Hints.h"
@@ -79,6 +82,19 @@ QIcon optionPicture(QChar symbol, bool on)
         p.drawLine(QPointF(4, 16), QPointF(16, 4));
     }
     return QIcon(pixmap);
+}
+
+/** A spin box just wide enough to show a number of the given count of digits, with its arrows. */
+int spinBoxWidthFor(QSpinBox *spin, int digits)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.buttonSymbols = spin->buttonSymbols();
+    option.frame = spin->hasFrame();
+    const QFontMetrics metrics(spin->font());
+    // The line edit inside keeps a few pixels of margin on each side of its text.
+    const QSize text(metrics.horizontalAdvance(QString(digits, u'0')) + 8, metrics.height());
+    return spin->style()->sizeFromContents(QStyle::CT_SpinBox, &option, text, spin).width();
 }
 
 struct OptionPictures
@@ -254,9 +270,10 @@ void TQuizForm::buildWindow()
     m_ToolButton17 = mirrorButton("ToolButton17", m_Timelimit1, &TQuizForm::ToolButton17Click);
     m_RxSpinEdit3 = new QSpinBox(m_ToolBar1);
     m_RxSpinEdit3->setObjectName(QStringLiteral("RxSpinEdit3"));
-    m_RxSpinEdit3->setRange(1, 9999);
+    // Whole minutes without an upper cap: a limit of days or weeks is stored and counted as typed.
+    m_RxSpinEdit3->setRange(1, std::numeric_limits<int>::max());
     m_RxSpinEdit3->setValue(m_timeLimitMinutes);
-    m_RxSpinEdit3->setFixedWidth(60);
+    m_RxSpinEdit3->setFixedWidth(spinBoxWidthFor(m_RxSpinEdit3, 6));
     m_RxSpinEdit3->setAutoFillBackground(true);
     m_optionsGroupEntries << m_ToolBar1->addWidget(m_RxSpinEdit3);
     connect(m_RxSpinEdit3, &QSpinBox::valueChanged, this, &TQuizForm::setTimeLimitMinutes);

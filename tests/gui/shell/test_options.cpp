@@ -319,9 +319,17 @@ private slots:
         QCOMPARE(spin->palette().color(QPalette::Base), standard.color(QPalette::Base));
         spin->setValue(30);
         QCOMPARE(w.TimeLimitMinutes(), 30);
+        // A limit of two weeks is typed in and shown whole.
+        auto *edit = spin->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(spin, "20000");
+        QCOMPARE(spin->value(), 20000);
+        QCOMPARE(w.TimeLimitMinutes(), 20000);
+        QVERIFY(edit->width() >= QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("200000")));
         QVERIFY(w.close());
         QCOMPARE(folder.line(14), QStringLiteral("TimeLimit"));
-        QCOMPARE(folder.line(15), QStringLiteral("30"));
+        QCOMPARE(folder.line(15), QStringLiteral("20000"));
     }
 };
 

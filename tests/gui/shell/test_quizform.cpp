@@ -358,6 +358,9 @@ private slots:
         QTest::newRow("negative") << "-5" << 1;
         QTest::newRow("not a number") << "abc" << 45;
         QTest::newRow("ordinary") << "30" << 30;
+        QTest::newRow("two weeks") << "20000" << 20000;
+        QTest::newRow("largest number") << "2147483647" << 2147483647;
+        QTest::newRow("beyond a number") << "2147483648" << 45;
     }
     void timeLimitMinutes()
     {
