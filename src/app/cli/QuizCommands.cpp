@@ -186,7 +186,7 @@ base::QuizOptions settingsOptions()
     shell::SettingsFile settings;
     const QString path = shell::SettingsFile::defaultPath();
     QStringList lines;
-    if (QFileInfo(path).isFile() && base::readLines1252(path, lines))
+    if (QFileInfo(path).isFile() && base::readMixedLines(path, lines))
         for (int i = 0; i < lines.size(); ++i)
             settings.setLine(i, lines[i]);
     const shell::OptionSettings o = settings.readOptions();

@@ -542,6 +542,30 @@ private slots:
         QCOMPARE(folder.settingsLines().value(8), serverUsed ? stored : folder.path());
     }
 
+    void programFolderBeyondWindows1252()
+    {
+        // A program folder whose name Windows-1252 cannot hold: the data root stored at the first
+        // start is found again at the next one, without the connection message.
+        QTemporaryDir base;
+        const QString programFolder = base.path() + QStringLiteral("/Ωmega/");
+        QVERIFY(QDir().mkpath(programFolder + "Tallyrix/NetDir"));
+        base::Folders::setProgramFolder(programFolder);
+        base::Folders::setDataRoot(QString());
+        base::ScriptedPrompter prompter;
+        for (int start = 0; start < 2; ++start) {
+            TQuizForm w;
+            showAndSettle(w);
+            QCOMPARE(base::Folders::dataRoot(), programFolder);
+            QVERIFY(w.close());
+            QCOMPARE(w.SettingsList().line(8), programFolder);
+        }
+        QVERIFY(prompter.boxes.isEmpty());
+        QFile ini(programFolder + "Examora.ini");
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll().split('\n').value(8), programFolder.toUtf8() + '\r');
+        base::Folders::setProgramFolder(QString());
+    }
+
     void commandLineFile_data()
     {
         QTest::addColumn<QString>("argument");
