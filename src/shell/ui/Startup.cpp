@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "Artwork.h"
 #include "TAboutBox.h"
 #include "quiz/ui/TAuswahlForm.h"
 #include "TQuizForm.h"
@@ -132,6 +133,8 @@ int runProgram(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Examora"));
     QApplication::setApplicationVersion(QStringLiteral(EXAMORA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every window and box of the program carries its icon, not only the main window.
+    QApplication::setWindowIcon(Artwork::programIcon());
 
     // In the start-up measurement nobody is at the keyboard: the silent prompter answers any box.
     const bool exitAfterShow = qEnvironmentVariable("EXAMORA_EXIT_AFTER_SHOW") == QLatin1String("1");
