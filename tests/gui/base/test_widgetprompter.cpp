@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/WindowChecks.h"
+
 using namespace examora;
 
 /** The desktop prompter's real message boxes. */
@@ -42,6 +44,8 @@ private slots:
             QVERIFY(box);
             title = box->windowTitle();
             width = box->frameGeometry().width();
+            saveShot(box,
+                     QStringLiteral("box-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
             box->buttons().constFirst()->click();
         });
         prompter.message(base::BoxKind::Information, text, base::Buttons(buttons), caption);

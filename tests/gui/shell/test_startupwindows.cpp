@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/WindowChecks.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/ui/WidgetPrompter.h"
@@ -100,6 +101,8 @@ private slots:
         std::unique_ptr<shell::ProgramWindows> program =
             shell::startProgram({QStringLiteral("examora")}, &prompter, [&](shell::TQuizForm *) {
                 splashUpBeforeShow = splashWindow() && splashWindow()->isVisible();
+                if (splashUpBeforeShow)
+                    saveShot(splashWindow(), QStringLiteral("splash"));
             });
         QVERIFY(splashUpBeforeShow);
         QVERIFY(program->main()->isVisible());
