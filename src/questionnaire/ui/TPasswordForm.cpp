@@ -36,9 +36,9 @@ QLineEdit *passwordEdit(const char *name, QLabel *caption, QWidget *parent)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setEchoMode(QLineEdit::Password);
+    // A masked field says nothing to a screen reader by itself: it is announced by its caption,
+    // whichever language that caption is in.
     caption->setBuddy(edit);
-    // A masked field says nothing to a screen reader by itself: it is announced by its caption.
-    edit->setAccessibleName(caption->text());
     return edit;
 }
 

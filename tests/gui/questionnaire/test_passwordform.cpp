@@ -81,7 +81,9 @@ private slots:
         // Every control that takes the keyboard is announced by a name, and nothing is clipped or covered.
         QCOMPARE(unnamed, QStringList());
         QCOMPARE(layout, QStringList());
-        QCOMPARE(form.Edit1()->accessibleName(), QStringLiteral("Insert password please!"));
+        QAccessibleInterface *edit1 = QAccessible::queryAccessibleInterface(form.Edit1());
+        QVERIFY(edit1);
+        QCOMPARE(edit1->text(QAccessible::Name), QStringLiteral("Insert password please!"));
         QVERIFY(prompter.unexpected.isEmpty());
     }
 
