@@ -1,7 +1,7 @@
 // A quiz window's work on a large training database: establishing a new exercise for a
 // questionnaire of 2,000 questions, and booking one solved answer.
 //
-//   bench_quiz [DATABASE]   (default /work/benchdata/records-v1/Tallyrix/Tallyrix.sqlite)
+//   bench_quiz [DATABASE]   (default BUILD/benchdata/records-v1/Tallyrix/Tallyrix.sqlite)
 //
 // The database of the records benchmarks (1,000,000 exercises, 20,000,000 state rows; see
 // bench/records) is copied into a temporary folder first, so the original stays as generated.
@@ -11,6 +11,7 @@
 // the first question. "book" is one click on a correct answer up to the next question on screen:
 // finding the state row, the booking (one transaction), and choosing and showing the next question.
 
+#include "BenchData.h"
 #include "base/core/Folders.h"
 #include "base/core/ScriptedPrompter.h"
 #include "base/core/TextFile.h"
@@ -101,7 +102,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const QString original = args.value(1, QStringLiteral("/work/benchdata/records-v1/Tallyrix/Tallyrix.sqlite"));
+    const QString original =
+        args.value(1, defaultBenchDataFolder() + QStringLiteral("/records-v1/Tallyrix/Tallyrix.sqlite"));
     if (!QFileInfo(original).isFile()) {
         std::fprintf(stderr, "no database at %s: run bench_records_queries first to generate it\n",
                      qPrintable(original));

@@ -1,11 +1,12 @@
 // The ranking and the two statistics queries on a large database, through the records layer and
 // through the sqlite3 command-line tool on the same file with the same SQL text.
 //
-//   bench_records_queries [CACHE_FOLDER]     (default /work/benchdata)
+//   bench_records_queries [CACHE_FOLDER]     (default BUILD/benchdata, the build folder's)
 //
 // The database (1,000,000 exercises, 20,000,000 state rows) is generated once into
 // CACHE_FOLDER/records-v1/Tallyrix and reused; generating takes a few minutes.
 
+#include "BenchData.h"
 #include "records/core/Schema.h"
 #include "records/core/TrainingDb.h"
 
@@ -275,7 +276,7 @@ QStringList plan(TrainingDb &db, const QString &sql)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString cache = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/work/benchdata");
+    const QString cache = argc > 1 ? QString::fromLocal8Bit(argv[1]) : defaultBenchDataFolder();
     const QString root = cache + QStringLiteral("/records-v1");
     const QString folder = root + QStringLiteral("/Tallyrix");
     if (!QFileInfo::exists(folder + QStringLiteral("/") + TrainingDb::fileName())) {

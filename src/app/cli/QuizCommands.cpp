@@ -11,6 +11,7 @@
 #include "shell/core/SettingsFile.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -160,9 +161,9 @@ private:
     {
         // Plain text is printed; other documents are named for the learner to open.
         if (QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
-            QStringList lines;
-            if (base::readLines1252(path, lines)) {
-                for (const QString &line : lines)
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) {
+                for (const QString &line : base::splitLines(base::decodePlainText(file.readAll())))
                     print(line);
                 return;
             }
@@ -186,7 +187,7 @@ base::QuizOptions settingsOptions()
     shell::SettingsFile settings;
     const QString path = shell::SettingsFile::defaultPath();
     QStringList lines;
-    if (QFileInfo(path).isFile() && base::readLines1252(path, lines))
+    if (QFileInfo(path).isFile() && base::readMixedLines(path, lines))
         for (int i = 0; i < lines.size(); ++i)
             settings.setLine(i, lines[i]);
     const shell::OptionSettings o = settings.readOptions();

@@ -1,12 +1,14 @@
 #include "TextFile.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
-#include <array>
-
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace examora::base {
 
@@ -26,6 +28,20 @@ int byteFor(char16_t c)
         if (kHigh[i] == c)
             return 0x80 + i;
     return -1;
+}
+
+/** Bytes that only UTF-8 explains: valid UTF-8 holding at least one byte above 127. */
+bool readsAsUtf8(const QByteArray &bytes)
+{
+    const bool high = std::any_of(bytes.cbegin(), bytes.cend(), [](char b) { return (b & 0x80) != 0; });
+    if (!high)
+        return false;
+    // Stateless: nothing carried over; a byte order mark stays a character, so it is written back too.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8.decode(bytes); // the decoder works only when its result is taken
+    Q_UNUSED(text);
+    return !utf8.hasError();
 }
 
 } // namespace
@@ -113,6 +129,66 @@ bool readLines1252(const QString &path, QStringList &lines, QString *error)
 bool writeLines1252(const QString &path, const QStringList &lines, QString *error)
 {
     return saveFileSafely(path, encode1252(joinCrLf(lines)), error);
+}
+
+QString decodeMixedLine(const QByteArray &bytes)
+{
+    if (readsAsUtf8(bytes)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(bytes);
+    }
+    return decode1252(bytes);
+}
+
+QByteArray encodeMixedLine(const QString &line)
+{
+    if (fitsIn1252(line)) {
+        QByteArray bytes = encode1252(line);
+        if (!readsAsUtf8(bytes))
+            return bytes;
+    }
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::ConvertInitialBom);
+    return utf8.encode(line);
+}
+
+bool readMixedLines(const QString &path, QStringList &lines, QString *error)
+{
+    if (!readLines1252(path, lines, error))
+        return false;
+    // Windows-1252 decoding gives back every byte, and the line ends (CR, LF) never occur inside a
+    // UTF-8 sequence: each line's own bytes are exactly what the file holds.
+    for (QString &line : lines)
+        line = decodeMixedLine(encode1252(line));
+    return true;
+}
+
+bool writeMixedLines(const QString &path, const QStringList &lines, QString *error)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += encodeMixedLine(line);
+        bytes += "\r\n";
+    }
+    return saveFileSafely(path, bytes, error);
+}
+
+QByteArray encodePlainText(const QString &text)
+{
+    if (fitsIn1252(text))
+        return encode1252(text);
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::WriteBom);
+    return utf8.encode(text);
+}
+
+QString decodePlainText(const QByteArray &bytes)
+{
+    if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*bom); // drops the byte order mark
+        const QString text = decoder.decode(bytes);
+        if (!decoder.hasError())
+            return text;
+    }
+    return decode1252(bytes);
 }
 
 bool saveFileSafely(const QString &path, const QByteArray &bytes, QString *error)

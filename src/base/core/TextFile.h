@@ -34,6 +34,28 @@ bool readLines1252(const QString &path, QStringList &lines, QString *error = nul
  */
 bool writeLines1252(const QString &path, const QStringList &lines, QString *error = nullptr);
 
+/**
+ * Lines that are Windows-1252 unless a line needs more, as the settings file keeps folder names.
+ * A line Windows-1252 cannot hold is written as UTF-8, and so is the rare line whose Windows-1252
+ * bytes would read back as different UTF-8 text. A line is read as UTF-8 when it is valid UTF-8
+ * with a byte above 127, else as Windows-1252: files of existing installations read and write back
+ * byte for byte.
+ */
+QString decodeMixedLine(const QByteArray &bytes);
+QByteArray encodeMixedLine(const QString &line);
+/** readLines1252() and writeLines1252() with every line decoded or encoded on its own, as above. */
+bool readMixedLines(const QString &path, QStringList &lines, QString *error = nullptr);
+bool writeMixedLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+/**
+ * Plain text documents: Windows-1252 when every character fits (what older programs read), else
+ * UTF-8 behind a byte order mark, so nothing is lost.
+ */
+QByteArray encodePlainText(const QString &text);
+/** Reads either back: a byte order mark (UTF-8, UTF-16 or UTF-32) names the encoding and is dropped;
+ *  text without one is Windows-1252. */
+QString decodePlainText(const QByteArray &bytes);
+
 /** The same safe replacement for arbitrary bytes. */
 bool saveFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 

@@ -4,9 +4,14 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 
 namespace examora::base {
 
@@ -19,6 +24,27 @@ QStringList qtFilters(const QString &pipeFilter)
     return out;
 }
 
+QFont WidgetPrompter::titleFont()
+{
+    return QFontDatabase::systemFont(QFontDatabase::TitleFont);
+}
+
+int WidgetPrompter::widthForTitle(const QString &caption)
+{
+    const QFontMetrics metrics(titleFont());
+    // Besides the caption a title bar holds the window icon and up to three buttons, each about
+    // as wide as the bar is high, and a margin at either end.
+    return metrics.horizontalAdvance(caption) + 4 * metrics.height() + 24;
+}
+
+void WidgetPrompter::stepAside()
+{
+    // The splash stays on top of every window, the box included, and would hide the very box that
+    // asks the user something; once the program needs the user, the splash has done its work.
+    if (m_stepAside && m_stepAside->isVisible())
+        m_stepAside->hide();
+}
+
 void WidgetPrompter::beep(Beep kind)
 {
     if (kind != Beep::None)
@@ -29,21 +55,45 @@ Button WidgetPrompter::message(BoxKind kind, const QString &text, Buttons button
 {
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (kind) {
-    case BoxKind::Information: icon = QMessageBox::Information; break;
-    case BoxKind::Confirmation: icon = QMessageBox::Question; break;
-    case BoxKind::Warning: icon = QMessageBox::Warning; break;
-    case BoxKind::Error: icon = QMessageBox::Critical; break;
+    case BoxKind::Information:
+        icon = QMessageBox::Information;
+        break;
+    case BoxKind::Confirmation:
+        icon = QMessageBox::Question;
+        break;
+    case BoxKind::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case BoxKind::Error:
+        icon = QMessageBox::Critical;
+        break;
     }
     QMessageBox box(icon, caption.isEmpty() ? QApplication::applicationName() : caption, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
-    struct Map { Button ours; QMessageBox::StandardButton qt; };
-    const Map map[] = {{Button::Yes, QMessageBox::Yes}, {Button::No, QMessageBox::No},
-                       {Button::Ok, QMessageBox::Ok}, {Button::Cancel, QMessageBox::Cancel}};
+    struct Map
+    {
+        Button ours;
+        QMessageBox::StandardButton qt;
+    };
+    const Map map[] = {{Button::Yes, QMessageBox::Yes},
+                       {Button::No, QMessageBox::No},
+                       {Button::Ok, QMessageBox::Ok},
+                       {Button::Cancel, QMessageBox::Cancel}};
     for (const Map &m : map)
         if (buttons.testFlag(m.ours))
             box.addButton(m.qt);
     if (buttons == Buttons())
         box.addButton(QMessageBox::Ok);
+    // A short text ("Correct!") makes a narrow box whose title bar would show only "...". The box
+    // sizes itself from its layout, so the caption's width goes in as an empty row.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        int width = widthForTitle(box.windowTitle());
+        if (const QScreen *screen = box.screen())
+            width = qMin(width, screen->availableGeometry().width() - 40);
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    stepAside();
     const int r = box.exec();
     for (const Map &m : map)
         if (r == m.qt)
@@ -69,6 +119,7 @@ std::optional<QString> WidgetPrompter::fileDialog(const FileRequest &request, bo
         dlg.setDefaultSuffix(request.defaultExtensions.section(u';', 0, 0));
     if (!request.fileName.isEmpty())
         dlg.selectFile(request.fileName);
+    stepAside();
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return dlg.selectedFiles().constFirst();
@@ -86,6 +137,7 @@ std::optional<QString> WidgetPrompter::saveFile(const FileRequest &request)
 
 std::optional<QString> WidgetPrompter::chooseFolder(const QString &caption, const QString &start)
 {
+    stepAside();
     const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, start);
     if (dir.isEmpty())
         return std::nullopt;
@@ -95,6 +147,7 @@ std::optional<QString> WidgetPrompter::chooseFolder(const QString &caption, cons
 std::optional<QString> WidgetPrompter::askText(const QString &caption, const QString &label, const QString &text,
                                                bool password)
 {
+    stepAside();
     bool ok = false;
     const QString r = QInputDialog::getText(QApplication::activeWindow(), caption, label,
                                             password ? QLineEdit::Password : QLineEdit::Normal, text, &ok);
@@ -105,8 +158,10 @@ std::optional<QString> WidgetPrompter::askText(const QString &caption, const QSt
 
 int WidgetPrompter::execDialog(QObject *dialog)
 {
-    if (auto *d = qobject_cast<QDialog *>(dialog))
+    if (auto *d = qobject_cast<QDialog *>(dialog)) {
+        stepAside();
         return d->exec();
+    }
     return 0;
 }
 

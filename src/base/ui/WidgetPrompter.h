@@ -2,8 +2,10 @@
 
 #include "base/core/Prompter.h"
 
+#include <QPointer>
 #include <QStringList>
 
+class QFont;
 class QWidget;
 
 namespace examora::base {
@@ -11,7 +13,14 @@ namespace examora::base {
 /** Converts "Caption|*.a|Caption|*.b" into Qt's "Caption (*.a)" filter list. */
 QStringList qtFilters(const QString &pipeFilter);
 
-/** The desktop prompter: real message boxes, beeps and dialogs, parented to the active window. */
+/**
+ * The desktop prompter: real message boxes, beeps and dialogs, parented to the active window.
+ *
+ * Nothing of ours covers a box or dialog it opens: a window named by setStepAsideWindow (the
+ * splash, which stays on top of everything) is hidden before one opens. Message boxes are at least
+ * as wide as their caption needs in the window system's title font, so the title bar never shows
+ * "..." in its place.
+ */
 class WidgetPrompter : public Prompter
 {
 public:
@@ -24,8 +33,19 @@ public:
                                    bool password) override;
     int execDialog(QObject *dialog) override;
 
+    /** A window (not owned; it may go away) that is hidden for good when a box or dialog opens. */
+    void setStepAsideWindow(QWidget *window) { m_stepAside = window; }
+
+    /** The font window titles are drawn in. */
+    static QFont titleFont();
+    /** The width a window needs for its caption in the title bar, with its icon and buttons. */
+    static int widthForTitle(const QString &caption);
+
 private:
     std::optional<QString> fileDialog(const FileRequest &request, bool save);
+    void stepAside();
+
+    QPointer<QWidget> m_stepAside;
 };
 
 } // namespace examora::base

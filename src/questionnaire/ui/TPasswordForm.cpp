@@ -12,9 +12,35 @@ namespace examora::questionnaire {
 
 namespace {
 
+constexpr int TextCancel = 20;
 constexpr int TextNotTwiceTheSame = 54;
 constexpr int TextAuthorisationDenied = 55;
 const QString ForgotHint = QStringLiteral("If you forgot your password, press F1");
+
+constexpr int Width = 300;
+constexpr int Margin = 16;
+constexpr int LineHeight = 20;
+constexpr int EditHeight = 26;
+constexpr int ButtonWidth = 90;
+constexpr int ButtonHeight = 30;
+
+QLabel *label(const QString &text, const char *name, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLineEdit *passwordEdit(const char *name, QLabel *caption, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setEchoMode(QLineEdit::Password);
+    // A masked field says nothing to a screen reader by itself: it is announced by its caption,
+    // whichever language that caption is in.
+    caption->setBuddy(edit);
+    return edit;
+}
 
 } // namespace
 
@@ -23,50 +49,84 @@ TPasswordForm::TPasswordForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("PasswordForm"));
     setWindowTitle(QString());
-    setFixedWidth(260);
+    setFixedWidth(Width);
 
-    m_Label1 = new QLabel(QStringLiteral("Insert password please!"), this);
-    m_Label1->setObjectName(QStringLiteral("Label1"));
-    m_Label1->setGeometry(16, 12, 228, 20);
-    m_Edit1 = new QLineEdit(this);
-    m_Edit1->setObjectName(QStringLiteral("Edit1"));
-    m_Edit1->setEchoMode(QLineEdit::Password);
-    m_Edit1->setGeometry(16, 40, 228, 24);
-    m_Label2 = new QLabel(QStringLiteral("Repeat password!"), this);
-    m_Label2->setObjectName(QStringLiteral("Label2"));
-    m_Label2->setGeometry(16, 76, 228, 20);
-    m_Edit2 = new QLineEdit(this);
-    m_Edit2->setObjectName(QStringLiteral("Edit2"));
-    m_Edit2->setEchoMode(QLineEdit::Password);
-    m_Edit2->setGeometry(16, 104, 228, 24);
+    m_DefineLabel = label(QStringLiteral("Define a new teacher password"), "DefineLabel", this);
+    QFont bold = m_DefineLabel->font();
+    bold.setBold(true);
+    m_DefineLabel->setFont(bold);
+    m_Label1 = label(QStringLiteral("Insert password please!"), "Label1", this);
+    m_Edit1 = passwordEdit("Edit1", m_Label1, this);
+    m_Label2 = label(QStringLiteral("Repeat password!"), "Label2", this);
+    m_Edit2 = passwordEdit("Edit2", m_Label2, this);
+
     m_OK = new QPushButton(QStringLiteral("&OK"), this);
     m_OK->setObjectName(QStringLiteral("OK"));
     m_OK->setDefault(true);
     m_OK->setAutoDefault(true);
-    connect(m_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_OK, &QPushButton::clicked, this, &TPasswordForm::OKClick);
+    m_CancelBtn = new QPushButton(base::InterfaceTexts::text(TextCancel), this);
+    m_CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    m_CancelBtn->setAutoDefault(false);
+    connect(m_CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TPasswordForm::layoutFor(bool defineMode)
+{
+    const int inner = Width - 2 * Margin;
+    int y = 12;
+    m_DefineLabel->setVisible(defineMode);
+    if (defineMode) {
+        m_DefineLabel->setGeometry(Margin, y, inner, LineHeight);
+        y += LineHeight + 8;
+    }
+    m_Label1->setGeometry(Margin, y, inner, LineHeight);
+    m_Edit1->setGeometry(Margin, y + LineHeight + 2, inner, EditHeight);
+    y += LineHeight + 2 + EditHeight + 8;
+    m_Edit2->setVisible(defineMode);
+    m_Label2->setVisible(defineMode);
+    if (defineMode) {
+        m_Label2->setGeometry(Margin, y, inner, LineHeight);
+        m_Edit2->setGeometry(Margin, y + LineHeight + 2, inner, EditHeight);
+    }
+    const int height = defineMode ? DefineHeight : CheckHeight;
+    setFixedHeight(height);
+    const int buttonTop = height - ButtonHeight - 14;
+    m_CancelBtn->setGeometry(Width - Margin - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+    m_OK->setGeometry(m_CancelBtn->x() - 8 - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+}
+
+void TPasswordForm::OKClick()
+{
+    if (m_defineMode && m_Edit1->text() != m_Edit2->text()) {
+        base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error,
+                                          base::InterfaceTexts::text(TextNotTwiceTheSame));
+        // Another try without opening the window again; a typing slip is the usual cause.
+        m_Edit1->clear();
+        m_Edit2->clear();
+        m_Edit1->setFocus();
+        return;
+    }
+    accept();
 }
 
 bool TPasswordForm::CheckPassword(QString &stored)
 {
     m_Edit1->clear();
     m_Edit2->clear();
-    const bool defineMode = stored.isEmpty();
-    m_Edit2->setVisible(defineMode);
-    m_Label2->setVisible(defineMode);
-    const int height = defineMode ? DefineHeight : CheckHeight;
-    setFixedHeight(height);
-    m_OK->move(90, height - 44);
-    const QString hint = defineMode ? QString() : ForgotHint;
+    m_defineMode = stored.isEmpty();
+    layoutFor(m_defineMode);
+    const QString hint = m_defineMode ? QString() : ForgotHint;
     setToolTip(hint);
     setStatusTip(hint);
     m_Edit1->setFocus();
 
-    // Closing without OK is not offered; a dialog answered without OK counts as a refusal.
+    // Cancel, Escape or a dialog closed otherwise refuses without a word: the teacher chose so.
     if (base::Prompter::instance().execDialog(this) != QDialog::Accepted)
         return false;
 
     const QString entry = m_Edit1->text();
-    if (defineMode) {
+    if (m_defineMode) {
         if (entry != m_Edit2->text()) {
             base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error,
                                               base::InterfaceTexts::text(TextNotTwiceTheSame));

@@ -42,8 +42,9 @@ struct DocumentResult
 };
 
 /**
- * Document files by extension: RTF through RtfReader/RtfWriter, plain text as Windows-1252 with
- * CR LF, HTML through QTextDocument's own HTML support.
+ * Document files by extension: RTF through RtfReader/RtfWriter, plain text through PlainText
+ * (Windows-1252 with CR LF, or UTF-8 with a byte order mark when Windows-1252 cannot hold it), HTML
+ * through QTextDocument's own HTML support.
  */
 class DocumentFiles
 {

@@ -83,7 +83,7 @@ void PlainText::read(const QByteArray &bytes, QTextDocument *document)
     document->clear();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    const QStringList lines = base::splitLines(base::decode1252(bytes));
+    const QStringList lines = base::splitLines(base::decodePlainText(bytes));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             cursor.insertBlock();
@@ -106,7 +106,7 @@ QByteArray PlainText::write(const QTextDocument &document)
     const QStringList all = lines(document);
     if (all.size() == 1 && all.first().isEmpty())
         return {};
-    return base::encode1252(base::joinCrLf(all));
+    return base::encodePlainText(base::joinCrLf(all));
 }
 
 } // namespace examora::richtext

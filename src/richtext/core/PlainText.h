@@ -9,12 +9,14 @@ class QTextDocument;
 namespace examora::richtext {
 
 /**
- * Plain text documents: Windows-1252 with CR LF line ends, read and written byte for byte.
+ * Plain text documents with CR LF line ends: Windows-1252, read and written byte for byte, as long as
+ * every character fits; a text with others (Greek, say) is written as UTF-8 behind a byte order mark,
+ * which reading recognises (base::encodePlainText, base::decodePlainText).
  */
 class PlainText
 {
 public:
-    /** Replaces the document's content with the lines of a Windows-1252 text, one paragraph per line.
+    /** Replaces the document's content with the lines of the text, one paragraph per line.
      *  The undo history is cleared and the document is left unmodified. */
     static void read(const QByteArray &bytes, QTextDocument *document);
 
@@ -25,7 +27,8 @@ public:
      */
     static QStringList lines(const QTextDocument &document);
 
-    /** lines() as Windows-1252 with CR LF after every line; an empty document gives no bytes. */
+    /** lines() with CR LF after every line, Windows-1252 when it holds them all, else UTF-8 with a byte
+     *  order mark; an empty document gives no bytes. */
     static QByteArray write(const QTextDocument &document);
 };
 

@@ -64,13 +64,13 @@ SettingsFile::LoadOutcome SettingsFile::load(const QString &path)
     m_unreadable = false;
     LoadOutcome outcome = LoadOutcome::Loaded;
     if (QFileInfo::exists(path)) {
-        if (!base::readLines1252(path, m_lines)) {
+        if (!base::readMixedLines(path, m_lines)) {
             m_unreadable = true;
             outcome = LoadOutcome::Unreadable;
         }
     } else {
         m_lines.clear();
-        outcome = base::writeLines1252(path, m_lines) ? LoadOutcome::Created : LoadOutcome::NotCreated;
+        outcome = base::writeMixedLines(path, m_lines) ? LoadOutcome::Created : LoadOutcome::NotCreated;
     }
     padToMinimum();
     return outcome;
@@ -87,7 +87,7 @@ bool SettingsFile::save() const
     constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & anyWrite)))
         return false;
-    return base::writeLines1252(m_path, m_lines);
+    return base::writeMixedLines(m_path, m_lines);
 }
 
 QString SettingsFile::line(int i) const

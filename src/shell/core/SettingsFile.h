@@ -75,7 +75,9 @@ struct PageMargins
 /**
  * The settings file "Examora.ini": a plain list of Windows-1252 lines (not a sectioned ini file),
  * each setting at a fixed line number. At least 44 lines are held in memory; every line the file
- * had, also beyond 44 and the reserved ones, is written back unchanged.
+ * had, also beyond 44 and the reserved ones, is written back unchanged. A line that Windows-1252
+ * cannot hold (a folder named in Greek, say) is stored as UTF-8 and read back as such
+ * (base::encodeMixedLine), so paths survive while older files read as they always did.
  *
  * Yes/no settings are recognised by an exact, case-sensitive comparison with one of their two
  * words; anything else (an empty line in particular) gives the default. Numbers that are not a

@@ -1,6 +1,7 @@
 #include "Artwork.h"
 
 #include <QFont>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -39,37 +40,72 @@ QPixmap programIconPixmap(int size)
     QPixmap pm = transparentPixmap(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    const QRectF tile(s * 0.03, s * 0.03, s * 0.94, s * 0.94);
-    QLinearGradient g(tile.topLeft(), tile.bottomRight());
-    g.setColorAt(0, kNavyLight);
-    g.setColorAt(1, kNavy);
+    // Drawn on a grid of 32 units; strokes keep at least one pixel at the small sizes.
+    const qreal unit = size / 32.0;
+    p.scale(unit, unit);
+    const auto stroke = [unit](qreal units) { return qMax(units, 1.0 / unit); };
+    // Below 32 pixels the answer boxes would run together: the small sizes show lines of text.
+    const bool small = size < 32;
+
+    // The sheet with its top-right corner folded over.
+    QPainterPath sheet;
+    sheet.moveTo(4, 1.5);
+    sheet.lineTo(20, 1.5);
+    sheet.lineTo(27, 8.5);
+    sheet.lineTo(27, 30.5);
+    sheet.lineTo(4, 30.5);
+    sheet.closeSubpath();
+    p.setPen(QPen(kNavy, stroke(1.6), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::white);
+    p.drawPath(sheet);
+    QPainterPath fold;
+    fold.moveTo(20, 1.5);
+    fold.lineTo(20, 8.5);
+    fold.lineTo(27, 8.5);
+    fold.closeSubpath();
+    p.setBrush(QColor(0xc9, 0xd6, 0xee));
+    p.drawPath(fold);
+
+    // The title line, then the answers: a box and a line each, the second one marked.
     p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(tile, s * 0.18, s * 0.18);
-
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setBold(true);
-    f.setPixelSize(qMax(8, int(s * 0.72)));
-    p.setFont(f);
-    p.setPen(Qt::white);
-    const QRectF textArea = size >= 24 ? QRectF(0, -s * 0.04, s * 0.78, s) : QRectF(0, 0, s, s);
-    p.drawText(textArea, Qt::AlignCenter, QStringLiteral("?"));
-
-    if (size >= 24) {
-        const QRectF badge(s * 0.52, s * 0.52, s * 0.42, s * 0.42);
-        p.setPen(QPen(Qt::white, qMax(1.0, s * 0.03)));
-        p.setBrush(kGreen);
-        p.drawEllipse(badge);
-        drawCheck(p, badge.adjusted(s * 0.06, s * 0.06, -s * 0.06, -s * 0.06), Qt::white, qMax(1.5, s * 0.06));
+    p.setBrush(kNavyLight);
+    if (small) {
+        p.drawRect(QRectF(7.5, 5.5, 10, 3));
+        p.setBrush(QColor(0x8a, 0x9b, 0xb8));
+        for (qreal y : {12.0, 17.5})
+            p.drawRect(QRectF(7.5, y, 16, 2.5));
+    } else {
+        p.drawRect(QRectF(8, 5, 9, 2.2));
+        const qreal rows[] = {13, 19, 25};
+        for (int i = 0; i < 3; ++i) {
+            const qreal y = rows[i];
+            const bool marked = i == 1;
+            const qreal box = 3.8;
+            p.setPen(QPen(kNavy, stroke(1.2)));
+            p.setBrush(marked ? kGreen : Qt::white);
+            p.drawRect(QRectF(8, y - box / 2, box, box));
+            p.setPen(QPen(QColor(0x8a, 0x9b, 0xb8), stroke(1.6), Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(QPointF(8 + box + 2.5, y), QPointF(23.5, y));
+        }
     }
+
+    // The tick across the lower right corner, with a white rim so it stands out on the sheet.
+    QPainterPath tick;
+    tick.moveTo(14, 21.5);
+    tick.lineTo(19.5, 27.5);
+    tick.lineTo(30.5, 12);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, small ? 8 : 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(tick);
+    p.setPen(QPen(kGreen, small ? 4.6 : 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(tick);
     return pm;
 }
 
 QIcon programIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128})
+    for (int size : ProgramIconSizes)
         icon.addPixmap(programIconPixmap(size));
     return icon;
 }
@@ -135,6 +171,282 @@ QIcon createQuizIcon()
         icon.addPixmap(pm);
     }
     return icon;
+}
+
+namespace {
+
+struct OptionLook
+{
+    QColor colour; ///< of the symbol while the option is on
+    bool struckThrough = false;
+};
+
+OptionLook lookOf(OptionPicture option)
+{
+    switch (option) {
+    case OptionPicture::Sound:
+        return {QColor(0x1f, 0x6f, 0xd1)};
+    case OptionPicture::CaseSensitive:
+        return {QColor(0x6a, 0x3d, 0xb8)};
+    case OptionPicture::TimeLimit:
+        return {QColor(0xd2, 0x6a, 0x00)};
+    case OptionPicture::Skipping:
+        return {QColor(0x00, 0x8c, 0x8c)};
+    case OptionPicture::MixAnswers:
+        return {QColor(0xb0, 0x2a, 0x8a)};
+    case OptionPicture::NoFeedback:
+        return {QColor(0x2e, 0x8b, 0x3e), true};
+    case OptionPicture::NoExplanations:
+        return {QColor(0x8a, 0x5a, 0x1e), true};
+    case OptionPicture::NoResultsTable:
+        return {QColor(0x1b, 0x3f, 0x8f), true};
+    case OptionPicture::PreventCheating:
+        return {QColor(0xb8, 0x1d, 0x24)};
+    case OptionPicture::AutoIdNo:
+        return {QColor(0x3a, 0x6e, 0x1f)};
+    }
+    return {Qt::black};
+}
+
+/** The symbol of an option on a grid of 20 units, in one colour. */
+void drawOptionSymbol(QPainter &p, OptionPicture option, bool on, const QColor &c)
+{
+    const QPen line(c, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    switch (option) {
+    case OptionPicture::Sound: {
+        QPainterPath speaker;
+        speaker.moveTo(3, 7.5);
+        speaker.lineTo(6.5, 7.5);
+        speaker.lineTo(10.5, 4);
+        speaker.lineTo(10.5, 16);
+        speaker.lineTo(6.5, 12.5);
+        speaker.lineTo(3, 12.5);
+        speaker.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawPath(speaker);
+        p.setPen(line);
+        p.setBrush(Qt::NoBrush);
+        if (on) {
+            p.drawArc(QRectF(8, 6.5, 6, 7), -50 * 16, 100 * 16);
+            p.drawArc(QRectF(7, 3.5, 10.5, 13), -50 * 16, 100 * 16);
+        } else {
+            p.drawLine(QPointF(13, 7.5), QPointF(17.5, 12.5));
+            p.drawLine(QPointF(17.5, 7.5), QPointF(13, 12.5));
+        }
+        break;
+    }
+    case OptionPicture::CaseSensitive: {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setBold(true);
+        f.setPixelSize(11);
+        p.setFont(f);
+        p.setPen(c);
+        p.drawText(QRectF(0, 1, 20, 18), Qt::AlignCenter, QStringLiteral("Aa"));
+        p.setPen(QPen(c, 1.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(4, 16.5), QPointF(16, 16.5));
+        break;
+    }
+    case OptionPicture::TimeLimit: {
+        const QRectF face(3.5, 5, 13, 13);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(c.red(), c.green(), c.blue(), 70));
+        p.drawPie(face, 90 * 16, -130 * 16); // the part of the time already used
+        p.setBrush(Qt::NoBrush);
+        p.setPen(line);
+        p.drawEllipse(face);
+        p.drawLine(QPointF(10, 11.5), QPointF(10, 7.5));
+        p.drawLine(QPointF(10, 11.5), QPointF(13, 13));
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawRect(QRectF(8.5, 1.8, 3, 2));
+        p.drawRect(QRectF(9.4, 3.6, 1.2, 1.6));
+        break;
+    }
+    case OptionPicture::Skipping: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        for (qreal x : {2.5, 8.5}) {
+            QPainterPath arrow;
+            arrow.moveTo(x, 5);
+            arrow.lineTo(x + 6, 10);
+            arrow.lineTo(x, 15);
+            arrow.closeSubpath();
+            p.drawPath(arrow);
+        }
+        p.drawRect(QRectF(15, 5, 2.2, 10));
+        break;
+    }
+    case OptionPicture::MixAnswers: {
+        p.setPen(line);
+        p.setBrush(Qt::NoBrush);
+        QPainterPath down;
+        down.moveTo(2.5, 6);
+        down.lineTo(6, 6);
+        down.cubicTo(10, 6, 10, 14, 14, 14);
+        down.lineTo(15.5, 14);
+        QPainterPath up;
+        up.moveTo(2.5, 14);
+        up.lineTo(6, 14);
+        up.cubicTo(10, 14, 10, 6, 14, 6);
+        up.lineTo(15.5, 6);
+        p.drawPath(down);
+        p.drawPath(up);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        for (qreal y : {6.0, 14.0}) {
+            QPainterPath head;
+            head.moveTo(18, y);
+            head.lineTo(14.5, y - 3);
+            head.lineTo(14.5, y + 3);
+            head.closeSubpath();
+            p.drawPath(head);
+        }
+        break;
+    }
+    case OptionPicture::NoFeedback: {
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(2.5, 3, 15, 10.5), 3, 3);
+        QPainterPath tail;
+        tail.moveTo(5.5, 13);
+        tail.lineTo(5, 17.5);
+        tail.lineTo(10, 13);
+        tail.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawPath(bubble.united(tail));
+        drawCheck(p, QRectF(5, 3.2, 10, 10), Qt::white, 1.8);
+        break;
+    }
+    case OptionPicture::NoExplanations: {
+        // An open book.
+        QPainterPath left;
+        left.moveTo(10, 6);
+        left.cubicTo(7.5, 4.2, 4.5, 4.2, 2, 5);
+        left.lineTo(2, 15.5);
+        left.cubicTo(4.5, 14.7, 7.5, 14.7, 10, 16.5);
+        left.closeSubpath();
+        QPainterPath right;
+        right.moveTo(10, 6);
+        right.cubicTo(12.5, 4.2, 15.5, 4.2, 18, 5);
+        right.lineTo(18, 15.5);
+        right.cubicTo(15.5, 14.7, 12.5, 14.7, 10, 16.5);
+        right.closeSubpath();
+        p.setPen(QPen(c, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(c.red(), c.green(), c.blue(), 60));
+        p.drawPath(left);
+        p.drawPath(right);
+        p.setPen(QPen(c, 0.9, Qt::SolidLine, Qt::RoundCap));
+        for (qreal y : {8.0, 10.5, 13.0}) {
+            p.drawLine(QPointF(4, y), QPointF(8, y + 0.3));
+            p.drawLine(QPointF(12, y + 0.3), QPointF(16, y));
+        }
+        break;
+    }
+    case OptionPicture::NoResultsTable: {
+        const QRectF table(2.5, 3.5, 15, 13);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawRect(QRectF(table.left(), table.top(), table.width(), 3.5));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(c, 1.2));
+        p.drawRect(table);
+        for (qreal y : {10.5, 13.5})
+            p.drawLine(QPointF(table.left(), y), QPointF(table.right(), y));
+        p.drawLine(QPointF(8, table.top()), QPointF(8, table.bottom()));
+        break;
+    }
+    case OptionPicture::PreventCheating: {
+        // A padlock, shut while the mode is on.
+        p.setPen(QPen(c, 2, Qt::SolidLine, Qt::FlatCap));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath shackle;
+        if (on) {
+            shackle.moveTo(6.5, 10);
+            shackle.lineTo(6.5, 6.5);
+            shackle.arcTo(QRectF(6.5, 3, 7, 7), 180, -180);
+            shackle.lineTo(13.5, 10);
+        } else {
+            shackle.moveTo(13.5, 10);
+            shackle.lineTo(13.5, 5.5);
+            shackle.arcTo(QRectF(13.5, 2, 5.5, 6), 180, -180);
+            shackle.lineTo(19, 7);
+        }
+        p.drawPath(shackle);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawRoundedRect(QRectF(4, 9.5, 12, 8.5), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(10, 12.8), 1.4, 1.4);
+        p.drawRect(QRectF(9.4, 13, 1.2, 3));
+        break;
+    }
+    case OptionPicture::AutoIdNo: {
+        // An ID card: a person and the number filled in.
+        p.setPen(QPen(c, 1.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(1.5, 4, 17, 12), 2, 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(QPointF(6, 8.6), 1.9, 1.9);
+        QPainterPath shoulders;
+        shoulders.moveTo(2.8, 14.2);
+        shoulders.cubicTo(3, 10.8, 9, 10.8, 9.2, 14.2);
+        shoulders.closeSubpath();
+        p.drawPath(shoulders);
+        p.setPen(QPen(c, 1.1, Qt::SolidLine, Qt::RoundCap));
+        // "#": the number
+        p.drawLine(QPointF(12, 7), QPointF(11.3, 13));
+        p.drawLine(QPointF(14.8, 7), QPointF(14.1, 13));
+        p.drawLine(QPointF(10.3, 9), QPointF(16.3, 9));
+        p.drawLine(QPointF(10, 11.2), QPointF(16, 11.2));
+        break;
+    }
+    }
+}
+
+} // namespace
+
+QPixmap optionPixmap(OptionPicture option, bool on, int size)
+{
+    QPixmap pm = transparentPixmap(size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(size / 20.0, size / 20.0);
+    const OptionLook look = lookOf(option);
+    if (on) {
+        // The lit tile: a light wash of the option's colour with a rim in it.
+        p.setPen(QPen(look.colour, 1));
+        p.setBrush(QColor::fromHsv(look.colour.hsvHue(), 40, 255));
+        p.drawRoundedRect(QRectF(0.5, 0.5, 19, 19), 3.5, 3.5);
+    }
+    const QColor colour = on ? look.colour : QColor(0x8c, 0x8c, 0x8c);
+    drawOptionSymbol(p, option, on, colour);
+    if (look.struckThrough) {
+        const QColor stroke = on ? QColor(0xd0, 0x10, 0x10) : QColor(0x8c, 0x8c, 0x8c);
+        p.setPen(QPen(on ? QColor::fromHsv(look.colour.hsvHue(), 40, 255) : QColor(Qt::white), 3.4, Qt::SolidLine,
+                      Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 16.5), QPointF(16.5, 3.5));
+        p.setPen(QPen(stroke, 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 16.5), QPointF(16.5, 3.5));
+    }
+    return pm;
+}
+
+QIcon optionIcon(OptionPicture option, bool on)
+{
+    // Every switch of an option redraws its button and item: the pictures are made once.
+    static QHash<int, QIcon> made;
+    const int key = int(option) * 2 + (on ? 1 : 0);
+    auto it = made.find(key);
+    if (it == made.end()) {
+        QIcon icon;
+        for (int size : {16, 20, 24, 32, 40})
+            icon.addPixmap(optionPixmap(option, on, size));
+        it = made.insert(key, icon);
+    }
+    return *it;
 }
 
 void paintQuizPicture(QPainter &p, const QRectF &area)

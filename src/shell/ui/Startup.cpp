@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "Artwork.h"
 #include "TAboutBox.h"
 #include "quiz/ui/TAuswahlForm.h"
 #include "TQuizForm.h"
@@ -74,6 +75,49 @@ double msSinceProcessStart()
 
 } // namespace
 
+ProgramWindows::ProgramWindows() = default;
+
+ProgramWindows::~ProgramWindows()
+{
+    // The main window, which the others may still use, goes last.
+    while (!m_windows.empty())
+        m_windows.pop_back();
+}
+
+void ProgramWindows::add(QWidget *window)
+{
+    m_windows.emplace_back(window);
+}
+
+TQuizForm *ProgramWindows::main() const
+{
+    return TQuizForm::instance();
+}
+
+std::unique_ptr<ProgramWindows> startProgram(const QStringList &arguments, base::WidgetPrompter *prompter,
+                                             const std::function<void(TQuizForm *)> &beforeShow)
+{
+    auto splash = std::make_unique<TSplashForm>();
+    splash->showAndPaint();
+    if (prompter)
+        prompter->setStepAsideWindow(splash.get());
+
+    auto program = std::make_unique<ProgramWindows>();
+    for (const auto &create : longLivedWindows())
+        program->add(create());
+    TQuizForm *main = program->main();
+
+    main->applyInterfaceLanguage(main->SettingsList().language());
+    if (arguments.size() > 1)
+        main->setStartFile(arguments.at(1));
+    if (beforeShow)
+        beforeShow(main);
+
+    main->show();
+    splash->hide();
+    return program;
+}
+
 int runProgram(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
@@ -89,6 +133,8 @@ int runProgram(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Examora"));
     QApplication::setApplicationVersion(QStringLiteral(EXAMORA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every window and box of the program carries its icon, not only the main window.
+    QApplication::setWindowIcon(Artwork::programIcon());
 
     // In the start-up measurement nobody is at the keyboard: the silent prompter answers any box.
     const bool exitAfterShow = qEnvironmentVariable("EXAMORA_EXIT_AFTER_SHOW") == QLatin1String("1");
@@ -96,42 +142,24 @@ int runProgram(int argc, char *argv[])
     if (!exitAfterShow)
         base::Prompter::setInstance(&prompter);
 
-    auto splash = std::make_unique<TSplashForm>();
-    splash->showAndPaint();
-
-    std::vector<std::unique_ptr<QWidget>> windows;
-    for (const auto &create : longLivedWindows())
-        windows.emplace_back(create());
-    TQuizForm *main = TQuizForm::instance();
-
-    main->applyInterfaceLanguage(main->SettingsList().language());
-
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1)
-        main->setStartFile(args.at(1));
-
     std::unique_ptr<base::ExitAfterFirstPaint> exitFilter;
-    if (exitAfterShow) {
-        exitFilter = std::make_unique<base::ExitAfterFirstPaint>(main, sinceMain, [](qint64 msInMain) {
-            std::fprintf(stderr, "main window shown after %.0f ms (%lld ms in main)\n", msSinceProcessStart(),
-                         static_cast<long long>(msInMain));
-        });
-        app.installEventFilter(exitFilter.get());
-    }
-    QObject::connect(main, &TQuizForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-
-    main->show();
-    splash->hide();
-    splash.reset();
+    std::unique_ptr<ProgramWindows> program = startProgram(QApplication::arguments(), &prompter, [&](TQuizForm *main) {
+        if (exitAfterShow) {
+            exitFilter = std::make_unique<base::ExitAfterFirstPaint>(main, sinceMain, [](qint64 msInMain) {
+                std::fprintf(stderr, "main window shown after %.0f ms (%lld ms in main)\n", msSinceProcessStart(),
+                             static_cast<long long>(msInMain));
+            });
+            QApplication::instance()->installEventFilter(exitFilter.get());
+        }
+        QObject::connect(main, &TQuizForm::closed, QApplication::instance(), &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+    });
 
     const int code = QApplication::exec();
 
     if (exitFilter)
         app.removeEventFilter(exitFilter.get());
-    // Freed in the reverse order of their creation: the main window, which the others may still
-    // use, goes last.
-    while (!windows.empty())
-        windows.pop_back();
+    program.reset();
     base::Prompter::setInstance(nullptr);
     return code;
 }

@@ -8,17 +8,19 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPointer>
 #include <QShowEvent>
 #include <QSoundEffect>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
+#include <limits>
 #include <tuple>
 
 #include "base/ui/Hints.h"
@@ -55,41 +57,17 @@ QString fileNamePart(const QString &path)
     return path.mid(cut + 1);
 }
 
-/**
- * The picture of an option button: a symbol on a green tile while the option is on, on a grey tile
- * with a red stroke while it is off.
- */
-QIcon optionPicture(QChar symbol, bool on)
+/** A spin box just wide enough to show a number of the given count of digits, with its arrows. */
+int spinBoxWidthFor(QSpinBox *spin, int digits)
 {
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 1));
-    p.setBrush(on ? QColor(110, 190, 90) : QColor(200, 200, 200));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 17, 17), 3, 3);
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(12);
-    p.setFont(font);
-    p.setPen(on ? Qt::black : QColor(110, 110, 110));
-    p.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, QString(symbol));
-    if (!on) {
-        p.setPen(QPen(QColor(200, 30, 30), 2));
-        p.drawLine(QPointF(4, 16), QPointF(16, 4));
-    }
-    return QIcon(pixmap);
-}
-
-struct OptionPictures
-{
-    QIcon on;
-    QIcon off;
-};
-
-OptionPictures picturesFor(QChar symbol)
-{
-    return {optionPicture(symbol, true), optionPicture(symbol, false)};
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.buttonSymbols = spin->buttonSymbols();
+    option.frame = spin->hasFrame();
+    const QFontMetrics metrics(spin->font());
+    // The line edit inside keeps a few pixels of margin on each side of its text.
+    const QSize text(metrics.horizontalAdvance(QString(digits, u'0')) + 8, metrics.height());
+    return spin->style()->sizeFromContents(QStyle::CT_SpinBox, &option, text, spin).width();
 }
 
 } // namespace
@@ -227,15 +205,13 @@ void TQuizForm::buildWindow()
     for (QAction *item : {m_Tonein1, m_Casesensitive1, m_Timelimit1, m_Allowskip1, m_MixAnswers1, m_Nofeedback1,
                           m_Noexpl1, m_NoResultstable1, m_Mogelnverhindern1, m_AUTOIDNo1})
         m_Eistellungen->addAction(item);
-    // The menu shows each switch's on or off picture, as its button does.
-    connect(m_Eistellungen, &QMenu::aboutToShow, this, [this] {
-        const std::pair<QAction *, QToolButton *> pairs[] = {
-            {m_Tonein1, m_ToolButton9},         {m_Casesensitive1, m_ToolButton10},    {m_Timelimit1, m_ToolButton17},
-            {m_Allowskip1, m_ToolButton22},     {m_Mogelnverhindern1, m_ToolButton11}, {m_Nofeedback1, m_ToolButton21},
-            {m_NoResultstable1, m_ToolButton23}};
-        for (const auto &[item, button] : pairs)
-            item->setIcon(button->icon());
-    });
+    // Each item shows its on or off picture, as its button does; the three without a button switch
+    // themselves, so every item follows its own check mark.
+    for (const auto &[item, picture] : optionPictures()) {
+        item->setIcon(Artwork::optionIcon(picture, item->isChecked()));
+        connect(item, &QAction::toggled, this,
+                [item, picture](bool on) { item->setIcon(Artwork::optionIcon(picture, on)); });
+    }
     connectSwitch(m_Tonein1, &TQuizForm::Tonein1Click);
     connectSwitch(m_Casesensitive1, &TQuizForm::Casesensitive1Click);
     connectSwitch(m_Timelimit1, &TQuizForm::ToolButton17Click);
@@ -254,9 +230,10 @@ void TQuizForm::buildWindow()
     m_ToolButton17 = mirrorButton("ToolButton17", m_Timelimit1, &TQuizForm::ToolButton17Click);
     m_RxSpinEdit3 = new QSpinBox(m_ToolBar1);
     m_RxSpinEdit3->setObjectName(QStringLiteral("RxSpinEdit3"));
-    m_RxSpinEdit3->setRange(1, 9999);
+    // Whole minutes without an upper cap: a limit of days or weeks is stored and counted as typed.
+    m_RxSpinEdit3->setRange(1, std::numeric_limits<int>::max());
     m_RxSpinEdit3->setValue(m_timeLimitMinutes);
-    m_RxSpinEdit3->setFixedWidth(60);
+    m_RxSpinEdit3->setFixedWidth(spinBoxWidthFor(m_RxSpinEdit3, 6));
     m_RxSpinEdit3->setAutoFillBackground(true);
     m_optionsGroupEntries << m_ToolBar1->addWidget(m_RxSpinEdit3);
     connect(m_RxSpinEdit3, &QSpinBox::valueChanged, this, &TQuizForm::setTimeLimitMinutes);
@@ -324,26 +301,35 @@ QToolButton *TQuizForm::mirrorButton(const char *name, QAction *item, void (TQui
     return button;
 }
 
+QList<std::pair<QAction *, Artwork::OptionPicture>> TQuizForm::optionPictures() const
+{
+    using Artwork::OptionPicture;
+    return {{m_Tonein1, OptionPicture::Sound},
+            {m_Casesensitive1, OptionPicture::CaseSensitive},
+            {m_Timelimit1, OptionPicture::TimeLimit},
+            {m_Allowskip1, OptionPicture::Skipping},
+            {m_MixAnswers1, OptionPicture::MixAnswers},
+            {m_Nofeedback1, OptionPicture::NoFeedback},
+            {m_Noexpl1, OptionPicture::NoExplanations},
+            {m_NoResultstable1, OptionPicture::NoResultsTable},
+            {m_Mogelnverhindern1, OptionPicture::PreventCheating},
+            {m_AUTOIDNo1, OptionPicture::AutoIdNo}};
+}
+
 void TQuizForm::syncOptionButtons()
 {
-    static const OptionPictures sound = picturesFor(u'\u266A');
-    static const OptionPictures caseSensitive = picturesFor(u'A');
-    static const OptionPictures timeLimit = picturesFor(u'T');
-    static const OptionPictures skipping = picturesFor(u'\u00BB');
-    static const OptionPictures noFeedback = picturesFor(u'F');
-    static const OptionPictures noResults = picturesFor(u'R');
-    static const OptionPictures cheating = picturesFor(u'!');
-    const std::tuple<QAction *, QToolButton *, const OptionPictures *> mirrors[] = {
-        {m_Tonein1, m_ToolButton9, &sound},
-        {m_Casesensitive1, m_ToolButton10, &caseSensitive},
-        {m_Timelimit1, m_ToolButton17, &timeLimit},
-        {m_Allowskip1, m_ToolButton22, &skipping},
-        {m_Nofeedback1, m_ToolButton21, &noFeedback},
-        {m_NoResultstable1, m_ToolButton23, &noResults},
-        {m_Mogelnverhindern1, m_ToolButton11, &cheating}};
-    for (const auto &[item, button, pictures] : mirrors) {
+    using Artwork::OptionPicture;
+    const std::tuple<QAction *, QToolButton *, OptionPicture> mirrors[] = {
+        {m_Tonein1, m_ToolButton9, OptionPicture::Sound},
+        {m_Casesensitive1, m_ToolButton10, OptionPicture::CaseSensitive},
+        {m_Timelimit1, m_ToolButton17, OptionPicture::TimeLimit},
+        {m_Allowskip1, m_ToolButton22, OptionPicture::Skipping},
+        {m_Nofeedback1, m_ToolButton21, OptionPicture::NoFeedback},
+        {m_NoResultstable1, m_ToolButton23, OptionPicture::NoResultsTable},
+        {m_Mogelnverhindern1, m_ToolButton11, OptionPicture::PreventCheating}};
+    for (const auto &[item, button, picture] : mirrors) {
         button->setChecked(item->isChecked());
-        button->setIcon(item->isChecked() ? pictures->on : pictures->off);
+        button->setIcon(Artwork::optionIcon(picture, item->isChecked()));
     }
     QPalette palette = m_RxSpinEdit3->palette();
     const QPalette standard = QGuiApplication::palette();
@@ -579,6 +565,7 @@ QMdiSubWindow *TQuizForm::addChildWindow(QWidget *form)
     QMdiSubWindow *sub = m_area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
+    m_area->keepInside(sub);
     return sub;
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/core/MainServices.h"
 #include "shell/core/SettingsFile.h"
+#include "shell/ui/Artwork.h"
 
 class QAction;
 class QMdiSubWindow;
@@ -215,6 +216,8 @@ private:
     void connectSwitch(QAction *item, void (TQuizForm::*handler)());
     /** The pressed states and pictures of the mirror buttons, and the spin box colour, from the items. */
     void syncOptionButtons();
+    /** Each option item with its picture. */
+    QList<std::pair<QAction *, Artwork::OptionPicture>> optionPictures() const;
     /** What the prevent-cheating mode disables. */
     QList<QObject *> cheatingControls() const;
 

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +96,30 @@ bool isEnabled(const TQuizForm &w, const QString &name)
         return widget->isEnabled();
     qWarning("no control %s", qPrintable(name));
     return false;
+}
+
+/** How many pixels of two pictures of one size a person sees as different. */
+int differingPixels(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size())
+        return x.width() * x.height();
+    int n = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            // Seen on a white toolbar: blend each pixel onto white first.
+            const auto onWhite = [](QRgb p) {
+                const int a = qAlpha(p);
+                return QColor(255 - (255 - qRed(p)) * a / 255, 255 - (255 - qGreen(p)) * a / 255,
+                              255 - (255 - qBlue(p)) * a / 255);
+            };
+            const QColor c = onWhite(x.pixel(col, row));
+            const QColor d = onWhite(y.pixel(col, row));
+            if (qMax(qAbs(c.red() - d.red()), qMax(qAbs(c.green() - d.green()), qAbs(c.blue() - d.blue()))) > 60)
+                ++n;
+        }
+    return n;
 }
 
 } // namespace
@@ -305,6 +330,116 @@ private slots:
         QCOMPARE(b->icon().pixmap(20, 20).toImage(), before);
     }
 
+    void optionPicturesAreToldApart()
+    {
+        // Every option of the menu has a picture of its own, on and off, and its toolbar button shows
+        // the same. Each picture differs clearly from every other one.
+        ProgramFolder folder({});
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        const QStringList items{"Tonein1",     "Casesensitive1", "Timelimit1",      "Allowskip1", "MixAnswers1",
+                                "Nofeedback1", "Noexpl1",        "NoResultstable1", "AUTOIDNo1",  "Mogelnverhindern1"};
+        const QMap<QString, QString> buttons{{"Tonein1", "ToolButton9"},           {"Casesensitive1", "ToolButton10"},
+                                             {"Timelimit1", "ToolButton17"},       {"Allowskip1", "ToolButton22"},
+                                             {"Nofeedback1", "ToolButton21"},      {"NoResultstable1", "ToolButton23"},
+                                             {"Mogelnverhindern1", "ToolButton11"}};
+        QMap<QString, QImage> pictures; // "<item> on" / "<item> off"
+        auto take = [&](const QString &name) {
+            auto *item = w.findChild<QAction *>(name);
+            QVERIFY2(item && w.Eistellungen()->actions().contains(item), qPrintable(name));
+            const QString key = name + (item->isChecked() ? " on" : " off");
+            QVERIFY2(!item->icon().isNull(), qPrintable(key + " has no picture"));
+            pictures[key] = item->icon().pixmap(20, 20).toImage();
+            if (buttons.contains(name)) {
+                auto *button = w.findChild<QToolButton *>(buttons[name]);
+                QVERIFY(button);
+                QCOMPARE(button->icon().pixmap(20, 20).toImage(), pictures[key]);
+            }
+        };
+        for (const QString &name : items)
+            take(name);
+        if (const QString shots = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            w.Allowskip1()->trigger(); // a mix of options on and off
+            w.resize(700, 300);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.grab().save(shots + QStringLiteral("/main-toolbar.png"));
+            w.Eistellungen()->grab().save(shots + QStringLiteral("/options-menu-start.png"));
+            w.Allowskip1()->trigger();
+        }
+        for (const QString &name : items) {
+            if (name == "Mogelnverhindern1")
+                w.TogglePreventCheating(); // the menu command would ask for the password
+            else
+                w.findChild<QAction *>(name)->trigger();
+        }
+        for (const QString &name : items)
+            take(name);
+        QCOMPARE(pictures.size(), 2 * items.size());
+
+        const QStringList keys = pictures.keys();
+        for (int i = 0; i < keys.size(); ++i)
+            for (int j = i + 1; j < keys.size(); ++j) {
+                const bool sameOption = keys[i].section(' ', 0, 0) == keys[j].section(' ', 0, 0);
+                // Of 400 pixels: another option differs in its symbol; on and off of one option
+                // differ at a glance (the lit tile and the colour).
+                const int least = sameOption ? 120 : 30;
+                const int differing = differingPixels(pictures[keys[i]], pictures[keys[j]]);
+                QVERIFY2(
+                    differing >= least,
+                    qPrintable(
+                        QStringLiteral("%1 and %2 differ in %3 pixels only").arg(keys[i], keys[j]).arg(differing)));
+            }
+        if (const QString shots = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            QImage sheet(20 * 2 + 12, 24 * items.size(), QImage::Format_ARGB32);
+            sheet.fill(Qt::white);
+            QPainter p(&sheet);
+            for (int i = 0; i < items.size(); ++i) {
+                p.drawImage(2, 24 * i + 2, pictures[items[i] + " on"]);
+                p.drawImage(30, 24 * i + 2, pictures[items[i] + " off"]);
+            }
+            p.end();
+            sheet.scaled(sheet.size() * 4).save(shots + QStringLiteral("/option-pictures.png"));
+        }
+    }
+
+    void programIcon()
+    {
+        // The icon is drawn for every size a title bar, a task bar or a file manager asks for.
+        ProgramFolder folder({});
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        const QIcon icon = w.windowIcon();
+        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+            const QImage picture = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+            int opaque = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    opaque += qAlpha(picture.pixel(x, y)) > 128;
+            // A sheet, not a filled tile and not a speck.
+            QVERIFY2(opaque > size * size / 3 && opaque < size * size * 9 / 10, qPrintable(QString::number(size)));
+        }
+        if (const QString shots = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            // Every size as drawn, and the small ones enlarged to see their pixels.
+            QImage sheet(16 + 24 + 32 + 48 + 64 + 128 + 70, 140 + 136, QImage::Format_ARGB32);
+            sheet.fill(QColor(0xe8, 0xe8, 0xe8));
+            QPainter p(&sheet);
+            int x = 4;
+            for (int size : {16, 24, 32, 48, 64, 128}) {
+                p.drawPixmap(x, 4, icon.pixmap(size, size));
+                x += size + 10;
+            }
+            x = 4;
+            for (int size : {16, 24, 32}) {
+                p.drawImage(x, 140, icon.pixmap(size, size).toImage().scaled(size * 4, size * 4));
+                x += size * 4 + 10;
+            }
+            p.end();
+            sheet.save(shots + QStringLiteral("/program-icon.png"));
+        }
+    }
+
     void timeLimitSpinBox()
     {
         ProgramFolder folder({{15, "0"}});
@@ -319,9 +454,17 @@ private slots:
         QCOMPARE(spin->palette().color(QPalette::Base), standard.color(QPalette::Base));
         spin->setValue(30);
         QCOMPARE(w.TimeLimitMinutes(), 30);
+        // A limit of two weeks is typed in and shown whole.
+        auto *edit = spin->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(spin, "20000");
+        QCOMPARE(spin->value(), 20000);
+        QCOMPARE(w.TimeLimitMinutes(), 20000);
+        QVERIFY(edit->width() >= QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("200000")));
         QVERIFY(w.close());
         QCOMPARE(folder.line(14), QStringLiteral("TimeLimit"));
-        QCOMPARE(folder.line(15), QStringLiteral("30"));
+        QCOMPARE(folder.line(15), QStringLiteral("20000"));
     }
 };
 

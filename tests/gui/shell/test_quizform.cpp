@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMdiSubWindow>
@@ -356,6 +358,9 @@ private slots:
         QTest::newRow("negative") << "-5" << 1;
         QTest::newRow("not a number") << "abc" << 45;
         QTest::newRow("ordinary") << "30" << 30;
+        QTest::newRow("two weeks") << "20000" << 20000;
+        QTest::newRow("largest number") << "2147483647" << 2147483647;
+        QTest::newRow("beyond a number") << "2147483648" << 45;
     }
     void timeLimitMinutes()
     {
@@ -537,6 +542,30 @@ private slots:
         QCOMPARE(folder.settingsLines().value(8), serverUsed ? stored : folder.path());
     }
 
+    void programFolderBeyondWindows1252()
+    {
+        // A program folder whose name Windows-1252 cannot hold: the data root stored at the first
+        // start is found again at the next one, without the connection message.
+        QTemporaryDir base;
+        const QString programFolder = base.path() + QStringLiteral("/Ωmega/");
+        QVERIFY(QDir().mkpath(programFolder + "Tallyrix/NetDir"));
+        base::Folders::setProgramFolder(programFolder);
+        base::Folders::setDataRoot(QString());
+        base::ScriptedPrompter prompter;
+        for (int start = 0; start < 2; ++start) {
+            TQuizForm w;
+            showAndSettle(w);
+            QCOMPARE(base::Folders::dataRoot(), programFolder);
+            QVERIFY(w.close());
+            QCOMPARE(w.SettingsList().line(8), programFolder);
+        }
+        QVERIFY(prompter.boxes.isEmpty());
+        QFile ini(programFolder + "Examora.ini");
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll().split('\n').value(8), programFolder.toUtf8() + '\r');
+        base::Folders::setProgramFolder(QString());
+    }
+
     void commandLineFile_data()
     {
         QTest::addColumn<QString>("argument");
@@ -575,6 +604,53 @@ private slots:
         } else {
             QVERIFY(prompter.boxes.isEmpty());
         }
+        QVERIFY(w.close());
+    }
+
+    void commandLineQuizLiesInsideTheChildArea_data()
+    {
+        QTest::addColumn<QString>("state"); // settings line 23
+        QTest::newRow("maximised") << "wsMaximized";
+        QTest::newRow("first start") << "";
+        QTest::newRow("normal") << "wsNormal";
+    }
+    void commandLineQuizLiesInsideTheChildArea()
+    {
+        // The main window opens small and is maximised a moment later; the quiz window for the
+        // command-line file must end up where the learner can see all of it.
+        QFETCH(QString, state);
+        ProgramFolder folder;
+        folder.makeNetworkFolder();
+        const QString quiz = folder.path() + "Sample Geography.qze";
+        QVERIFY(
+            QFile::copy(QStringLiteral(EXAMORA_SOURCE_DIR "/resources/program/Quiz Files/Sample Geography.qze"), quiz));
+        folder.writeSettings({{23, state}});
+        base::ScriptedPrompter prompter;
+        prompter.dialogs.enqueue([](QObject *dialog) {
+            auto *player = qobject_cast<QDialog *>(dialog);
+            if (auto *name = player ? player->findChild<QComboBox *>("ComboBox1") : nullptr)
+                name->setEditText("Anna");
+            return int(QDialog::Accepted);
+        });
+        TQuizForm w;
+        w.setStartFile(quiz);
+        showAndSettle(w);
+        QTRY_COMPARE(w.childArea()->subWindowList().size(), 1);
+        QMdiSubWindow *sub = w.childArea()->subWindowList().first();
+        QTest::qWait(50);
+        const QRect viewport = w.childArea()->viewport()->rect();
+        const QString where = QStringLiteral("quiz window %1,%2 %3x%4 in a child area of %5x%6")
+                                  .arg(sub->x())
+                                  .arg(sub->y())
+                                  .arg(sub->width())
+                                  .arg(sub->height())
+                                  .arg(viewport.width())
+                                  .arg(viewport.height());
+        // A window larger than the area (the small normal main window) shows its top-left corner.
+        QVERIFY2(viewport.contains(sub->geometry().topLeft()), qPrintable(where));
+        if (state != "wsNormal")
+            QVERIFY2(viewport.contains(sub->geometry()), qPrintable(where));
+        QVERIFY(sub->isVisible());
         QVERIFY(w.close());
     }
 

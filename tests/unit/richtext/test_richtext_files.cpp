@@ -76,6 +76,10 @@ private slots:
         QTest::newRow("every Windows-1252 byte") << QByteArray("\x80\x81\x8d\x8f\x90\x9d\xa0\xe4\xff\r\n")
                                                  << QByteArray("\x80\x81\x8d\x8f\x90\x9d\xa0\xe4\xff\r\n");
         QTest::newRow("empty file") << QByteArray() << QByteArray();
+        QTest::newRow("UTF-8 with a byte order mark") << QByteArray("\xef\xbb\xbf\xce\xb1\xce\xb2 \xe2\x82\xac\r\n")
+                                                      << QByteArray("\xef\xbb\xbf\xce\xb1\xce\xb2 \xe2\x82\xac\r\n");
+        QTest::newRow("byte order mark of text that fits Windows-1252 is dropped")
+            << QByteArray("\xef\xbb\xbf\xc3\xa4\r\n") << QByteArray("\xe4\r\n");
     }
     void plainTextBytes()
     {
@@ -98,6 +102,27 @@ private slots:
         QVERIFY(DocumentFiles::save(doc, dir.filePath("copy.TXT")).ok());
         // The file had no line end after its last line; every line written has one.
         QCOMPARE(fileBytes(dir.filePath("copy.TXT")), original + "\r\n");
+    }
+
+    void plainTextKeepsEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Greek") << QString::fromUtf16(u"Greek: αβγ, symbols: ∑∞≠");
+        QTest::newRow("Cyrillic and Windows-1252 together") << QString::fromUtf16(u"Привет – „Grüße“ €");
+        QTest::newRow("beyond 16 bits") << QString::fromUtf16(u"smile \U0001F600");
+    }
+    void plainTextKeepsEveryCharacter()
+    {
+        QFETCH(QString, text);
+        QTextDocument doc;
+        doc.setPlainText(text + u'\n' + text);
+        QTemporaryDir dir;
+        QVERIFY(DocumentFiles::save(doc, dir.filePath("greek.txt")).ok());
+        const QByteArray bytes = fileBytes(dir.filePath("greek.txt"));
+        QCOMPARE(bytes, "\xef\xbb\xbf" + (text + "\r\n" + text + "\r\n").toUtf8());
+        QTextDocument back;
+        QVERIFY(DocumentFiles::load(dir.filePath("greek.txt"), &back).ok());
+        QCOMPARE(PlainText::lines(back), (QStringList{text, text}));
     }
 
     void readerText_data()
@@ -344,18 +369,19 @@ private slots:
         QTemporaryDir dir;
         const QString out = dir.filePath("word.txt");
         QCOMPARE(runCli({QStringLiteral("convert"), kData + "word2003.rtf", out}).exitCode, 0);
-        const QByteArray expected = "Photosynthesis\r\n"
+        // The Greek letters do not fit Windows-1252: the whole file is UTF-8 behind its byte order mark.
+        const QByteArray expected = "\xef\xbb\xbfPhotosynthesis\r\n"
                                     "Plants turn light into sugar.\r\n"
-                                    "\x95\tWater\r\n"
+                                    "\xe2\x80\xa2\tWater\r\n"
                                     "o\tfrom the roots\r\n"
-                                    "\x95\tCarbon dioxide\r\n"
+                                    "\xe2\x80\xa2\tCarbon dioxide\r\n"
                                     "a)\tLeaves\r\n"
                                     "b)\tStems\r\n"
                                     "IV.\tFourth\r\n"
                                     "See the example page or the summary.\r\n"
                                     "Gas\tShare\r\n"
                                     "Oxygen\t21 %\r\n"
-                                    "Greek: ???, symbols: ???, fixed text\r\n"
+                                    "Greek: \xce\xb1\xce\xb2\xce\xb3, symbols: \xce\xb1\xce\xb2\xce\xb3, fixed text\r\n"
                                     "\r\n"
                                     "Second page\r\n";
         QCOMPARE(fileBytes(out), expected);

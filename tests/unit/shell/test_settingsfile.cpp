@@ -11,6 +11,7 @@
 using examora::shell::OptionSettings;
 using examora::shell::PageMargins;
 using examora::shell::SettingsFile;
+namespace SettingsLine = examora::shell::SettingsLine;
 
 namespace {
 
@@ -141,6 +142,39 @@ private slots:
         s.storeMainWindowNormal(s.mainWindowGeometry());
         QVERIFY(s.save());
         QCOMPARE(fileBytes(iniPath()), fileBytes(fixture));
+    }
+
+    void foldersBeyondWindows1252_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::newRow("language file") << int(SettingsLine::Language);
+        QTest::newRow("server folder") << int(SettingsLine::ServerFolder);
+        QTest::newRow("background picture") << int(SettingsLine::BackgroundPicture);
+    }
+    void foldersBeyondWindows1252()
+    {
+        // A folder name Windows-1252 cannot hold is stored as UTF-8, and only that line: the lines
+        // around it keep their Windows-1252 bytes.
+        QFETCH(int, line);
+        const QString path = QStringLiteral("/srv/Ωmega/Σχολείο/");
+        SettingsFile s;
+        s.load(iniPath());
+        s.setLine(1, QStringLiteral("Grüße"));
+        s.setLine(line, path);
+        QVERIFY(s.save());
+        const QList<QByteArray> stored = fileBytes(iniPath()).split('\n');
+        QCOMPARE(stored.value(line), path.toUtf8() + '\r');
+        QCOMPARE(stored.value(1), QByteArray("Gr\xfc\xdf"
+                                             "e\r"));
+
+        SettingsFile back;
+        QCOMPARE(back.load(iniPath()), SettingsFile::LoadOutcome::Loaded);
+        QCOMPARE(back.line(line), path);
+        QCOMPARE(back.line(1), QStringLiteral("Grüße"));
+        // Read and saved again, nothing changes.
+        const QByteArray first = fileBytes(iniPath());
+        QVERIFY(back.save());
+        QCOMPARE(fileBytes(iniPath()), first);
     }
 
     void lineEndsOfEveryKindAreRead()

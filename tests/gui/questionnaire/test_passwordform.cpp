@@ -1,0 +1,160 @@
+#include "questionnaire/ui/TPasswordForm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/WindowChecks.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/ScriptedPrompter.h"
+#include "questionnaire/core/TeacherPassword.h"
+
+using namespace examora;
+using examora::questionnaire::TeacherPassword;
+using examora::questionnaire::TPasswordForm;
+
+namespace {
+
+/** Shows the window as the teacher sees it; the scripted dialogs do not show it themselves. */
+bool showForm(TPasswordForm *form)
+{
+    form->show();
+    return QTest::qWaitForWindowExposed(form);
+}
+
+/** Types an entry into a field as the teacher does. */
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+/** The teacher-password window on its own, answered at the keyboard. */
+class TestPasswordForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { base::InterfaceTexts::applyEnglish(); }
+
+    void modeIsShownToTheTeacher_data()
+    {
+        QTest::addColumn<bool>("define");
+        QTest::newRow("no password yet: define mode") << true;
+        QTest::newRow("a password: check mode") << false;
+    }
+    void modeIsShownToTheTeacher()
+    {
+        QFETCH(bool, define);
+        base::ScriptedPrompter prompter;
+        TPasswordForm form;
+        bool shownDefine = false;
+        bool shownSecondField = false;
+        int headingInk = 0;
+        QStringList unnamed;
+        QStringList layout;
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(&form))
+                return int(QDialog::Rejected);
+            shownDefine = form.DefineLabel()->isVisible();
+            shownSecondField = form.Edit2()->isVisible() && form.Label2()->isVisible();
+            if (shownDefine)
+                headingInk = inkPixels(form.DefineLabel());
+            unnamed = controlsWithoutName(&form);
+            layout = layoutProblems(&form);
+            saveShot(&form, define ? QStringLiteral("password-define") : QStringLiteral("password-check"));
+            form.CancelBtn()->click();
+            return form.result();
+        });
+        QString stored = define ? QString() : TeacherPassword::define(QStringLiteral("Lehrer"));
+        QVERIFY(!form.CheckPassword(stored));
+        QCOMPARE(shownDefine, define);
+        QCOMPARE(shownSecondField, define);
+        if (define) {
+            QVERIFY(form.DefineLabel()->text().contains(QStringLiteral("new teacher password")));
+            QVERIFY(headingInk > 0);
+        }
+        QCOMPARE(form.height(), define ? TPasswordForm::DefineHeight : TPasswordForm::CheckHeight);
+        // Every control that takes the keyboard is announced by a name, and nothing is clipped or covered.
+        QCOMPARE(unnamed, QStringList());
+        QCOMPARE(layout, QStringList());
+        QAccessibleInterface *edit1 = QAccessible::queryAccessibleInterface(form.Edit1());
+        QVERIFY(edit1);
+        QCOMPARE(edit1->text(QAccessible::Name), QStringLiteral("Insert password please!"));
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void mismatchLetsTheTeacherTryAgain()
+    {
+        base::ScriptedPrompter prompter;
+        prompter.answers.enqueue(base::Button::Ok);
+        TPasswordForm form;
+        bool openAfterMismatch = false;
+        bool fieldsCleared = false;
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(&form))
+                return int(QDialog::Rejected);
+            type(form.Edit1(), "Lehrer");
+            type(form.Edit2(), "lehrer");
+            QTest::mouseClick(form.OK(), Qt::LeftButton);
+            // The mismatch is reported and the window stays for a second try, its fields empty.
+            openAfterMismatch = form.isVisible() && form.result() != QDialog::Accepted;
+            fieldsCleared = form.Edit1()->text().isEmpty() && form.Edit2()->text().isEmpty();
+            type(form.Edit1(), "Lehrer");
+            type(form.Edit2(), "Lehrer");
+            QTest::keyClick(form.Edit2(), Qt::Key_Return);
+            return form.result();
+        });
+        QString stored;
+        QVERIFY(form.CheckPassword(stored));
+        QVERIFY(openAfterMismatch);
+        QVERIFY(fieldsCleared);
+        QCOMPARE(prompter.beeps, QList<base::Beep>{base::Beep::Error});
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes[0].kind, base::BoxKind::Error);
+        QCOMPARE(prompter.boxes[0].text, QStringLiteral("You did not enter twice the same password!"));
+        QVERIFY(TeacherPassword::verify(stored, QStringLiteral("Lehrer")).ok);
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void cancelChangesNothing_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("escape"); // Escape instead of the Cancel button
+        QTest::newRow("define mode, Cancel") << QString() << false;
+        QTest::newRow("check mode, Cancel") << "503622" << false;
+        QTest::newRow("check mode, Escape") << "503622" << true;
+    }
+    void cancelChangesNothing()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, escape);
+        base::ScriptedPrompter prompter;
+        TPasswordForm form;
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(&form))
+                return int(QDialog::Accepted);
+            // Even the right password typed in is not used once the teacher cancels.
+            type(form.Edit1(), "abc");
+            type(form.Edit2(), "abc");
+            if (escape)
+                QTest::keyClick(form.Edit1(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(form.CancelBtn(), Qt::LeftButton);
+            return form.result();
+        });
+        const QString before = stored;
+        QVERIFY(!form.CheckPassword(stored));
+        QCOMPARE(stored, before);
+        QVERIFY(!form.isVisible());
+        QVERIFY(prompter.boxes.isEmpty());
+        QVERIFY(prompter.beeps.isEmpty());
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPasswordForm)
+#include "test_passwordform.moc"
