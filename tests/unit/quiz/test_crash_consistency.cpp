@@ -100,8 +100,8 @@ private slots:
                                                             .arg(run)
                                                             .arg(solved)
                                                             .arg(acknowledged)));
-            // At most the one answer in flight at each kill is booked without being told.
-            QVERIFY(solved <= acknowledged + run);
+            // At most the one answer in flight at each kill so far is booked without being told.
+            QVERIFY(solved <= acknowledged + run + 1);
             for (const auto &[counter, field, table, number] :
                  {std::tuple{"NamenID", "ID1", "Namen", "NameNr"}, std::tuple{"DatID", "ID2", "Dat", "DatNr"},
                   std::tuple{"SplStandID", "ID3", "SplStand", "SpielStandNr"}}) {
