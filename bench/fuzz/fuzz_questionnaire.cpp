@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const int count = q.questionCount();
     for (int k = 1; k <= count; ++k) {
-        const QString marker = q.line(Questionnaire::lineIndex(k, BlockLine::Marker));
+        const QString markerLine = q.line(Questionnaire::lineIndex(k, BlockLine::Marker));
         for (int choice = 0; choice < 4; ++choice)
-            (void)isCorrect(marker, choice);
+            (void)marker::isCorrect(markerLine, choice);
         (void)documentReference(fuzz::folder(), q.line(Questionnaire::lineIndex(k, BlockLine::Question)));
     }
     (void)specialFont(q.line(1), q.line(3));
