@@ -587,6 +587,27 @@ std::optional<QList<StateRow>> TrainingDb::wrongStates(qint64 datNr)
         {datNr}, stateFrom);
 }
 
+namespace {
+
+// The statistics' rows without SQLite's GROUP BY: its sorter took half the time on a large range, and
+// a question number is a small key that a map sums up directly. The results equal the grouped SQL.
+const char *const StatisticRowsHead = "SELECT\n"
+                                      " SP.FrageNo, SP.FrZeit IS NOT NULL, SP.FrZeit\n"
+                                      "FROM Namen N\n"
+                                      " INNER JOIN Dat D\n"
+                                      "   ON (N.NameNr = D.NameNr)\n"
+                                      "     INNER JOIN SplStand SP\n"
+                                      "       ON (D.DatNr = SP.DatNr)\n";
+
+struct TimeSum
+{
+    double sum = 0;
+    qint64 withTime = 0; // AVG leaves out rows without a time
+    qint64 rows = 0;
+};
+
+} // namespace
+
 QString TrainingDb::rankingSql()
 {
     return QStringLiteral("SELECT\n"
@@ -595,6 +616,17 @@ QString TrainingDb::rankingSql()
                           " INNER JOIN Dat D\n"
                           "   ON (N.NameNr = D.NameNr)\n") +
            QLatin1String(RankedExercises);
+}
+
+QString TrainingDb::questionTimeRowsSql()
+{
+    return QLatin1String(StatisticRowsHead) + QLatin1String(RankedExercises);
+}
+
+QString TrainingDb::wrongAnswerRowsSql()
+{
+    return QLatin1String(StatisticRowsHead) + QLatin1String(RankedExercises) +
+           QStringLiteral("   AND (+SP.falsch = 1)\n");
 }
 
 QString TrainingDb::questionTimesSql()
@@ -642,32 +674,11 @@ std::optional<QList<RankingRow>> TrainingDb::ranking(const QString &datei, const
     return rows;
 }
 
-namespace {
-
-// The statistics' rows without SQLite's GROUP BY: its sorter took half the time on a large range, and
-// a question number is a small key that a map sums up directly. The results equal the grouped SQL.
-const char *const StatisticRowsHead = "SELECT\n"
-                                      " SP.FrageNo, SP.FrZeit IS NOT NULL, SP.FrZeit\n"
-                                      "FROM Namen N\n"
-                                      " INNER JOIN Dat D\n"
-                                      "   ON (N.NameNr = D.NameNr)\n"
-                                      "     INNER JOIN SplStand SP\n"
-                                      "       ON (D.DatNr = SP.DatNr)\n";
-
-struct TimeSum
-{
-    double sum = 0;
-    qint64 withTime = 0; // AVG leaves out rows without a time
-    qint64 rows = 0;
-};
-
-} // namespace
-
 std::optional<QList<QuestionTimeRow>> TrainingDb::questionTimes(const QString &datei, const QDate &von,
                                                                 const QDate &bis)
 {
     std::map<qint64, TimeSum> sums;
-    const QString sql = QLatin1String(StatisticRowsHead) + QLatin1String(RankedExercises);
+    const QString sql = questionTimeRowsSql();
     const bool ok = run(Mode::Read, [&](Booking &b) {
         sums.clear();
         auto last = sums.end();
@@ -695,8 +706,7 @@ std::optional<QList<WrongCountRow>> TrainingDb::wrongAnswerCounts(const QString 
                                                                   const QDate &bis)
 {
     std::map<qint64, qint64> counts;
-    const QString sql =
-        QLatin1String(StatisticRowsHead) + QLatin1String(RankedExercises) + QStringLiteral("   AND (+SP.falsch = 1)\n");
+    const QString sql = wrongAnswerRowsSql();
     const bool ok = run(Mode::Read, [&](Booking &b) {
         counts.clear();
         return readRows(b, sql, {datei, dayStart(von), dayStart(bis)},

@@ -163,9 +163,14 @@ public:
     /** Per question number with at least one wrong row: the number of wrong rows. */
     std::optional<QList<WrongCountRow>> wrongAnswerCounts(const QString &datei, const QDate &von, const QDate &bis);
 
-    /** The SQL text of the ranking and statistics queries, with :datei, :von and :bis. The ranking's
-     *  rows are put in order by ranking() itself. */
+    /** The SQL that ranking(), questionTimes() and wrongAnswerCounts() run, with the file name and the
+     *  two date bounds bound in that order. The ranking's rows are put in order by ranking() itself;
+     *  the statistics read one row per state row and sum them per question number. */
     static QString rankingSql();
+    static QString questionTimeRowsSql();
+    static QString wrongAnswerRowsSql();
+    /** The statistics as grouped SQL, to which the sums above are equal: the reference that tests and
+     *  the benchmarks compare with. The program does not run them. */
     static QString questionTimesSql();
     static QString wrongAnswerCountsSql();
     /** How `Datum` and the date bounds are stored. */

@@ -1,4 +1,5 @@
 #include "TestPaths.h"
+#include "common/SqlConnection.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -34,40 +35,7 @@ Run runCli(const QStringList &args)
                QString::fromUtf8(p.readAllStandardError())};
 }
 
-/** The test's own connection to the database file, as another program would hold it. */
-class Connection
-{
-public:
-    explicit Connection(const QString &file) : m_name(QStringLiteral("test-%1").arg(++s_count))
-    {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(file);
-        m_db.open();
-    }
-    ~Connection()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        return q.exec(sql);
-    }
-    QString value(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        if (!q.exec(sql) || !q.next())
-            return QStringLiteral("(none)");
-        return q.value(0).toString();
-    }
-
-private:
-    static inline int s_count = 0;
-    QString m_name;
-    QSqlDatabase m_db;
-};
+using Connection = SqlConnection;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "base/core/ScriptedPrompter.h"
 #include "records/core/Schema.h"
 #include "records/core/TrainingDb.h"
+#include "common/SqlConnection.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -28,57 +29,7 @@ QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0)
     return QDateTime(QDate(y, m, d), QTime(h, min, s));
 }
 
-/** A second, independent SQLite connection to the same file: another program's view. */
-class OtherConnection
-{
-public:
-    explicit OtherConnection(const QString &file)
-        : m_name(QStringLiteral("other-%1").arg(reinterpret_cast<quintptr>(this)))
-    {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(file);
-        m_db.open();
-        exec(QStringLiteral("PRAGMA busy_timeout = 2000"));
-    }
-    ~OtherConnection()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        const bool ok = q.exec(sql);
-        if (!ok)
-            qWarning() << sql << q.lastError().text();
-        return ok;
-    }
-    /** The rows of a query, columns joined by "|". */
-    QStringList rows(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery q(m_db);
-        q.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values.at(i));
-        QStringList result;
-        if (!q.exec())
-            return {QStringLiteral("error: ") + q.lastError().text()};
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.record().count(); ++i)
-                fields.append(q.value(i).toString());
-            result.append(fields.join(u'|'));
-        }
-        return result;
-    }
-    QString value(const QString &sql) { return rows(sql).value(0); }
-
-private:
-    QString m_name;
-    QSqlDatabase m_db;
-};
+using OtherConnection = SqlConnection;
 
 /** Reads go straight through SQLite or through Qt's driver: both must give the same. */
 void addReadPaths()
@@ -770,9 +721,9 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("indexes");
         QTest::newRow("ranking") << TrainingDb::rankingSql() << QStringList{"DatRanking"};
-        QTest::newRow("question times") << TrainingDb::questionTimesSql()
+        QTest::newRow("question times") << TrainingDb::questionTimeRowsSql()
                                         << QStringList{"DatRanking", "SplStandStatistics"};
-        QTest::newRow("wrong answers") << TrainingDb::wrongAnswerCountsSql()
+        QTest::newRow("wrong answers") << TrainingDb::wrongAnswerRowsSql()
                                        << QStringList{"DatRanking", "SplStandStatistics"};
     }
     void resultQueriesUseTheCoveringIndexes()
