@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 /**
@@ -28,6 +29,9 @@ inline QStringList layoutProblems(QWidget *root)
             continue;
         if (qobject_cast<QLabel *>(w) || qobject_cast<QPushButton *>(w)) {
             QSize hint = w->sizeHint();
+            // A wrapping label needs the height of its lines at the width it has, not at its hint's width.
+            if (auto *l = qobject_cast<QLabel *>(w); l && l->wordWrap())
+                hint = QSize(qMin(hint.width(), w->width()), l->heightForWidth(w->width()));
             // A push button's hint holds the style's minimum width; what matters is its caption.
             if (auto *b = qobject_cast<QPushButton *>(w)) {
                 const QFontMetrics metrics(b->font());
@@ -54,13 +58,12 @@ inline QStringList layoutProblems(QWidget *root)
     return problems;
 }
 
-/** Saves a picture of the window into EXAMORA_SCREENSHOT_DIR, when that is set, to be looked at. */
-inline void saveShot(QWidget *w, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
-}
+/**
+ * Looks at the window as a person would: the test fails when the window draws nothing or when its named
+ * controls are clipped or cover each other. The picture is also saved into EXAMORA_SCREENSHOT_DIR,
+ * when that is set, to be looked at.
+ */
+inline void saveShot(QWidget *w, const QString &name);
 
 /**
  * How many pixels of area (the whole image when empty) differ clearly from the area's most common
@@ -114,7 +117,19 @@ inline QStringList controlsWithoutName(QWidget *root)
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
         const QString name = iface ? iface->text(QAccessible::Name).trimmed() : QString();
         if (name.isEmpty())
-            unnamed << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+            unnamed << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                  : w->objectName());
     }
     return unnamed;
+}
+
+inline void saveShot(QWidget *w, const QString &name)
+{
+    const QImage picture = w->grab().toImage();
+    const QString folder = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        picture.save(folder + u'/' + name + QStringLiteral(".png"));
+    QVERIFY2(inkPixels(picture) > 0, qPrintable(name + QStringLiteral(": the window draws nothing")));
+    const QStringList problems = layoutProblems(w);
+    QVERIFY2(problems.isEmpty(), qPrintable(name + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
 }
