@@ -31,6 +31,8 @@ for seed in "${seeds[@]}"; do
     [ -f "$seed" ] && cp -n "$seed" "$corpus"/ 2>/dev/null || true
 done
 export QT_QPA_PLATFORM=offscreen
+# Inputs are written as files and saved back: a memory file system keeps the disk's syncs out of it.
+[ -d /dev/shm ] && export TMPDIR="${TMPDIR:-/dev/shm}"
 # Qt keeps caches for the life of the process; they are not leaks of the parsers.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
