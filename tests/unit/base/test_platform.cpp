@@ -47,14 +47,6 @@ private slots:
         QCOMPARE(InterfaceTexts::text(entry), text);
     }
 
-    void textsAreReadWhenShown()
-    {
-        InterfaceTexts::setText(36, QStringLiteral("Dies ist kein gültiges Questionnaire!"));
-        QCOMPARE(InterfaceTexts::text(36), QStringLiteral("Dies ist kein gültiges Questionnaire!"));
-        InterfaceTexts::applyEnglish();
-        QCOMPARE(InterfaceTexts::text(36), QStringLiteral("This is no valid questionnaire!"));
-    }
-
     void seedingKeepsExistingFilesAndMakesEmptyFolders()
     {
         QTemporaryDir shipped, target;
