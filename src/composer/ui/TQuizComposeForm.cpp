@@ -37,6 +37,7 @@
 namespace examora::composer {
 
 using base::InterfaceTexts;
+namespace Text = base::Text;
 using base::setHint;
 using questionnaire::ReadResult;
 
@@ -384,49 +385,49 @@ void TQuizComposeForm::buildWindow()
 
 void TQuizComposeForm::applyTexts()
 {
-    m_TitelLabel->setText(text(41));
-    m_AutorLabel->setText(text(42));
-    m_Frage->setText(text(43));
-    setHint(m_FrageEdit, text(99));
+    m_TitelLabel->setText(text(Text::Title));
+    m_AutorLabel->setText(text(Text::Author));
+    m_Frage->setText(text(Text::Question));
+    setHint(m_FrageEdit, text(Text::QuestionHint));
     // The heading runs down beside the four answer fields, one letter a line.
-    m_AntwortenLabel->setText(text(44).split(u' ', Qt::SkipEmptyParts).join(u'\n'));
-    m_AntwortText->setText(text(45));
-    setHint(m_RichtigtxtEdit, text(57));
-    m_ErklaerungLabel->setText(text(46));
-    setHint(m_ErklaerungEdit, text(59));
-    m_AntwortLabel->setText(text(47));
-    m_FrageNo->setText(text(48));
-    setHint(m_SpinEdit1, text(103));
-    m_Reihenfolge->setText(text(51));
-    setHint(m_Reihenfolge, text(60));
-    m_GroupBox1->setTitle(text(52));
-    m_RadioButton5->setText(text(53));
-    setHint(m_RadioButton5, text(61));
+    m_AntwortenLabel->setText(text(Text::AnswerSpaced).split(u' ', Qt::SkipEmptyParts).join(u'\n'));
+    m_AntwortText->setText(text(Text::AnswerText));
+    setHint(m_RichtigtxtEdit, text(Text::AnswerTextHint));
+    m_ErklaerungLabel->setText(text(Text::Explanation));
+    setHint(m_ErklaerungEdit, text(Text::ExplanationHint));
+    m_AntwortLabel->setText(text(Text::Answer));
+    m_FrageNo->setText(text(Text::QuestionNo));
+    setHint(m_SpinEdit1, text(Text::ShortcutKeysHint));
+    m_Reihenfolge->setText(text(Text::MaintainOrder));
+    setHint(m_Reihenfolge, text(Text::OrderHint));
+    m_GroupBox1->setTitle(text(Text::CorrectLabel));
+    m_RadioButton5->setText(text(Text::NotButton));
+    setHint(m_RadioButton5, text(Text::NotMultipleChoiceHint));
     m_Multiple->setText(QStringLiteral("multiple choice"));
-    m_TipLabel->setText(text(56));
-    setHint(m_TipEdit, text(58));
+    m_TipLabel->setText(text(Text::HintCaption));
+    setHint(m_TipEdit, text(Text::HintHint));
     static const char *const letters[4] = {"&A", "&B", "&C", "&D"};
     for (int i = 0; i < 4; ++i)
         m_checkBoxes[i]->setText(QLatin1String(letters[i]));
 
-    setHint(m_ToolButton3, text(62));
-    setHint(m_OpenButton, text(63));
-    setHint(m_MergeButton, text(64));
-    setHint(m_ToolButton1, text(100));
-    setHint(m_ToolButton6, text(65));
-    setHint(m_SaveButton, text(66));
+    setHint(m_ToolButton3, text(Text::NewFile));
+    setHint(m_OpenButton, text(Text::OpenFile));
+    setHint(m_MergeButton, text(Text::MergeHint));
+    setHint(m_ToolButton1, text(Text::InterchangeHint));
+    setHint(m_ToolButton6, text(Text::SaveAs));
+    setHint(m_SaveButton, text(Text::Save));
     setHint(m_ToolButton31, QStringLiteral("Save and lock"));
-    setHint(m_ToolButton10, text(67));
-    setHint(m_ToolButton11, text(68));
-    setHint(m_ToolButton12, text(69));
-    setHint(m_ToolButton14, text(70));
-    setHint(m_FontComboBox, text(71));
-    setHint(m_ToolButton19, text(76));
-    setHint(m_deleteButton, text(107));
-    setHint(m_insertButton, text(108));
+    setHint(m_ToolButton10, text(Text::NormalFontHint));
+    setHint(m_ToolButton11, text(Text::GreekFontHint));
+    setHint(m_ToolButton12, text(Text::HebrewFontHint));
+    setHint(m_ToolButton14, text(Text::OwnFontHint));
+    setHint(m_FontComboBox, text(Text::SelectOwnFont));
+    setHint(m_ToolButton19, text(Text::Exit));
+    setHint(m_deleteButton, text(Text::DeleteQuestionHint));
+    setHint(m_insertButton, text(Text::InsertQuestionHint));
     setHint(m_ToolButton26, QStringLiteral("Insert unformatted text!"));
-    setHint(m_SpeedButton1, text(96));
-    setHint(m_SpeedButton2, text(95));
+    setHint(m_SpeedButton1, text(Text::LastQuestion));
+    setHint(m_SpeedButton2, text(Text::FirstQuestion));
     for (QAction *a : m_ToolBar1->actions() + m_ToolBar2->actions())
         if (a->text().isEmpty())
             a->setText(a->toolTip());
@@ -440,7 +441,7 @@ void TQuizComposeForm::applyTexts()
     // Controls without a caption of their own are announced by what they hold or by their hint.
     static const char *const answerLetters[4] = {"A", "B", "C", "D"};
     for (int i = 0; i < 4; ++i)
-        m_answerEdits[i]->setAccessibleName(text(47) + u' ' + QLatin1String(answerLetters[i]));
+        m_answerEdits[i]->setAccessibleName(text(Text::Answer) + u' ' + QLatin1String(answerLetters[i]));
     m_SpeedButton1->setAccessibleName(m_SpeedButton1->toolTip());
     m_SpeedButton2->setAccessibleName(m_SpeedButton2->toolTip());
     m_FontComboBox->setAccessibleName(m_FontComboBox->toolTip());
@@ -539,12 +540,12 @@ void TQuizComposeForm::PadLines(int q)
 
 void TQuizComposeForm::refreshCount()
 {
-    m_StaticText1->setText(text(50) + QString::number(m_doc.questionCount()));
+    m_StaticText1->setText(text(Text::NumberOfQuestions) + QString::number(m_doc.questionCount()));
 }
 
 void TQuizComposeForm::SetFileName()
 {
-    setWindowTitle(m_doc.shortName() + text(40));
+    setWindowTitle(m_doc.shortName() + text(Text::ComposeCaption));
 }
 
 void TQuizComposeForm::setNumberBoxSilently(int q)
@@ -683,7 +684,7 @@ bool TQuizComposeForm::AskToSaveChanges()
     // A questionnaire never saved has no file to name.
     const QString question =
         m_doc.isUntitled() ? QStringLiteral("The new questionnaire has not been saved yet. Do you want to save it?")
-                           : text(37) + m_doc.fileName() + text(38);
+                           : text(Text::TheFile) + m_doc.fileName() + text(Text::HasBeenChanged);
     const base::Button answer =
         base::Prompter::instance().ask(base::Beep::Question, base::BoxKind::Confirmation, question,
                                        base::Button::Yes | base::Button::No | base::Button::Cancel);
@@ -721,7 +722,7 @@ void TQuizComposeForm::FileOpen()
 {
     if (!AskToSaveChanges())
         return;
-    const std::optional<QString> path = base::Prompter::instance().openFile(fileRequest(text(63)));
+    const std::optional<QString> path = base::Prompter::instance().openFile(fileRequest(text(Text::OpenFile)));
     if (!path)
         return;
 
@@ -771,7 +772,7 @@ void TQuizComposeForm::FileOpen()
 void TQuizComposeForm::MergeButtonClick()
 {
     const std::optional<QString> path =
-        base::Prompter::instance().openFile(fileRequest(text(64).section(u'|', 0, 0).trimmed()));
+        base::Prompter::instance().openFile(fileRequest(text(Text::MergeHint).section(u'|', 0, 0).trimmed()));
     if (!path)
         return;
     const ReadResult result = m_doc.merge(*path);
@@ -793,7 +794,7 @@ void TQuizComposeForm::ToolButton1Click()
     StoreQuestion();
     m_doc.setTitle(m_TitelEdit->text());
     if (!m_doc.interchange()) {
-        base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, text(101));
+        base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, text(Text::CannotInterchange));
         return;
     }
     SetFileName();
@@ -908,7 +909,7 @@ bool TQuizComposeForm::FileSaveAs()
     if (!confirmFileCharacters())
         return false;
 
-    base::FileRequest request = fileRequest(text(65));
+    base::FileRequest request = fileRequest(text(Text::SaveAs));
     if (!m_doc.isUntitled()) {
         request.folder = m_doc.folder();
         request.fileName = m_doc.shortName();
@@ -917,9 +918,9 @@ bool TQuizComposeForm::FileSaveAs()
     const std::optional<QString> path = prompter.saveFile(request);
     if (!path)
         return false;
-    if (QFileInfo::exists(*path) &&
-        prompter.ask(base::Beep::Question, base::BoxKind::Confirmation, text(37) + *path + text(39),
-                     base::Button::Yes | base::Button::No) != base::Button::Yes)
+    if (QFileInfo::exists(*path) && prompter.ask(base::Beep::Question, base::BoxKind::Confirmation,
+                                                 text(Text::TheFile) + *path + text(Text::ExistsAlready),
+                                                 base::Button::Yes | base::Button::No) != base::Button::Yes)
         return false;
     if (!writeTo(*path))
         return false;

@@ -12,9 +12,6 @@ namespace examora::questionnaire {
 
 namespace {
 
-constexpr int TextCancel = 20;
-constexpr int TextNotTwiceTheSame = 54;
-constexpr int TextAuthorisationDenied = 55;
 const QString ForgotHint = QStringLiteral("If you forgot your password, press F1");
 
 constexpr int Width = 300;
@@ -65,7 +62,7 @@ TPasswordForm::TPasswordForm(QWidget *parent)
     m_OK->setDefault(true);
     m_OK->setAutoDefault(true);
     connect(m_OK, &QPushButton::clicked, this, &TPasswordForm::OKClick);
-    m_CancelBtn = new QPushButton(base::InterfaceTexts::text(TextCancel), this);
+    m_CancelBtn = new QPushButton(base::InterfaceTexts::text(base::Text::Cancel), this);
     m_CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     m_CancelBtn->setAutoDefault(false);
     connect(m_CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -100,7 +97,7 @@ void TPasswordForm::OKClick()
 {
     if (m_defineMode && m_Edit1->text() != m_Edit2->text()) {
         base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error,
-                                          base::InterfaceTexts::text(TextNotTwiceTheSame));
+                                          base::InterfaceTexts::text(base::Text::NotTwiceTheSame));
         // Another try without opening the window again; a typing slip is the usual cause.
         m_Edit1->clear();
         m_Edit2->clear();
@@ -129,7 +126,7 @@ bool TPasswordForm::CheckPassword(QString &stored)
     if (m_defineMode) {
         if (entry != m_Edit2->text()) {
             base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error,
-                                              base::InterfaceTexts::text(TextNotTwiceTheSame));
+                                              base::InterfaceTexts::text(base::Text::NotTwiceTheSame));
             return false;
         }
         // Two empty entries let the command through without defining a password.
@@ -139,7 +136,7 @@ bool TPasswordForm::CheckPassword(QString &stored)
     const TeacherPassword::Check check = TeacherPassword::verify(stored, entry);
     if (!check.ok) {
         base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error,
-                                          base::InterfaceTexts::text(TextAuthorisationDenied));
+                                          base::InterfaceTexts::text(base::Text::AuthorisationDenied));
         return false;
     }
     stored = check.upgradedStored;

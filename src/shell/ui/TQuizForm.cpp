@@ -42,6 +42,7 @@
 namespace examora::shell {
 
 using base::setHint;
+namespace Text = base::Text;
 
 namespace {
 
@@ -452,7 +453,7 @@ void TQuizForm::applyEnglishTexts()
     setHint(m_Tonein1, QStringLiteral("Sound"));
     m_Casesensitive1->setText(QStringLiteral("&Case sensitive"));
     setHint(m_Casesensitive1, QStringLiteral("Verify answers case sensitive"));
-    m_Timelimit1->setText(InterfaceTexts::text(133));
+    m_Timelimit1->setText(InterfaceTexts::text(Text::TimeLimit));
     setHint(m_Timelimit1, QStringLiteral("Observe time limit for this quiz!"));
     m_Allowskip1->setText(QStringLiteral("Allow skipping"));
     setHint(m_Allowskip1, QStringLiteral("Allow skipping to next question!"));
@@ -461,14 +462,14 @@ void TQuizForm::applyEnglishTexts()
     m_Nofeedback1->setText(QStringLiteral("No feedback"));
     setHint(m_Nofeedback1, QStringLiteral("Do not show, if answers are correct."));
     m_Noexpl1->setText(QStringLiteral("No explanations"));
-    setHint(m_Noexpl1, QStringLiteral("No more questions\"") + InterfaceTexts::text(90) + u'"');
+    setHint(m_Noexpl1, QStringLiteral("No more questions\"") + InterfaceTexts::text(Text::KnowMore) + u'"');
     m_NoResultstable1->setText(QStringLiteral("No results table"));
     setHint(m_NoResultstable1, QStringLiteral("Don't show results table!"));
     m_Mogelnverhindern1->setText(QStringLiteral("&Prevent cheating"));
     setHint(m_Mogelnverhindern1, QStringLiteral("Prevent cheating|Disables some menu items, which allow cheating."));
     m_AUTOIDNo1->setText(QStringLiteral("AUTO ID No"));
     // "Insert %.*s automatically!" filled with "ID Number?" less its last character.
-    const QString idNumber = InterfaceTexts::text(126);
+    const QString idNumber = InterfaceTexts::text(Text::IdNumber);
     setHint(m_AUTOIDNo1, QStringLiteral("Insert %1 automatically!").arg(idNumber.left(idNumber.size() - 1)));
     m_Eistellungen->setTitle(QStringLiteral("&Options"));
     m_M1->setText(m_Auswahl->title());
