@@ -49,6 +49,8 @@ public:
 
     /** The current group's character format may have changed. */
     void formatChanged() { m_charDirty = true; }
+    /** The font or colour table (or the default font) has changed: formats made so far are stale. */
+    void tablesChanged() { m_formats.clear(); }
 
     /** The text of a \pntext or \listtext group: shown only when the paragraph is drawn as no list. */
     void addListLabel(const QString &label) { m_listLabel += label; }

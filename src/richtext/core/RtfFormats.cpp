@@ -38,6 +38,12 @@ const QTextCharFormat &CharFormats::format(const CharState &chr)
     return slot.second;
 }
 
+void CharFormats::clear()
+{
+    m_formats.clear();
+    m_next = 0;
+}
+
 QTextCharFormat CharFormats::build(const CharState &chr) const
 {
     QTextCharFormat f;

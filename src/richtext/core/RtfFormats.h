@@ -25,6 +25,8 @@ public:
 
     /** The format of text with these properties; valid until the next call. */
     const QTextCharFormat &format(const CharState &chr);
+    /** Forgets the formats made so far, after a change to the tables they were made from. */
+    void clear();
 
 private:
     QTextCharFormat build(const CharState &chr) const;

@@ -379,6 +379,10 @@ void Reader::endDestination(const GroupState &closing)
     case Dest::FontTable:
         m_fonts.end();
         updateCodePage();
+        m_builder.tablesChanged();
+        return;
+    case Dest::ColorTable:
+        m_builder.tablesChanged();
         return;
     default:
         break;
@@ -418,7 +422,10 @@ void Reader::embeddedObject()
     // Embedded objects are kept as they are, shown as a placeholder of their size.
     const qsizetype start = m_state.groupStart;
     const Dest parent = m_state.dest;
-    skipGroup();
+    // One the input cuts off is dropped, like a cut-off picture: kept, its RTF would not balance.
+    if (!m_lexer.skipGroup())
+        return;
+    closeGroup();
     if (parent == Dest::Document)
         showPicture(m_pictures.object(m_lexer.since(start)));
 }
@@ -450,6 +457,7 @@ void Reader::fontWord(FontOp op, int value, WordParam param)
         break;
     case FontOp::DefaultFont:
         m_fonts.setDefaultFont(param.value);
+        m_builder.tablesChanged();
         break;
     case FontOp::Charset:
         if (m_state.dest == Dest::FontTable)
