@@ -86,7 +86,7 @@ private:
     bool m_starPending = false;
     int m_skipChars = 0;
     QByteArray m_pendingBytes; ///< double-byte text waiting for its trail bytes
-    QString m_capture;
+    QString m_capture;         ///< text of the level-text, \pn-text or list-label group being read
 
     FontTable m_fonts;
     ColorTable m_colors;
