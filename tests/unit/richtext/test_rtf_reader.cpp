@@ -13,6 +13,7 @@
 #include "DocumentDump.h"
 #include "TestPaths.h"
 #include "richtext/core/PlainText.h"
+#include "richtext/core/RtfWriter.h"
 #include "richtext/core/TextProperties.h"
 
 using namespace examora::richtext;
@@ -389,6 +390,10 @@ private slots:
         row("small capitals", R"(\scaps x)", "x", Char::Caps, int(QFont::SmallCaps));
         row("\\plain resets", R"(\b\i\fs40\f1\cf1 \plain x)", "x", Char::Size, 12.0);
         row("\\plain resets the font", R"(\f1\plain x)", "x", Char::Family, "Arial");
+        // Text written out before a table is read again must not lend its format to text after it.
+        row("colour table read again", R"(\cf1 a\par{\colortbl;\red0\green128\blue0;}x\par)", "x", Char::Foreground,
+            "#008000");
+        row("font table read again", R"(\f1 a\par{\fonttbl{\f1\froman Georgia;}}x\par)", "x", Char::Family, "Georgia");
 
         row("link", R"({\field{\*\fldinst HYPERLINK "http://example.com/a?b=1"}{\fldrslt text}})", "text", Char::Href,
             "http://example.com/a?b=1");
@@ -946,6 +951,29 @@ private slots:
         const RtfReadResult result = RtfReader::read(input, &doc);
         QVERIFY(result.ok());
         QVERIFY2(blockTexts(doc).contains(kept), qPrintable(blockTexts(doc).left(200)));
+    }
+
+    void cutOffPictureOrObjectIsDropped_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("picture") << QByteArray(R"({\rtf1 a{\pict\wmetafile8\picw2540\pich1270 0100)");
+        QTest::newRow("object") << QByteArray(R"({\rtf1 a{\object\objemb\objw1500\objh750{\*\objdata 0105)");
+        QTest::newRow("object cut off in binary data")
+            << QByteArray(R"({\rtf1 a{\object\objw1500\objh750{\*\objdata\bin99 01)");
+    }
+    void cutOffPictureOrObjectIsDropped()
+    {
+        // Kept, the group's unbalanced RTF would swallow everything written after it on saving.
+        QFETCH(QByteArray, input);
+        QTextDocument doc;
+        QVERIFY(!RtfReader::read(input, &doc).complete);
+        QVERIFY(images(doc).isEmpty());
+        QTextCursor cursor(&doc);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral(" typed"));
+        QTextDocument back;
+        QVERIFY(RtfReader::read(RtfWriter::write(doc), &back).complete);
+        QCOMPARE(back.toPlainText(), QStringLiteral("a typed"));
     }
 
     void truncationIsReported()
