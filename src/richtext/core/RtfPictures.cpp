@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include "RtfLexer.h"
 #include "RtfUnits.h"
 #include "TextProperties.h"
 
@@ -17,17 +18,6 @@ namespace {
 constexpr int kMaxPictureSide = 8000; // pixels shown
 constexpr int kPlaceholderSide = 400; // pixels drawn for a placeholder before scaling
 constexpr qsizetype kMaxPlaceholderPictures = 200;
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 QImage placeholderImage(int width, int height, const QString &label)
 {
@@ -107,7 +97,7 @@ void Pictures::word(PictOp op, int value, int param)
 void Pictures::addHex(std::string_view text)
 {
     for (const char c : text) {
-        const int v = hexValue(c);
+        const int v = lexer::hexValue(c);
         if (v < 0)
             continue;
         if (m_pict.pendingNibble < 0) {
