@@ -1,7 +1,6 @@
 #include "QuizEngine.h"
 
 #include "Explanation.h"
-#include "RecordReads.h"
 #include "QuizTexts.h"
 
 #include "base/core/Clock.h"
@@ -10,7 +9,6 @@
 #include "questionnaire/core/FileDialogs.h"
 #include "questionnaire/core/MarkerLine.h"
 #include "questionnaire/core/Questionnaire.h"
-#include "records/core/TrainingDb.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -22,7 +20,6 @@ using base::Beep;
 using base::BoxKind;
 using base::Button;
 using records::StateRow;
-using records::TrainingDb;
 
 namespace {
 
@@ -108,7 +105,7 @@ void QuizEngine::FormCreate()
 {
     m_lines.clear();
     m_quizFile.clear();
-    m_db = std::make_unique<TrainingDb>(base::Folders::databaseFolder());
+    m_db = std::make_unique<QuizRecords>(base::Folders::databaseFolder());
     ensureTables();
     m_view.showToSolve(0);
     m_view.showAnswered(0);
@@ -302,7 +299,7 @@ bool QuizEngine::establishExercise()
     std::optional<QList<KnownName>> known;
     {
         ModalCall modal(*this);
-        known = RecordReads(*m_db).knownNames();
+        known = m_db->knownNames();
     }
     if (!known || !proceed())
         return false;
@@ -426,7 +423,7 @@ bool QuizEngine::resumeExercise(qint64 nameNr, bool &resumed)
         std::optional<qint64> rows;
         {
             ModalCall modal(*this);
-            rows = RecordReads(*m_db).stateCount(exercise.DatNr);
+            rows = m_db->stateCount(exercise.DatNr);
         }
         if (!rows || !proceed())
             return false;
@@ -498,7 +495,7 @@ bool QuizEngine::firstState(qint64 frageNo, bool openOnly, std::optional<StateRo
     bool ok = false;
     {
         ModalCall modal(*this);
-        ok = RecordReads(*m_db).firstState(m_datNr, frageNo, openOnly, row);
+        ok = m_db->firstState(m_datNr, frageNo, openOnly, row);
     }
     return ok && proceed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnswerChecking.h"
+#include "QuizRecords.h"
 #include "QuizView.h"
 
 #include "base/core/MainServices.h"
@@ -17,10 +18,6 @@
 #include <optional>
 
 class QTimer;
-
-namespace examora::records {
-class TrainingDb;
-}
 
 namespace examora::quiz {
 
@@ -138,7 +135,6 @@ public:
 
     QTimer *Timer1() const { return m_timer; }
     bool clockRunning() const;
-    records::TrainingDb *trainingDb() const { return m_db.get(); }
 
 private:
     friend class ModalCall;
@@ -180,7 +176,7 @@ private:
 
     QuizView &m_view;
     base::MainServices &m_services;
-    std::unique_ptr<records::TrainingDb> m_db;
+    std::unique_ptr<QuizRecords> m_db;
     bool m_tablesReady = false;
     QTimer *m_timer = nullptr;
     std::optional<quint32> m_seed;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AnswerChecking.h"
-#include "RecordReads.h"
+#include "LearnerKey.h"
 
 #include <QDateTime>
 #include <QList>

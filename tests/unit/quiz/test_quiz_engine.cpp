@@ -13,6 +13,7 @@
 #include "base/core/ScriptedPrompter.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "quiz/core/QuizEngine.h"
+#include "quiz/core/QuizRecords.h"
 #include "quiz/core/QuizTexts.h"
 #include "quiz/core/StandaloneServices.h"
 #include "records/core/TrainingDb.h"
@@ -589,6 +590,65 @@ private slots:
         h.answerRight();
         QCOMPARE(e.Answered(), 1);
         QCOMPARE(h.exercise(e.exerciseNr()), QStringLiteral("1|0|5|0|0"));
+    }
+
+    void recordsTellTheLearnerWhatWentWrong()
+    {
+        // The records only return what happened; the quiz window's side says it, in the same order.
+        quiztest::ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        base::InterfaceTexts::applyEnglish();
+        QuizRecords records(folder.path() + "Tallyrix", records::LockPolicy{3, 0, 0});
+        QVERIFY(records.createMissingTables());
+        quiztest::Records other(folder.databaseFile());
+        bool releaseWhenAsked = false;
+        prompter.onBox = [&](const base::ScriptedPrompter::Box &box) {
+            if (box.buttons == base::Buttons(Button::Ok))
+                prompter.answers.prepend(Button::Ok);
+            if (releaseWhenAsked)
+                other.exec("ROLLBACK");
+        };
+
+        // A counter left behind its table: the number goes on after the highest, and that is said.
+        QVERIFY(other.exec("INSERT INTO Dat (DatNr, NameNr, A, F, fertig) VALUES (7, 1, 0, 0, 0)"));
+        const std::optional<records::ExerciseRow> exercise = records.newExercise(1, {1, 2}, records::Ranking::Ranked);
+        QVERIFY(exercise);
+        QCOMPARE(exercise->DatNr, 8);
+        QCOMPARE(prompter.beeps, QList<base::Beep>{base::Beep::Warning});
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Warning);
+        QVERIFY2(prompter.boxes.first().text.contains("DatID"), qPrintable(prompter.boxes.first().text));
+
+        // Another program holds the database: asked whether to try again; Cancel says nothing more.
+        prompter.boxes.clear();
+        prompter.beeps.clear();
+        QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+        prompter.answers.enqueue(Button::Cancel);
+        QVERIFY(!records.markWrong(1));
+        // Yes tries again, and the booking goes through once the lock is gone.
+        releaseWhenAsked = true;
+        prompter.answers.enqueue(Button::Yes);
+        QVERIFY(records.markWrong(1));
+        releaseWhenAsked = false;
+        QCOMPARE(prompter.beeps, (QList<base::Beep>{base::Beep::Error, base::Beep::Error}));
+        QCOMPARE(prompter.boxes.size(), 2);
+        for (const auto &box : prompter.boxes) {
+            QCOMPARE(box.kind, base::BoxKind::Warning);
+            QCOMPARE(box.text, QStringLiteral("Database is busy! Try again?"));
+            QCOMPARE(box.buttons, Button::Yes | Button::Cancel);
+        }
+        QCOMPARE(other.value("SELECT falsch FROM SplStand WHERE SpielStandNr = 1"), QStringLiteral("1"));
+
+        // The database refuses: its own message, after an error beep.
+        prompter.boxes.clear();
+        prompter.beeps.clear();
+        QVERIFY(other.exec("DROP TABLE SplStand"));
+        QVERIFY(!records.pendingStates(8));
+        QCOMPARE(prompter.beeps, QList<base::Beep>{base::Beep::Error});
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Error);
+        QCOMPARE(prompter.boxes.first().text, QStringLiteral("no such table: SplStand (1). "));
+        QVERIFY(prompter.unexpected.isEmpty());
     }
 
     void tickDuringABoxFinishesAfterIt_data()
