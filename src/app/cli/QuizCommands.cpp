@@ -285,6 +285,8 @@ int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStr
     // The terminal has one kind of window: the one asked for, whatever the settings say.
     services.options.noFeedback = noFeedback;
     services.openingFile = true;
+    if (seed)
+        services.seedMixing(*seed);
 
     QuizEngine engine(view, services);
     engine.setNoFeedback(noFeedback);

@@ -240,6 +240,28 @@ private slots:
         QCOMPARE(lines.value(13), skipping);
     }
 
+    void aSeedRepeatsTheMixedAnswers()
+    {
+        QList<Question> questions;
+        for (int k = 1; k <= 6; ++k)
+            questions << Question::choice(QStringLiteral("Question %1").arg(k),
+                                          {QStringLiteral("Right %1").arg(k), QStringLiteral("Wrong %1").arg(k),
+                                           QStringLiteral("Other %1").arg(k)},
+                                          "0");
+        // Each question: A, B, C in turn, so whichever place the right answer took, it is found.
+        const QString input = "Anna\n17\n" + QStringLiteral("A\nB\nC\n").repeated(6);
+        QStringList outputs;
+        for (int run = 0; run < 2; ++run) {
+            Terminal t;
+            t.settings({{39, "Mix Answers"}});
+            const Run r = t.quiz(t.write("Mixed.qze", quiztest::questionnaireLines(questions)), input);
+            QCOMPARE(r.exitCode, 0);
+            outputs << r.out;
+        }
+        QVERIFY2(outputs[0].contains(QRegularExpression("\nA: (Wrong|Other) ")), qPrintable(outputs[0]));
+        QCOMPARE(outputs[1], outputs[0]);
+    }
+
     void repetitionChosenByNumber()
     {
         Terminal t;

@@ -10,6 +10,7 @@
 #include "TestView.h"
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
+#include "base/core/Random.h"
 #include "base/core/ScriptedPrompter.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "quiz/core/QuizEngine.h"
@@ -120,6 +121,28 @@ private slots:
         }
         QCOMPARE(asked.mid(0, 4), (QList<int>{1, 2, 3, 4}));
         QCOMPARE(QSet<int>(asked.begin(), asked.end()).size(), 6);
+    }
+
+    void choosingLeavesTheProgramsRandomSourceAlone()
+    {
+        // The records draw their pauses on a busy database from the program's source, seeded with
+        // the process id mixed in so that programs started together do not knock in step: a quiz
+        // window with a fixed seed must not put every program back onto the same sequence.
+        base::Random::seed(4242);
+        QList<int> expected;
+        for (int i = 0; i < 8; ++i)
+            expected << base::Random::bounded(1000);
+        base::Random::seed(4242);
+
+        Harness h;
+        QuizEngine &e = h.start(h.folder.write("Seeded.qze", quiztest::simpleQuestions(5)), 1);
+        for (int n = 0; n < 3; ++n)
+            h.answerRight();
+        QCOMPARE(e.Answered(), 3);
+        QList<int> after;
+        for (int i = 0; i < 8; ++i)
+            after << base::Random::bounded(1000);
+        QCOMPARE(after, expected);
     }
 
     void skipBreaksTheOrderRuleAndBooksTime()
