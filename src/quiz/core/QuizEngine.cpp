@@ -379,7 +379,9 @@ void QuizEngine::PresentQuestion()
     }
     if (m_services.quizOptions().mixAnswers)
         m_services.mixAnswers(m_questionnaire.lines(), Questionnaire::lineIndex(k));
-    m_view.showQuestionTexts(m_questionnaire.lines(), Questionnaire::lineIndex(k));
+    // What each text says is decided here, so that every view judges and enables alike.
+    m_texts = QuestionTexts::resolve(m_quizFolder, m_questionnaire, k);
+    m_view.showQuestionTexts(m_texts);
     PrepareAnswers(k);
     m_phase = Phase::Waiting;
     m_timer->start();
@@ -451,7 +453,7 @@ void QuizEngine::PrepareAnswers(int k)
     } else {
         m_mode = AnswerMode::Choice;
     }
-    m_view.showAnswerMode(m_mode);
+    m_view.showAnswerMode(m_mode, m_texts.usableAnswers());
     m_answerText = m_questionnaire.answerText(k);
     m_hint = m_questionnaire.hint(k);
     m_explanation = m_questionnaire.explanation(k);
@@ -470,8 +472,8 @@ void QuizEngine::BitBtnClick(int button)
 {
     if (m_noFeedback || m_phase != Phase::Waiting || m_mode != AnswerMode::Choice || button < 0 || button > 3)
         return;
-    // A marked button ignores clicks; C and D are usable only when they have an answer.
-    if (m_marks[button] != ButtonMark::Letter || (button >= 2 && m_view.answerViewText(button).isEmpty()))
+    // A marked button ignores clicks; C and D are usable only when their answers say something.
+    if (m_marks[button] != ButtonMark::Letter || !m_texts.usableAnswers()[button])
         return;
     CheckChoice(QChar(u'0' + button), button);
 }
@@ -543,15 +545,14 @@ void QuizEngine::OKButtonClick()
 {
     if (m_phase != Phase::Waiting || m_mode != AnswerMode::Typed)
         return;
-    if (!m_services.quizOptions().caseSensitive) {
-        const QLocale locale = QLocale::system();
+    // Without case: the learner sees the answer lowered, and it is compared with the lowered texts.
+    const bool caseSensitive = m_services.quizOptions().caseSensitive;
+    const QLocale locale = QLocale::system();
+    if (!caseSensitive)
         m_view.setTypedAnswer(locale.toLower(m_view.typedAnswer()));
-        for (int i = 0; i < 4; ++i)
-            m_view.setAnswerViewText(i, locale.toLower(m_view.answerViewText(i)));
-    }
     QStringList answers;
     for (int i = 0; i < 4; ++i)
-        answers.append(m_view.answerViewText(i));
+        answers.append(caseSensitive ? m_texts.answer(i).text : locale.toLower(m_texts.answer(i).text));
     if (m_noFeedback) {
         submitOnce(m_view.typedAnswer().isEmpty() || !typedAnswerMatches(m_view.typedAnswer(), answers));
         return;

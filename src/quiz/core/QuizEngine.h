@@ -134,6 +134,8 @@ public:
     QString AnswerText() const { return m_answerText; }
     QString Hint() const { return m_hint; }
     QString Explanation() const { return m_explanation; }
+    /** The texts of the question on screen, as they are shown and judged. */
+    const QuestionTexts &texts() const { return m_texts; }
     ButtonMark mark(int button) const { return m_marks.at(button); }
     bool skipAllowed() const { return m_skipAllowed; }
     bool timeLimitEnabled() const { return m_limitEnabled; }
@@ -220,6 +222,7 @@ private:
     bool m_limitEnabled = false;
     records::StateRow m_currentState;
 
+    QuestionTexts m_texts;
     AnswerMode m_mode = AnswerMode::Choice;
     QString m_markerLine;
     int m_hits = 0;

@@ -214,6 +214,33 @@ private slots:
         QVERIFY(lines.contains("Score: 0"));
     }
 
+    void typedAnswersAreJudgedAgainstTheDocumentsText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("exercise");
+        QTest::newRow("the document's text") << "Venus"
+                                             << "1|0|100|1";
+        QTest::newRow("the document's name") << "Full.rtf"
+                                             << "1|1|0|1";
+    }
+    void typedAnswersAreJudgedAgainstTheDocumentsText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, exercise);
+        Terminal t;
+        // The answer line names a document: the window shows, and judges by, the text it holds.
+        const QString file =
+            t.write("Hot.qze", quiztest::questionnaireLines({Question::typed("Hottest planet?", {"Full.rtf"})}));
+        QDir().mkpath(QFileInfo(file).absolutePath() + "/rtfQuestions");
+        QVERIFY(writeBytes(QFileInfo(file).absolutePath() + "/rtfQuestions/Full.rtf", "{\\rtf1\\ansi Venus\\par}"));
+        // A wrong word first is a mistake; then the document's text solves the question.
+        const Run r = t.quiz(file, "Anna\n17\n" + typed + "\nVenus\n");
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        quiztest::Records records(t.databaseFile());
+        QCOMPARE(records.value("SELECT A, F, Score, fertig FROM Dat"), exercise);
+    }
+
     void skippingFollowsTheSettingsFile_data()
     {
         QTest::addColumn<QString>("skipping");

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -6,6 +7,7 @@
 #include <memory>
 
 #include "EngineHarness.h"
+#include "common/FileBytes.h"
 #include "QuizFixture.h"
 #include "TestView.h"
 #include "base/core/Clock.h"
@@ -184,9 +186,9 @@ private slots:
         Harness h;
         QuizEngine &e = h.start(h.folder.write("NoSkip.qze", quiztest::simpleQuestions(3)));
         QVERIFY(!h.view->skipEnabled);
-        const int shown = h.view->shownBases.size();
+        const int shown = h.view->shownQuestions.size();
         e.SkipButtonClick();
-        QCOMPARE(h.view->shownBases.size(), shown);
+        QCOMPARE(h.view->shownQuestions.size(), shown);
         QVERIFY(e.clockRunning());
     }
 
@@ -325,6 +327,63 @@ private slots:
             QCOMPARE(h.sounds().last(), QStringLiteral("No.wav"));
             QCOMPARE(h.states(e.exerciseNr()).first(), QStringLiteral("1|0|1|1"));
         }
+    }
+
+    void answersSayWhatTheirDocumentsHold_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("plain text") << "Venus"
+                                    << "Venus";
+        QTest::newRow("an RTF document") << "Full.rtf"
+                                         << "Venus";
+        QTest::newRow("its name in another case") << "full.RTF"
+                                                  << "Venus";
+        QTest::newRow("an RTF document without text") << "Empty.rtf"
+                                                      << "";
+        QTest::newRow("no RTF inside") << "Plain.rtf"
+                                       << "Venus, in plain words";
+        QTest::newRow("another kind of document") << "Chart.pdf"
+                                                  << "file:rtfQuestions/Chart.pdf";
+        QTest::newRow("an HTML line") << "<!--html--><b>Venus</b>"
+                                      << "<!--html--><b>Venus</b>";
+        QTest::newRow("a missing document") << "Gone.rtf"
+                                            << "Gone.rtf";
+    }
+    void answersSayWhatTheirDocumentsHold()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, says);
+        Harness h;
+        const QString documents = h.folder.quizFiles() + "rtfQuestions/";
+        QVERIFY(QDir().mkpath(documents));
+        QVERIFY(writeBytes(documents + "Full.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b Ve}nus\\par}"));
+        QVERIFY(writeBytes(documents + "Empty.rtf", "{\\rtf1\\ansi }"));
+        QVERIFY(writeBytes(documents + "Plain.rtf", "Venus, in plain words"));
+        QVERIFY(writeBytes(documents + "Chart.pdf", "%PDF-1.4"));
+        // The answer stands as C of a multiple-choice question, then as the only answer of a typed one.
+        QuizEngine &e = h.start(h.folder.write(
+            "Documents.qze", QList<Question>{Question::choice("Which?", {"Mars", "Jupiter", line}, "0").withOrder("C"),
+                                             Question::typed("Hottest planet?", {line})}));
+        QCOMPARE(h.view->shownQuestion(), 1);
+        QCOMPARE(e.texts().answer(2).line, line);
+        QCOMPARE(e.texts().answer(2).text, says);
+        QCOMPARE(h.view->answers[2], says);
+        // The button of an answer that says nothing cannot be used.
+        QCOMPARE(h.view->usable, (std::array<bool, 4>{true, true, !says.isEmpty(), false}));
+        e.BitBtnClick(2);
+        QCOMPARE(h.view->marks[2], says.isEmpty() ? ButtonMark::Letter : ButtonMark::Wrong);
+        e.BitBtnClick(0);
+
+        QCOMPARE(h.view->shownQuestion(), 2);
+        QCOMPARE(h.view->mode, AnswerMode::Typed);
+        if (says.isEmpty())
+            return;
+        h.view->typed = says;
+        e.OKButtonClick();
+        QCOMPARE(e.Answered(), 2);
+        QCOMPARE(h.exercise(e.exerciseNr()), QStringLiteral("2|1|0|50|1"));
+        QVERIFY(h.prompter.unexpected.isEmpty());
     }
 
     void showAnswerThenTypingIsAMistake()
