@@ -509,8 +509,7 @@ void QuizEngine::CheckChoice(QChar digit, int button)
         return;
     }
     resetButtons();
-    tell(Beep::None, BoxKind::Information, text(Text::Correct) + m_answerText);
-    if (!proceed())
+    if (!tell(Beep::None, BoxKind::Information, text(Text::Correct) + m_answerText))
         return;
     OfferExplanation();
     if (!proceed())
@@ -569,17 +568,14 @@ void QuizEngine::OKButtonClick()
         return;
     // Answer B filled: the question has alternatives, all of which are named.
     if (!m_questionnaire.answer(m_current + 1, 1).isEmpty()) {
-        tell(Beep::None, BoxKind::Information, text(Text::Yes) + m_solution + text(Text::IsCorrect));
-        if (!proceed())
+        if (!tell(Beep::None, BoxKind::Information, text(Text::Yes) + m_solution + text(Text::IsCorrect)))
             return;
         if (!m_answerText.isEmpty()) {
-            tell(Beep::None, BoxKind::Information, m_answerText);
-            if (!proceed())
+            if (!tell(Beep::None, BoxKind::Information, m_answerText))
                 return;
         }
     } else {
-        tell(Beep::None, BoxKind::Information, text(Text::Correct) + m_answerText);
-        if (!proceed())
+        if (!tell(Beep::None, BoxKind::Information, text(Text::Correct) + m_answerText))
             return;
     }
     OfferExplanation();
@@ -641,8 +637,7 @@ void QuizEngine::LoesungButtonClick()
 {
     if (m_phase != Phase::Waiting || m_mode != AnswerMode::Typed)
         return;
-    tell(Beep::None, BoxKind::Information, m_solution + text(Text::IsCorrect));
-    if (!proceed())
+    if (!tell(Beep::None, BoxKind::Information, m_solution + text(Text::IsCorrect)))
         return;
     if (!MarkWrong() || !proceed())
         return;
@@ -654,7 +649,6 @@ void QuizEngine::BitBtn5Click()
     if (m_phase != Phase::Waiting || m_hint.isEmpty())
         return;
     tell(Beep::None, BoxKind::Information, m_hint);
-    proceed();
 }
 
 void QuizEngine::UpdateGauge()

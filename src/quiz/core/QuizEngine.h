@@ -35,9 +35,10 @@ namespace examora::quiz {
  * any time: each does nothing unless the window is in a state where its control is usable.
  *
  * The parts: ExerciseSetup identifies the learner and gives the exercise to work, QuestionPicker
- * chooses the questions (its own random generator, the order rule, the pending counts), QuizRecords
- * books and tells the learner when the records refuse, and ModalCalls runs every call that may wait
- * for the learner.
+ * chooses the questions (its own random generator, the order rule, the pending counts), QuestionTexts
+ * says what a question's texts say (a document a line names is read for its text), QuizRecords books
+ * and tells the learner when the records refuse, and ModalCalls runs every call that may wait for
+ * the learner.
  *
  * The questionnaire is only read, never written: an empty question is dropped from the exercise,
  * not from the file, and question numbers never change.
