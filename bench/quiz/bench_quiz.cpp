@@ -54,14 +54,12 @@ public:
     void closeWindow() override {}
     void resetDisplay() override {}
     void showTitle(const QString &, const QString &, const QString &) override {}
-    void showQuestionTexts(const QStringList &lines, int b) override
+    void showQuestionTexts(const QuestionTexts &texts) override
     {
         for (int i = 0; i < 4; ++i)
-            answers[i] = lines.value(b + 1 + i);
+            answers[i] = texts.answer(i).text;
     }
-    QString answerViewText(int i) const override { return answers.at(i); }
-    void setAnswerViewText(int i, const QString &text) override { answers.at(i) = text; }
-    void showAnswerMode(AnswerMode) override {}
+    void showAnswerMode(AnswerMode, const std::array<bool, 4> &) override {}
     void markAnswerButton(int, ButtonMark) override {}
     void setHintEnabled(bool) override {}
     void setSkipEnabled(bool) override {}

@@ -73,15 +73,14 @@ public:
         if (!author.isEmpty())
             print(author);
     }
-    void showQuestionTexts(const QStringList &lines, int b) override
+    void showQuestionTexts(const quiz::QuestionTexts &texts) override
     {
-        m_question = lines.value(b);
+        // What the texts say: a document named by a line is printed as the text it holds.
+        m_question = texts.question().text;
         for (int i = 0; i < 4; ++i)
-            m_answers[i] = lines.value(b + 1 + i);
+            m_answers[i] = texts.answer(i).text;
     }
-    QString answerViewText(int i) const override { return m_answers.at(i); }
-    void setAnswerViewText(int i, const QString &text) override { m_answers.at(i) = text; }
-    void showAnswerMode(AnswerMode mode) override
+    void showAnswerMode(AnswerMode mode, const std::array<bool, 4> &) override
     {
         m_mode = mode;
         print(QString());
@@ -285,6 +284,8 @@ int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStr
     // The terminal has one kind of window: the one asked for, whatever the settings say.
     services.options.noFeedback = noFeedback;
     services.openingFile = true;
+    if (seed)
+        services.seedMixing(*seed);
 
     QuizEngine engine(view, services);
     engine.setNoFeedback(noFeedback);

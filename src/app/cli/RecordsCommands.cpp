@@ -1,7 +1,6 @@
 #include "Commands.h"
 
 #include "base/core/Folders.h"
-#include "base/core/ScriptedPrompter.h"
 #include "records/core/Schema.h"
 #include "records/core/TrainingDb.h"
 
@@ -36,6 +35,18 @@ QString databaseFolder(const QString &folder)
     return base::Folders::withSlash(path) + QStringLiteral("Tallyrix");
 }
 
+/** Says on stderr what the records have to say (a repaired counter, why a call failed); true when it succeeded.
+ *  Nobody is at the keyboard: a locked database is given up after the tries, not asked about. */
+template <typename Result> bool told(const Result &result, QTextStream &err)
+{
+    if (!result.notice().isEmpty())
+        err << result.notice() << '\n';
+    if (!result && !result.error().message.isEmpty())
+        err << result.error().message << '\n';
+    err.flush();
+    return result.ok();
+}
+
 std::optional<Counter> counterNamed(const QString &name)
 {
     for (const Counter c : {Counter::NamenID, Counter::DatID, Counter::SplStandID})
@@ -48,18 +59,10 @@ std::optional<Counter> counterNamed(const QString &name)
 
 int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    // Nobody is at the keyboard: every box goes to stderr and "Database is busy! Try again?" is
-    // answered Cancel, so a locked database ends the command instead of waiting forever.
-    base::ScriptedPrompter prompter;
-    prompter.onBox = [&err](const base::ScriptedPrompter::Box &box) {
-        err << box.text << '\n';
-        err.flush();
-    };
-
     const QString command = args.value(0);
     if (command == QLatin1String("init") && args.size() == 2) {
         TrainingDb db(databaseFolder(args.at(1)));
-        return db.createMissingTables() ? ExitSuccess : ExitFailure;
+        return told(db.createMissingTables(), err) ? ExitSuccess : ExitFailure;
     }
     if (command == QLatin1String("allocate") && args.size() == 4) {
         const std::optional<Counter> counter = counterNamed(args.at(2));
@@ -75,10 +78,10 @@ int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
         }
         // Like a quiz window: the tables are made ready before the first number is taken.
         TrainingDb db(databaseFolder(args.at(1)));
-        if (!db.createMissingTables())
+        if (!told(db.createMissingTables(), err))
             return ExitFailure;
-        const std::optional<qint64> last = db.AllocateId(*counter, n);
-        if (!last)
+        const records::Result<qint64> last = db.AllocateId(*counter, n);
+        if (!told(last, err))
             return ExitFailure;
         out << *last << '\n';
         return ExitSuccess;

@@ -1,16 +1,13 @@
 #include "QuizEngine.h"
 
+#include "ExerciseSetup.h"
 #include "Explanation.h"
-#include "RecordReads.h"
 #include "QuizTexts.h"
 
 #include "base/core/Clock.h"
 #include "base/core/Folders.h"
-#include "base/core/Random.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "questionnaire/core/MarkerLine.h"
-#include "questionnaire/core/Questionnaire.h"
-#include "records/core/TrainingDb.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -21,36 +18,22 @@ namespace examora::quiz {
 using base::Beep;
 using base::BoxKind;
 using base::Button;
+using questionnaire::Questionnaire;
 using records::StateRow;
-using records::TrainingDb;
 
-namespace {
-
-const QString ApplicationTitle = QStringLiteral("Examora");
-const QString DefaultName = QStringLiteral("XXX");
-const QString OrderKept = QStringLiteral("C");
-
-} // namespace
-
-/**
- * Marks the time the engine waits on something that runs the event loop (a box, a dialog, a
- * booking that may ask "Database is busy! Try again?"): a clock tick then must not finish the
- * exercise under the feet of the waiting handler.
- */
+/** One call that may wait for the learner, marked for as long as it lives (see ModalCalls). */
 class ModalCall
 {
 public:
-    explicit ModalCall(QuizEngine &engine) : m_engine(engine) { ++m_engine.m_modal; }
-    ~ModalCall() { --m_engine.m_modal; }
-    ModalCall(const ModalCall &) = delete;
-    ModalCall &operator=(const ModalCall &) = delete;
+    explicit ModalCall(QuizEngine &engine) : m_scope(engine.m_calls) {}
 
 private:
-    QuizEngine &m_engine;
+    ModalCalls::Scope m_scope;
 };
 
 QuizEngine::QuizEngine(QuizView &view, base::MainServices &services, QObject *parent)
-    : QObject(parent), m_view(view), m_services(services), m_timer(new QTimer(this))
+    : QObject(parent), m_view(view), m_services(services), m_timer(new QTimer(this)),
+      m_calls([this] { return proceed(); })
 {
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
@@ -69,23 +52,21 @@ void QuizEngine::playSound(const QString &path)
     m_services.playSoundFile(path);
 }
 
-void QuizEngine::tell(Beep beep, BoxKind kind, const QString &message)
+bool QuizEngine::tell(Beep beep, BoxKind kind, const QString &message)
 {
-    ModalCall modal(*this);
-    base::Prompter::instance().inform(beep, kind, message);
+    return m_calls([&] { base::Prompter::instance().inform(beep, kind, message); });
 }
 
 Button QuizEngine::ask(Beep beep, BoxKind kind, const QString &message, base::Buttons buttons)
 {
-    ModalCall modal(*this);
-    return base::Prompter::instance().ask(beep, kind, message, buttons);
+    return m_calls.only([&] { return base::Prompter::instance().ask(beep, kind, message, buttons); });
 }
 
 bool QuizEngine::proceed()
 {
     if (m_closeRequested || m_phase == Phase::Closed)
         return false;
-    if (m_modal == 0 && m_limitPending) {
+    if (!m_calls.waiting() && m_limitPending) {
         m_limitPending = false;
         reachTimeLimit();
         return false;
@@ -95,10 +76,8 @@ bool QuizEngine::proceed()
 
 bool QuizEngine::ensureTables()
 {
-    if (m_tablesReady)
-        return true;
-    ModalCall modal(*this);
-    m_tablesReady = m_db->createMissingTables();
+    if (!m_tablesReady)
+        m_tablesReady = m_calls.only([&] { return m_db->createMissingTables(); });
     return m_tablesReady;
 }
 
@@ -106,9 +85,9 @@ bool QuizEngine::ensureTables()
 
 void QuizEngine::FormCreate()
 {
-    m_lines.clear();
+    m_questionnaire.lines().clear();
     m_quizFile.clear();
-    m_db = std::make_unique<TrainingDb>(base::Folders::databaseFolder());
+    m_db = std::make_unique<QuizRecords>(base::Folders::databaseFolder());
     ensureTables();
     m_view.showToSolve(0);
     m_view.showAnswered(0);
@@ -160,11 +139,8 @@ void QuizEngine::ToolButton1Click()
     request.filter = questionnaire::quizFileFilter();
     request.filterIndex = m_services.quizFilterIndex();
     request.defaultExtensions = questionnaire::quizDefaultExtensions();
-    std::optional<QString> chosen;
-    {
-        ModalCall modal(*this);
-        chosen = base::Prompter::instance().openFile(request);
-    }
+    // Cancelled is an answer too: the question on screen goes on.
+    const std::optional<QString> chosen = m_calls.only([&] { return base::Prompter::instance().openFile(request); });
     if (!proceed())
         return;
     if (!chosen) {
@@ -195,7 +171,7 @@ void QuizEngine::LoadQuestionnaire()
     m_newExerciseNr = 0;
     m_current = -1;
     m_keepOrder = false;
-    m_pending.clear();
+    m_picker.clear();
     m_limitPending = false;
 
     // 1., 2.
@@ -216,26 +192,23 @@ void QuizEngine::LoadQuestionnaire()
     m_quizFolder = base::Folders::withSlash(file.absolutePath());
     m_quizParentFolder = base::Folders::withSlash(QFileInfo(file.absolutePath()).absolutePath());
 
-    // 5., 6. A package (".zip") is read like any other file until packages can be opened.
-    questionnaire::Questionnaire questionnaire;
-    const questionnaire::ReadResult read = questionnaire.read(m_quizFile);
+    // 5., 6. A package (".zip") is read like any other file until packages can be opened; a file
+    // that is refused leaves no lines.
+    const questionnaire::ReadResult read = m_questionnaire.read(m_quizFile);
     if (!read.ok()) {
-        m_lines.clear();
-        ModalCall modal(*this);
-        questionnaire::reportReadError(read);
+        m_calls.only([&] { questionnaire::reportReadError(read); });
         return;
     }
-    m_lines = questionnaire.lines();
 
     // 7.
     m_skipAllowed = options.allowSkipping;
     m_view.setSkipEnabled(m_skipAllowed);
-    m_view.showTitle(questionnaire.title(), questionnaire.author(), questionnaire.font());
+    m_view.showTitle(m_questionnaire.title(), m_questionnaire.author(), m_questionnaire.font());
 
     // 8.
     m_unranked = false;
-    m_questionCount = m_toSolve = questionnaire::Questionnaire::questionCount(m_lines);
-    base::Random::seed(m_seed ? *m_seed : quint32(base::Clock::instance().now().toMSecsSinceEpoch()));
+    m_questionCount = m_toSolve = m_questionnaire.questionCount();
+    m_picker.seed(m_seed ? *m_seed : quint32(base::Clock::instance().now().toMSecsSinceEpoch()));
     // Nothing to ask: no learner is asked for and nothing is written.
     if (m_questionCount == 0) {
         tell(Beep::Error, BoxKind::Error, text(Text::NoQuestion));
@@ -271,15 +244,12 @@ void QuizEngine::LoadQuestionnaire()
     const std::optional<QList<StateRow>> open = openRowsOrClose();
     if (!open)
         return;
-    m_pending = QList<int>(m_questionCount + 1, 0);
-    for (const StateRow &row : *open)
-        if (row.FrageNo >= 1 && row.FrageNo <= m_questionCount)
-            ++m_pending[row.FrageNo];
+    m_picker.count(m_questionnaire, *open);
 
     // 13.
     std::optional<StateRow> first;
-    if (m_lines.value(10) == OrderKept) {
-        if (!firstState(1, true, first)) {
+    if (const std::optional<int> opening = m_picker.opening()) {
+        if (!firstState(*opening + 1, true, first)) {
             closeWindow();
             return;
         }
@@ -294,175 +264,28 @@ void QuizEngine::LoadQuestionnaire()
     }
 
     // 14.
-    PresentQuestion(CurrentBase());
+    PresentQuestion();
 }
 
 bool QuizEngine::establishExercise()
 {
-    std::optional<QList<KnownName>> known;
-    {
-        ModalCall modal(*this);
-        known = RecordReads(*m_db).knownNames();
+    const QString fileName = QFileInfo(m_quizFile).fileName();
+    ExerciseSetup setup(*m_db, m_view, m_calls);
+    const std::optional<Exercise> exercise = setup.run(fileName, m_questionCount, m_noFeedback);
+    if (setup.learnerAsked()) {
+        m_playerKey = setup.playerKey();
+        m_quizFileName = fileName;
     }
-    if (!known || !proceed())
+    if (!exercise)
         return false;
-    {
-        ModalCall modal(*this);
-        m_playerKey = m_view.askPlayer(*known, DefaultName, QString());
-    }
-    if (!proceed())
-        return false;
-
-    m_quizFileName = QFileInfo(m_quizFile).fileName();
-    m_view.setCaption(m_quizFileName + QStringLiteral(" - ") + m_playerKey + QStringLiteral(" - ") + ApplicationTitle);
-
-    std::optional<QList<records::NameRow>> existing;
-    std::optional<records::NameRow> pair;
-    {
-        ModalCall modal(*this);
-        existing = m_db->findName(m_playerKey, m_quizFileName);
-        if (existing)
-            pair = existing->isEmpty() ? m_db->findOrCreateName(m_playerKey, m_quizFileName) : existing->first();
-    }
-    if (!pair || !proceed())
-        return false;
-    const bool newPair = existing->isEmpty();
-
-    bool resumed = false;
-    if (!resumeExercise(pair->NameNr, resumed))
-        return false;
-    if (resumed)
-        return true;
-
-    QList<qint64> frageNos;
-    records::Ranking ranking = records::Ranking::Ranked;
-    auto allQuestions = [&] {
-        for (int i = 1; i <= m_questionCount; ++i)
-            frageNos.append(i);
-    };
-    auto appendWrongOf = [&](qint64 datNr) {
-        std::optional<QList<StateRow>> wrong;
-        {
-            ModalCall modal(*this);
-            wrong = m_db->wrongStates(datNr);
-        }
-        if (!wrong)
-            return false;
-        for (const StateRow &row : *wrong)
-            frageNos.append(row.FrageNo);
-        return true;
-    };
-
-    if (newPair || m_noFeedback) {
-        allQuestions();
-    } else {
-        std::optional<QList<records::ExerciseRow>> candidates;
-        {
-            ModalCall modal(*this);
-            candidates = m_db->repetitionCandidates(pair->NameNr);
-        }
-        if (!candidates || !proceed())
-            return false;
-        QList<RepetitionEntry> entries;
-        for (const records::ExerciseRow &row : *candidates)
-            entries.append(RepetitionEntry{row.DatNr, row.F, row.Datum});
-        RepetitionChoice choice;
-        {
-            ModalCall modal(*this);
-            base::Prompter::instance().beep(Beep::Question);
-            choice = m_view.chooseRepetition(entries);
-        }
-        if (!proceed())
-            return false;
-        switch (choice.kind) {
-        case RepetitionChoice::Kind::NewExercise:
-            allQuestions();
-            break;
-        case RepetitionChoice::Kind::Exercise:
-            ranking = records::Ranking::Unranked;
-            if (!appendWrongOf(choice.DatNr) || !proceed())
-                return false;
-            break;
-        case RepetitionChoice::Kind::All:
-            ranking = records::Ranking::Unranked;
-            allQuestions();
-            for (const RepetitionEntry &entry : entries)
-                if (!appendWrongOf(entry.DatNr) || !proceed())
-                    return false;
-            break;
-        }
-    }
-
-    m_unranked = ranking == records::Ranking::Unranked;
-    m_answered = m_mistakes = m_elapsed = 0;
-    m_bookedZeit = 0;
-    m_toSolve = int(frageNos.size());
-    // An exercise without a single state row would only come back unfinished at every start:
-    // none is created (the caller reports that there is no question).
-    if (frageNos.isEmpty())
-        return true;
-    std::optional<records::ExerciseRow> exercise;
-    {
-        ModalCall modal(*this);
-        exercise = m_db->newExercise(pair->NameNr, frageNos, ranking);
-    }
-    if (!exercise || !proceed())
-        return false;
-    m_datNr = m_newExerciseNr = exercise->DatNr;
-    return true;
-}
-
-bool QuizEngine::resumeExercise(qint64 nameNr, bool &resumed)
-{
-    resumed = false;
-    std::optional<QList<records::ExerciseRow>> unfinished;
-    {
-        ModalCall modal(*this);
-        unfinished = m_db->unfinishedExercises(nameNr);
-    }
-    if (!unfinished || !proceed())
-        return false;
-    for (const records::ExerciseRow &exercise : *unfinished) {
-        std::optional<qint64> rows;
-        {
-            ModalCall modal(*this);
-            rows = RecordReads(*m_db).stateCount(exercise.DatNr);
-        }
-        if (!rows || !proceed())
-            return false;
-        // Left without a question it could never be finished, and would greet the learner with
-        // the same error at every start.
-        if (*rows == 0) {
-            bool deleted = false;
-            {
-                ModalCall modal(*this);
-                deleted = m_db->deleteExercise(exercise.DatNr);
-            }
-            if (!deleted || !proceed())
-                return false;
-            continue;
-        }
-        tell(Beep::None, BoxKind::Information, text(Text::Welcome) + shortDateLongTime(exercise.Datum));
-        if (!proceed())
-            return false;
-        bool dated = false;
-        {
-            ModalCall modal(*this);
-            dated = m_db->resumeExercise(exercise.DatNr);
-        }
-        if (!dated || !proceed())
-            return false;
-        m_answered = int(exercise.A);
-        m_mistakes = int(exercise.F);
-        m_elapsed = int(exercise.Zeit);
-        m_bookedZeit = exercise.Zeit;
-        m_toSolve = int(*rows);
-        // A repetition was marked when it was created; its number of rows says nothing.
-        m_unranked = exercise.Score < 0;
-        m_datNr = exercise.DatNr;
-        resumed = true;
-        return true;
-    }
+    m_unranked = exercise->unranked;
+    m_answered = exercise->answered;
+    m_mistakes = exercise->mistakes;
+    m_elapsed = exercise->elapsed;
+    m_bookedZeit = exercise->elapsed;
+    m_toSolve = exercise->toSolve;
+    m_datNr = exercise->datNr;
+    m_newExerciseNr = exercise->created ? exercise->datNr : 0;
     return true;
 }
 
@@ -480,27 +303,15 @@ bool QuizEngine::rowOfQuestion(qint64 frageNo, std::optional<StateRow> &row)
 
 std::optional<QList<StateRow>> QuizEngine::openRowsOrClose()
 {
-    std::optional<QList<StateRow>> open;
-    {
-        ModalCall modal(*this);
-        open = m_db->pendingStates(m_datNr);
-    }
-    if (!open || !proceed()) {
-        if (!m_closeRequested)
-            closeWindow();
-        return std::nullopt;
-    }
+    std::optional<QList<StateRow>> open = m_calls([&] { return m_db->pendingStates(m_datNr); });
+    if (!open && !m_closeRequested)
+        closeWindow();
     return open;
 }
 
 bool QuizEngine::firstState(qint64 frageNo, bool openOnly, std::optional<StateRow> &row)
 {
-    bool ok = false;
-    {
-        ModalCall modal(*this);
-        ok = RecordReads(*m_db).firstState(m_datNr, frageNo, openOnly, row);
-    }
-    return ok && proceed();
+    return m_calls([&] { return m_db->firstState(m_datNr, frageNo, openOnly, row); });
 }
 
 bool QuizEngine::PickNextQuestion()
@@ -512,35 +323,26 @@ bool QuizEngine::PickNextQuestion()
             return false;
         }
         // 2.
-        if (m_keepOrder && m_current >= 0 && m_current + 2 <= m_questionCount) {
-            std::optional<StateRow> next;
-            if (!firstState(m_current + 2, true, next)) {
+        if (const std::optional<int> next = m_picker.follower(m_current, m_keepOrder)) {
+            std::optional<StateRow> row;
+            if (!firstState(*next + 1, true, row)) {
                 if (!m_closeRequested)
                     closeWindow();
                 return false;
             }
-            if (next) {
-                m_currentState = *next;
-                ++m_current;
+            if (row) {
+                m_currentState = *row;
+                m_current = *next;
                 return true;
             }
         }
-        // 3.
-        int i = base::Random::bounded(m_questionCount);
-        int probes = 0;
-        while (m_pending.value(i + 1) <= 0) {
-            i = (i + 1) % m_questionCount;
-            if (++probes > m_questionCount + 1) {
-                trainingRecordError();
-                return false;
-            }
+        // 3., 4.
+        const std::optional<int> chosen = m_picker.draw();
+        if (!chosen) {
+            trainingRecordError();
+            return false;
         }
-        // 4. The earliest of the unbroken run of pending "C" questions that ends at the choice.
-        m_current = i;
-        while (i >= 0 && m_lines.value(10 * i + 10) == OrderKept && m_pending.value(i + 1) >= 1) {
-            m_current = i;
-            --i;
-        }
+        m_current = *chosen;
         // 5.
         std::optional<StateRow> row;
         if (!rowOfQuestion(m_current + 1, row)) {
@@ -552,7 +354,7 @@ bool QuizEngine::PickNextQuestion()
             m_currentState = *row;
             return true;
         }
-        --m_pending[m_current + 1];
+        m_picker.takeOne(m_current + 1);
     }
 }
 
@@ -560,26 +362,27 @@ void QuizEngine::trainingRecordError()
 {
     const Button answer =
         ask(Beep::Error, BoxKind::Error, text(Text::TrainingRecordError), Button::Ok | Button::Cancel);
-    if (answer == Button::Ok && m_datNr != 0) {
-        ModalCall modal(*this);
-        m_db->deleteExercise(m_datNr);
-    }
+    if (answer == Button::Ok && m_datNr != 0)
+        m_calls.only([&] { return m_db->deleteExercise(m_datNr); });
     closeWindow();
 }
 
-void QuizEngine::PresentQuestion(int b)
+void QuizEngine::PresentQuestion()
 {
     if (m_closeRequested)
         return;
-    m_keepOrder = m_lines.value(b + 6) == OrderKept;
-    if (m_lines.value(b).isEmpty()) {
+    const int k = m_current + 1;
+    m_keepOrder = m_questionnaire.keepsOrder(k);
+    if (m_questionnaire.question(k).isEmpty()) {
         removeEmptyQuestion();
         return;
     }
     if (m_services.quizOptions().mixAnswers)
-        m_services.mixAnswers(m_lines, b);
-    m_view.showQuestionTexts(m_lines, b);
-    PrepareAnswers(b);
+        m_services.mixAnswers(m_questionnaire.lines(), Questionnaire::lineIndex(k));
+    // What each text says is decided here, so that every view judges and enables alike.
+    m_texts = QuestionTexts::resolve(m_quizFolder, m_questionnaire, k);
+    m_view.showQuestionTexts(m_texts);
+    PrepareAnswers(k);
     m_phase = Phase::Waiting;
     m_timer->start();
 }
@@ -609,8 +412,7 @@ void QuizEngine::removeEmptyQuestion()
         ++removed;
     }
     m_toSolve -= removed;
-    if (frageNo < m_pending.size())
-        m_pending[frageNo] = 0;
+    m_picker.drop(frageNo);
     m_view.showToSolve(m_toSolve);
 
     if (m_toSolve <= 0) {
@@ -638,30 +440,30 @@ void QuizEngine::resetButtons()
     }
 }
 
-void QuizEngine::PrepareAnswers(int b)
+void QuizEngine::PrepareAnswers(int k)
 {
-    m_markerLine = m_lines.value(b + 5);
+    m_markerLine = m_questionnaire.marker(k);
     m_hits = 0;
     m_solution.clear();
     resetButtons();
     if (questionnaire::marker::isTyped(m_markerLine)) {
         m_mode = AnswerMode::Typed;
-        m_solution = solutionText(m_lines.value(b + 1), m_lines.value(b + 2), m_lines.value(b + 3),
-                                  m_lines.value(b + 4), text(Text::Or));
+        m_solution = solutionText(m_questionnaire.answer(k, 0), m_questionnaire.answer(k, 1),
+                                  m_questionnaire.answer(k, 2), m_questionnaire.answer(k, 3), text(Text::Or));
     } else {
         m_mode = AnswerMode::Choice;
     }
-    m_view.showAnswerMode(m_mode);
-    m_answerText = m_lines.value(b + 7);
-    m_hint = m_lines.value(b + 8);
-    m_explanation = m_lines.value(b + 9);
+    m_view.showAnswerMode(m_mode, m_texts.usableAnswers());
+    m_answerText = m_questionnaire.answerText(k);
+    m_hint = m_questionnaire.hint(k);
+    m_explanation = m_questionnaire.explanation(k);
     m_view.setHintEnabled(!m_hint.isEmpty());
 }
 
 void QuizEngine::nextQuestion()
 {
     if (PickNextQuestion() && m_answered != m_toSolve)
-        PresentQuestion(CurrentBase());
+        PresentQuestion();
 }
 
 // --- Answers ----------------------------------------------------------------------------------
@@ -670,8 +472,8 @@ void QuizEngine::BitBtnClick(int button)
 {
     if (m_noFeedback || m_phase != Phase::Waiting || m_mode != AnswerMode::Choice || button < 0 || button > 3)
         return;
-    // A marked button ignores clicks; C and D are usable only when they have an answer.
-    if (m_marks[button] != ButtonMark::Letter || (button >= 2 && m_view.answerViewText(button).isEmpty()))
+    // A marked button ignores clicks; C and D are usable only when their answers say something.
+    if (m_marks[button] != ButtonMark::Letter || !m_texts.usableAnswers()[button])
         return;
     CheckChoice(QChar(u'0' + button), button);
 }
@@ -707,8 +509,7 @@ void QuizEngine::CheckChoice(QChar digit, int button)
         return;
     }
     resetButtons();
-    tell(Beep::None, BoxKind::Information, text(Text::Correct) + m_answerText);
-    if (!proceed())
+    if (!tell(Beep::None, BoxKind::Information, text(Text::Correct) + m_answerText))
         return;
     OfferExplanation();
     if (!proceed())
@@ -743,15 +544,14 @@ void QuizEngine::OKButtonClick()
 {
     if (m_phase != Phase::Waiting || m_mode != AnswerMode::Typed)
         return;
-    if (!m_services.quizOptions().caseSensitive) {
-        const QLocale locale = QLocale::system();
+    // Without case: the learner sees the answer lowered, and it is compared with the lowered texts.
+    const bool caseSensitive = m_services.quizOptions().caseSensitive;
+    const QLocale locale = QLocale::system();
+    if (!caseSensitive)
         m_view.setTypedAnswer(locale.toLower(m_view.typedAnswer()));
-        for (int i = 0; i < 4; ++i)
-            m_view.setAnswerViewText(i, locale.toLower(m_view.answerViewText(i)));
-    }
     QStringList answers;
     for (int i = 0; i < 4; ++i)
-        answers.append(m_view.answerViewText(i));
+        answers.append(caseSensitive ? m_texts.answer(i).text : locale.toLower(m_texts.answer(i).text));
     if (m_noFeedback) {
         submitOnce(m_view.typedAnswer().isEmpty() || !typedAnswerMatches(m_view.typedAnswer(), answers));
         return;
@@ -766,19 +566,16 @@ void QuizEngine::OKButtonClick()
 
     if (!solveQuestion())
         return;
-    const int b = CurrentBase();
-    if (!m_lines.value(b + 2).isEmpty()) {
-        tell(Beep::None, BoxKind::Information, text(Text::Yes) + m_solution + text(Text::IsCorrect));
-        if (!proceed())
+    // Answer B filled: the question has alternatives, all of which are named.
+    if (!m_questionnaire.answer(m_current + 1, 1).isEmpty()) {
+        if (!tell(Beep::None, BoxKind::Information, text(Text::Yes) + m_solution + text(Text::IsCorrect)))
             return;
         if (!m_answerText.isEmpty()) {
-            tell(Beep::None, BoxKind::Information, m_answerText);
-            if (!proceed())
+            if (!tell(Beep::None, BoxKind::Information, m_answerText))
                 return;
         }
     } else {
-        tell(Beep::None, BoxKind::Information, text(Text::Correct) + m_answerText);
-        if (!proceed())
+        if (!tell(Beep::None, BoxKind::Information, text(Text::Correct) + m_answerText))
             return;
     }
     OfferExplanation();
@@ -840,8 +637,7 @@ void QuizEngine::LoesungButtonClick()
 {
     if (m_phase != Phase::Waiting || m_mode != AnswerMode::Typed)
         return;
-    tell(Beep::None, BoxKind::Information, m_solution + text(Text::IsCorrect));
-    if (!proceed())
+    if (!tell(Beep::None, BoxKind::Information, m_solution + text(Text::IsCorrect)))
         return;
     if (!MarkWrong() || !proceed())
         return;
@@ -853,7 +649,6 @@ void QuizEngine::BitBtn5Click()
     if (m_phase != Phase::Waiting || m_hint.isEmpty())
         return;
     tell(Beep::None, BoxKind::Information, m_hint);
-    proceed();
 }
 
 void QuizEngine::UpdateGauge()
@@ -871,11 +666,9 @@ void QuizEngine::OfferExplanation()
         return;
     const ExplanationTarget target = ExplanationTarget::resolve(m_quizFolder, m_explanation);
     switch (target.kind) {
-    case ExplanationTarget::Kind::Viewer: {
-        ModalCall modal(*this);
-        m_view.showDocument(target.path);
+    case ExplanationTarget::Kind::Viewer:
+        m_calls.only([&] { m_view.showDocument(target.path); });
         break;
-    }
     case ExplanationTarget::Kind::Desktop:
         m_view.openExternally(target.path);
         m_services.minimiseMainWindow();
@@ -900,17 +693,13 @@ bool QuizEngine::RecordSolved()
         return false;
     const bool wasWrong = row && row->falsch;
     const int mistakes = m_mistakes + (wasWrong ? 1 : 0);
-    bool ok = false;
-    {
-        ModalCall modal(*this);
-        // Without a row (deleted behind the window's back) the exercise's counters still count.
-        ok = m_db->questionSolved(m_datNr, records::Progress{m_answered, mistakes, m_elapsed},
-                                  row ? row->SpielStandNr : -1, m_elapsed - m_bookedZeit);
-    }
-    if (!ok)
+    // Without a row (deleted behind the window's back) the exercise's counters still count.
+    if (!m_calls.only([&] {
+            return m_db->questionSolved(m_datNr, records::Progress{m_answered, mistakes, m_elapsed},
+                                        row ? row->SpielStandNr : -1, m_elapsed - m_bookedZeit);
+        }))
         return false;
-    if (m_current + 1 < m_pending.size())
-        --m_pending[m_current + 1];
+    m_picker.takeOne(m_current + 1);
     m_mistakes = mistakes;
     if (!m_noFeedback)
         m_wasWrong = wasWrong;
@@ -920,8 +709,7 @@ bool QuizEngine::RecordSolved()
 
 bool QuizEngine::MarkWrong()
 {
-    ModalCall modal(*this);
-    if (!m_db->markWrong(m_currentState.SpielStandNr))
+    if (!m_calls.only([&] { return m_db->markWrong(m_currentState.SpielStandNr); }))
         return false;
     m_currentState.falsch = true;
     return true;
@@ -934,12 +722,10 @@ bool QuizEngine::BookQuestionTime()
     std::optional<StateRow> row;
     if (m_current >= 0 && !rowOfQuestion(m_current + 1, row))
         return false;
-    bool ok = false;
-    {
-        ModalCall modal(*this);
-        ok = m_db->bookTime(m_datNr, m_elapsed, row ? std::optional<qint64>(row->SpielStandNr) : std::nullopt,
-                            m_elapsed - m_bookedZeit);
-    }
+    const bool ok = m_calls.only([&] {
+        return m_db->bookTime(m_datNr, m_elapsed, row ? std::optional<qint64>(row->SpielStandNr) : std::nullopt,
+                              m_elapsed - m_bookedZeit);
+    });
     if (ok)
         m_bookedZeit = m_elapsed;
     return ok;
@@ -979,7 +765,7 @@ void QuizEngine::Timer1Timer()
     if (position < 100)
         return;
     m_timer->stop();
-    if (m_modal > 0)
+    if (m_calls.waiting())
         m_limitPending = true;
     else
         reachTimeLimit();
@@ -989,11 +775,7 @@ void QuizEngine::reachTimeLimit()
 {
     m_timer->stop();
     m_phase = Phase::Feedback;
-    std::optional<QList<StateRow>> open;
-    {
-        ModalCall modal(*this);
-        open = m_db->pendingStates(m_datNr);
-    }
+    const std::optional<QList<StateRow>> open = m_calls.only([&] { return m_db->pendingStates(m_datNr); });
     if (!open || m_closeRequested) {
         if (!m_closeRequested)
             closeWindow();
@@ -1001,11 +783,9 @@ void QuizEngine::reachTimeLimit()
     }
     const int n = int(open->size());
     const int limit = std::max(1, m_services.quizOptions().timeLimitMinutes);
-    bool ok = false;
-    {
-        ModalCall modal(*this);
-        ok = m_db->timeLimitReached(m_datNr, records::Progress{m_answered + n, m_mistakes + n, qint64(limit) * 60});
-    }
+    const bool ok = m_calls.only([&] {
+        return m_db->timeLimitReached(m_datNr, records::Progress{m_answered + n, m_mistakes + n, qint64(limit) * 60});
+    });
     if (!ok || m_closeRequested) {
         if (!m_closeRequested)
             closeWindow();
@@ -1023,12 +803,7 @@ void QuizEngine::FinishExercise()
     m_timer->stop();
     playSound(base::Folders::programFolder() + QStringLiteral("finished.wav"));
     const qint64 score = m_unranked ? -1 : scoreOf(m_answered, m_mistakes);
-    bool ok = false;
-    {
-        ModalCall modal(*this);
-        ok = m_db->finishExercise(m_datNr, score);
-    }
-    if (!ok) {
+    if (!m_calls.only([&] { return m_db->finishExercise(m_datNr, score); })) {
         // Left unfinished, the exercise is finished when the learner comes back.
         closeWindow();
         return;
@@ -1039,8 +814,7 @@ void QuizEngine::FinishExercise()
     if (m_unranked || options.noResultsTable || !m_services.hasResultsTable()) {
         tell(Beep::None, BoxKind::Information, text(Text::Congratulation));
     } else {
-        ModalCall modal(*this);
-        m_services.showResultsTable(m_quizFileName);
+        m_calls.only([&] { m_services.showResultsTable(m_quizFileName); });
     }
     closeWindow();
 }
@@ -1049,8 +823,7 @@ void QuizEngine::ToolButton4Click()
 {
     if (m_services.quizOptions().noResultsTable || !m_services.hasResultsTable())
         return;
-    ModalCall modal(*this);
-    m_services.showResultsTable(m_quizFileName);
+    m_calls.only([&] { m_services.showResultsTable(m_quizFileName); });
 }
 
 void QuizEngine::closeWindow()

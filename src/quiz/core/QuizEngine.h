@@ -1,10 +1,14 @@
 #pragma once
 
 #include "AnswerChecking.h"
+#include "ModalCalls.h"
+#include "QuestionPicker.h"
+#include "QuizRecords.h"
 #include "QuizView.h"
 
 #include "base/core/MainServices.h"
 #include "base/core/Prompter.h"
+#include "questionnaire/core/Questionnaire.h"
 #include "records/core/Rows.h"
 
 #include <QList>
@@ -18,10 +22,6 @@
 
 class QTimer;
 
-namespace examora::records {
-class TrainingDb;
-}
-
 namespace examora::quiz {
 
 /**
@@ -33,6 +33,12 @@ namespace examora::quiz {
  * one-second clock `Timer1`, and talks to the window only through a QuizView; messages go through
  * the process-wide prompter. Handlers are named after the window's controls and may be called at
  * any time: each does nothing unless the window is in a state where its control is usable.
+ *
+ * The parts: ExerciseSetup identifies the learner and gives the exercise to work, QuestionPicker
+ * chooses the questions (its own random generator, the order rule, the pending counts), QuestionTexts
+ * says what a question's texts say (a document a line names is read for its text), QuizRecords books
+ * and tells the learner when the records refuse, and ModalCalls runs every call that may wait for
+ * the learner.
  *
  * The questionnaire is only read, never written: an empty question is dropped from the exercise,
  * not from the file, and question numbers never change.
@@ -68,7 +74,7 @@ public:
     void setNoFeedback(bool on) { m_noFeedback = on; }
     bool noFeedback() const { return m_noFeedback; }
 
-    /** Fixes the seed the random choices take at every load (otherwise the clock's). */
+    /** Fixes the seed the choice of questions takes at every load (otherwise the clock's). */
     void setSeed(std::optional<quint32> seed) { m_seed = seed; }
 
     // The window's handlers.
@@ -101,7 +107,7 @@ public:
     QString QuizFileName() const { return m_quizFileName; }
     QString QuizFolder() const { return m_quizFolder; }
     QString QuizParentFolder() const { return m_quizParentFolder; }
-    const QStringList &Lines() const { return m_lines; }
+    const QStringList &Lines() const { return m_questionnaire.lines(); }
     QString PlayerKey() const { return m_playerKey; }
     int QuestionCount() const { return m_questionCount; }
     int ToSolve() const { return m_toSolve; }
@@ -109,9 +115,9 @@ public:
     int Mistakes() const { return m_mistakes; }
     int Elapsed() const { return m_elapsed; }
     int Current() const { return m_current; }
-    int CurrentBase() const { return 10 * m_current + 4; }
+    int CurrentBase() const { return questionnaire::Questionnaire::lineIndex(m_current + 1); }
     /** Open state rows per question number (index 0 unused). */
-    const QList<int> &Pending() const { return m_pending; }
+    const QList<int> &Pending() const { return m_picker.pending(); }
     bool Unranked() const { return m_unranked; }
     bool KeepOrder() const { return m_keepOrder; }
     bool WasWrong() const { return m_wasWrong; }
@@ -129,6 +135,8 @@ public:
     QString AnswerText() const { return m_answerText; }
     QString Hint() const { return m_hint; }
     QString Explanation() const { return m_explanation; }
+    /** The texts of the question on screen, as they are shown and judged. */
+    const QuestionTexts &texts() const { return m_texts; }
     ButtonMark mark(int button) const { return m_marks.at(button); }
     bool skipAllowed() const { return m_skipAllowed; }
     bool timeLimitEnabled() const { return m_limitEnabled; }
@@ -138,17 +146,16 @@ public:
 
     QTimer *Timer1() const { return m_timer; }
     bool clockRunning() const;
-    records::TrainingDb *trainingDb() const { return m_db.get(); }
 
 private:
     friend class ModalCall;
 
     void LoadQuestionnaire();
     bool establishExercise();
-    bool resumeExercise(qint64 nameNr, bool &resumed);
     bool PickNextQuestion();
-    void PresentQuestion(int b);
-    void PrepareAnswers(int b);
+    /** Presents the question `Current`. */
+    void PresentQuestion();
+    void PrepareAnswers(int k);
     void CheckChoice(QChar digit, int button);
     void submitOnce(bool wrong);
     bool solveQuestion();
@@ -175,19 +182,21 @@ private:
     bool ensureTables();
 
     void playSound(const QString &path);
-    void tell(base::Beep beep, base::BoxKind kind, const QString &text);
+    /** A box with its beep; true when the handler may go on afterwards. */
+    bool tell(base::Beep beep, base::BoxKind kind, const QString &text);
     base::Button ask(base::Beep beep, base::BoxKind kind, const QString &text, base::Buttons buttons);
 
     QuizView &m_view;
     base::MainServices &m_services;
-    std::unique_ptr<records::TrainingDb> m_db;
+    std::unique_ptr<QuizRecords> m_db;
     bool m_tablesReady = false;
     QTimer *m_timer = nullptr;
     std::optional<quint32> m_seed;
     bool m_noFeedback = false;
+    ModalCalls m_calls;
+    QuestionPicker m_picker;
 
     Phase m_phase = Phase::Empty;
-    int m_modal = 0;
     bool m_limitPending = false;
     bool m_closeRequested = false;
 
@@ -195,7 +204,7 @@ private:
     QString m_quizFileName;
     QString m_quizFolder;
     QString m_quizParentFolder;
-    QStringList m_lines;
+    questionnaire::Questionnaire m_questionnaire;
     QString m_playerKey;
     int m_questionCount = 0;
     int m_toSolve = 0;
@@ -205,7 +214,6 @@ private:
     /** `Zeit` of the exercise row as last written: a question's time is Elapsed minus this. */
     qint64 m_bookedZeit = 0;
     int m_current = -1;
-    QList<int> m_pending;
     bool m_unranked = false;
     qint64 m_datNr = 0;
     qint64 m_newExerciseNr = 0;
@@ -215,6 +223,7 @@ private:
     bool m_limitEnabled = false;
     records::StateRow m_currentState;
 
+    QuestionTexts m_texts;
     AnswerMode m_mode = AnswerMode::Choice;
     QString m_markerLine;
     int m_hits = 0;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "AnswerChecking.h"
-#include "RecordReads.h"
+#include "LearnerKey.h"
+#include "QuestionTexts.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <array>
 
 namespace examora::quiz {
 
@@ -43,9 +46,9 @@ enum class AnswerMode
 
 /**
  * The quiz window as the engine sees it: what it shows and what it asks the learner. The engine
- * decides; a view only draws and collects input (the desktop window, the terminal companion, and
- * the tests' small view). Message boxes do not pass through here: the engine shows them through the
- * process-wide prompter.
+ * decides, down to what an answer says and which buttons are usable; a view only draws and collects
+ * input (the desktop window, the terminal companion, and the tests' small view). Message boxes do not
+ * pass through here: the engine shows them through the process-wide prompter.
  */
 class QuizView
 {
@@ -61,14 +64,11 @@ public:
     virtual void resetDisplay() = 0;
     /** Title, author and the questionnaire's font line. */
     virtual void showTitle(const QString &title, const QString &author, const QString &font) = 0;
-    /** The question (line b) and answers A to D (lines b+1 to b+4). */
-    virtual void showQuestionTexts(const QStringList &lines, int b) = 0;
-    /** The text answer view i (0 = A) shows; a typed answer is compared with these. */
-    virtual QString answerViewText(int i) const = 0;
-    virtual void setAnswerViewText(int i, const QString &text) = 0;
-    /** Shows the controls of one answer mode and hides the other's; answer buttons C and D are
-     *  enabled only when their answer views show text. A typed question gets the focus in its field. */
-    virtual void showAnswerMode(AnswerMode mode) = 0;
+    /** The question and answers A to D: their lines, the documents those name, and what they say. */
+    virtual void showQuestionTexts(const QuestionTexts &texts) = 0;
+    /** Shows the controls of one answer mode and hides the other's; answer button i can be used as
+     *  usable[i] says. A typed question gets the focus in its field. */
+    virtual void showAnswerMode(AnswerMode mode, const std::array<bool, 4> &usable) = 0;
     virtual void markAnswerButton(int i, ButtonMark mark) = 0;
     virtual void setHintEnabled(bool enabled) = 0;
     virtual void setSkipEnabled(bool enabled) = 0;

@@ -37,7 +37,10 @@ QString StandaloneServices::answerSound(base::AnswerSound which) const
 
 bool StandaloneServices::mixAnswers(QStringList &lines, int b)
 {
-    return MixAnswers(lines, b);
+    if (!m_mixing)
+        return MixAnswers(lines, b);
+    return MixAnswers(lines, b,
+                      [this](int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(*m_mixing); });
 }
 
 } // namespace examora::quiz

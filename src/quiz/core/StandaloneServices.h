@@ -4,13 +4,17 @@
 
 #include <QStringList>
 
+#include <optional>
+#include <random>
+
 namespace examora::quiz {
 
 /**
  * The main window's services where there is no main window: the terminal companion runs a quiz
  * with the options of the program's settings file. Sounds are not played, only noted in
  * `playedSounds` (with the sound option on, as the main window would play them); there is no
- * results table and no window to step aside.
+ * results table and no window to step aside. Answers are mixed with the program's random source,
+ * or repeatably once seedMixing() was called.
  */
 class StandaloneServices : public base::MainServices
 {
@@ -34,11 +38,16 @@ public:
     QString startFile() const override { return startPath; }
     int quizFilterIndex() const override { return filterIndex; }
     bool mixAnswers(QStringList &lines, int b) override;
+    /** Mixes with a generator of its own from now on, so a fixed seed repeats the same answer order. */
+    void seedMixing(quint32 seed) { m_mixing.emplace(seed); }
     bool openInNoFeedbackWindow(const QString &) override { return false; }
     void minimiseMainWindow() override {}
     void restoreMainWindow() override {}
     bool hasResultsTable() const override { return false; }
     void showResultsTable(const QString &) override {}
+
+private:
+    std::optional<std::mt19937> m_mixing;
 };
 
 } // namespace examora::quiz

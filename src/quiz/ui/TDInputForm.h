@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "quiz/core/RecordReads.h"
+#include "quiz/core/LearnerKey.h"
 
 class QComboBox;
 class QLabel;

@@ -186,7 +186,7 @@ void TQuizMainForm::buildNoFeedbackControls()
     m_von->hide();
     m_Fragen->hide();
     qApp->installEventFilter(this);
-    showAnswerMode(AnswerMode::Choice);
+    showAnswerMode(AnswerMode::Choice, m_usable);
 }
 
 std::array<bool, 4> TQuizMainForm::selection() const
@@ -443,7 +443,7 @@ void TQuizMainForm::buildWindow()
     connect(m_SkipButton, &QPushButton::clicked, this, [this] { m_engine->SkipButtonClick(); });
 
     resetDisplay();
-    showAnswerMode(AnswerMode::Choice);
+    showAnswerMode(AnswerMode::Choice, m_usable);
 }
 
 void TQuizMainForm::applyTexts()
@@ -737,7 +737,7 @@ void TQuizMainForm::showTitle(const QString &title, const QString &author, const
     }
 }
 
-void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
+void TQuizMainForm::showQuestionTexts(const QuestionTexts &texts)
 {
     for (int i = 0; i < 5; ++i) {
         m_WebBrowser[i]->hide();
@@ -745,15 +745,14 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
         m_Zoom[i]->setEnabled(false);
         m_DocumentPath[i].clear();
     }
-    const QString quizFolder = m_engine->QuizFolder();
     for (int i = 0; i < 5; ++i) {
-        const QString line = lines.value(b + i);
+        const ShownText &shown = texts.texts[i];
+        const QString &line = shown.line;
         QTextEdit *view = textView(i);
         freshDocument(view);
         const bool symbol = i == 0 ? m_QuestionSymbol : m_AnswersSymbol;
-        QString shownText = line;
-        questionnaire::DocumentReference ref;
-        if (questionnaire::isHtmlLine(line)) {
+        questionnaire::DocumentReference ref = shown.document;
+        if (shown.html) {
             // The whole line, marker included, is the page.
             const QString folder = htmlFolder();
             const QString path = folder + HtmlFileNames[i];
@@ -761,8 +760,6 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
                 ref.kind = questionnaire::DocumentReference::Kind::Html;
                 ref.path = path;
             }
-        } else if (!line.isEmpty()) {
-            ref = questionnaire::documentReference(quizFolder, line);
         }
         m_DocumentPath[i] = ref.path;
         m_Zoom[i]->setEnabled(ref.kind != questionnaire::DocumentReference::Kind::None);
@@ -781,7 +778,6 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
             if (!richtext::RtfReader::read(bytes, view->document()).ok())
                 view->setPlainText(base::decode1252(bytes));
             showLinks(view->document());
-            shownText = view->toPlainText();
             break;
         }
         case questionnaire::DocumentReference::Kind::Html:
@@ -795,31 +791,16 @@ void TQuizMainForm::showQuestionTexts(const QStringList &lines, int b)
         case questionnaire::DocumentReference::Kind::Other:
             view->setHtml(QStringLiteral("<a href=\"%1\">%2</a>")
                               .arg(ref.linkText.toHtmlEscaped(), ref.linkText.toHtmlEscaped()));
-            shownText = ref.linkText;
             break;
         }
-        if (i > 0)
-            m_answerText[i - 1] = shownText;
     }
-    // The answers' text views follow the answer mode (showAnswerMode).
+    // The answers' text views and buttons follow the answer mode (showAnswerMode).
     m_FMemo->setVisible(!m_showsHtml[0]);
-    m_BitBtn[2]->setEnabled(!m_answerText[2].isEmpty());
-    m_BitBtn[3]->setEnabled(!m_answerText[3].isEmpty());
 }
 
-QString TQuizMainForm::answerViewText(int i) const
+void TQuizMainForm::showAnswerMode(AnswerMode mode, const std::array<bool, 4> &usable)
 {
-    return m_answerText.at(i);
-}
-
-void TQuizMainForm::setAnswerViewText(int i, const QString &text)
-{
-    m_answerText.at(i) = text;
-    showPlainText(m_Memo.at(i), m_AnswersSymbol ? symbolText(text) : text);
-}
-
-void TQuizMainForm::showAnswerMode(AnswerMode mode)
-{
+    m_usable = usable;
     const bool choice = mode == AnswerMode::Choice;
     for (int i = 0; i < 4; ++i) {
         m_BitBtn[i]->setVisible(choice);
@@ -827,10 +808,8 @@ void TQuizMainForm::showAnswerMode(AnswerMode mode)
         m_Zoom[i + 1]->setVisible(choice);
         m_WebBrowser[i + 1]->setVisible(choice && m_showsHtml[i + 1]);
     }
-    m_BitBtn[0]->setEnabled(true);
-    m_BitBtn[1]->setEnabled(true);
-    m_BitBtn[2]->setEnabled(!m_answerText[2].isEmpty());
-    m_BitBtn[3]->setEnabled(!m_answerText[3].isEmpty());
+    for (int i = 0; i < 4; ++i)
+        m_BitBtn[i]->setEnabled(usable[i]);
     m_AntwortEdit->setVisible(!choice);
     m_LoesungButton->setVisible(!choice);
     m_OKButton->setVisible(!choice);
@@ -839,7 +818,7 @@ void TQuizMainForm::showAnswerMode(AnswerMode mode)
             m_BitBtn[i]->hide();
             m_SpeedButton[i]->setChecked(false);
             m_SpeedButton[i]->setVisible(choice);
-            m_SpeedButton[i]->setEnabled(i < 2 || !m_answerText[i].isEmpty());
+            m_SpeedButton[i]->setEnabled(usable[i]);
         }
         m_SendButton->setVisible(choice);
     }

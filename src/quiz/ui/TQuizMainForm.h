@@ -63,10 +63,8 @@ public:
     void closeWindow() override;
     void resetDisplay() override;
     void showTitle(const QString &title, const QString &author, const QString &font) override;
-    void showQuestionTexts(const QStringList &lines, int b) override;
-    QString answerViewText(int i) const override;
-    void setAnswerViewText(int i, const QString &text) override;
-    void showAnswerMode(AnswerMode mode) override;
+    void showQuestionTexts(const QuestionTexts &texts) override;
+    void showAnswerMode(AnswerMode mode, const std::array<bool, 4> &usable) override;
     void markAnswerButton(int i, ButtonMark mark) override;
     void setHintEnabled(bool enabled) override;
     void setSkipEnabled(bool enabled) override;
@@ -155,9 +153,8 @@ private:
     std::array<richtext::HtmlView *, 5> m_WebBrowser{};
     std::array<QString, 5> m_DocumentPath;
     std::array<bool, 5> m_showsHtml{};
-    /** What the answer views hold for the engine: the lines themselves, even when the Symbol
-     *  font shows them as Greek letters. */
-    std::array<QString, 4> m_answerText;
+    /** Which answer buttons the engine lets the learner use. */
+    std::array<bool, 4> m_usable{true, true, false, false};
     bool m_QuestionSymbol = false;
     bool m_AnswersSymbol = false;
     bool m_releasingSpeedButton1 = false;

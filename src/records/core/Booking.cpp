@@ -24,7 +24,7 @@ bool isLockError(const QSqlError &error)
     return ok && (code == SqliteBusy || code == SqliteLocked);
 }
 
-/** The engine's own message followed by its code, as the user is shown it. */
+/** The engine's own message followed by its code, as the user is to read it. */
 QString engineMessage(const QSqlError &error)
 {
     QString text = error.databaseText();

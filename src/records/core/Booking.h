@@ -42,7 +42,7 @@ public:
      *  its first row, or nullptr when it failed. Read it to the end before the next statement. */
     QSqlQuery *select(const QString &sql, const QVariantList &values = {});
 
-    /** Ends the booking with this message, shown as an engine error. Returns false for chaining. */
+    /** Ends the booking with this message, the error the call returns. Returns false for chaining. */
     bool fail(const QString &message);
 
     Failure failure() const { return m_failure; }

@@ -31,7 +31,7 @@ public:
     {
         bool ok = true;
         bool busy = false; ///< another connection holds the lock
-        QString message;   ///< the engine's message and code, as the user is shown it
+        QString message;   ///< the engine's message and code, as the user is to read it
     };
 
     /** A reader for db's open connection, or nullptr when it cannot be used. */

@@ -5,7 +5,6 @@
 #include "Schema.h"
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
-#include "base/core/Prompter.h"
 #include "base/core/Random.h"
 
 #include <QDir>
@@ -17,11 +16,7 @@
 
 namespace examora::records {
 
-using base::Beep;
-using base::BoxKind;
-using base::Button;
 using base::InterfaceTexts;
-using base::Prompter;
 
 namespace {
 
@@ -125,18 +120,16 @@ bool TrainingDb::isOpen() const
     return m_db.isOpen();
 }
 
-bool TrainingDb::open()
+Result<void> TrainingDb::open()
 {
     if (m_db.isOpen())
-        return true;
-    if (!QDir().mkpath(m_folder)) {
-        report(InterfaceTexts::text(InterfaceTexts::CannotCreateDirectory));
-        return false;
-    }
+        return Result<void>();
+    if (!QDir().mkpath(m_folder))
+        return RecordsError{RecordsError::Kind::Engine, InterfaceTexts::text(InterfaceTexts::CannotCreateDirectory)};
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
-        report(error.databaseText() + QStringLiteral(" (") + error.nativeErrorCode() + QStringLiteral("). "));
-        return false;
+        return RecordsError{RecordsError::Kind::Engine, error.databaseText() + QStringLiteral(" (") +
+                                                            error.nativeErrorCode() + QStringLiteral("). ")};
     }
     QSqlQuery pragma(m_db);
     pragma.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(std::max(0, m_policy.busyTimeoutMs)));
@@ -151,7 +144,7 @@ bool TrainingDb::open()
     pragma.finish();
     if (m_directWanted)
         m_direct = DirectReader::attach(m_db);
-    return true;
+    return Result<void>();
 }
 
 void TrainingDb::setDirectReading(bool on)
@@ -163,10 +156,10 @@ void TrainingDb::setDirectReading(bool on)
         m_direct = DirectReader::attach(m_db);
 }
 
-bool TrainingDb::createMissingTables()
+Result<void> TrainingDb::createMissingTables()
 {
-    if (!open())
-        return false;
+    if (Result<void> opened = open(); !opened)
+        return opened;
     const QList<TableDefinition> definitions = Schema::tables(m_db.driverName());
     auto allPresent = [&](const QStringList &existing) {
         return std::all_of(definitions.begin(), definitions.end(),
@@ -187,7 +180,7 @@ bool TrainingDb::createMissingTables()
     };
     // Usually everything is there: no need to take the write lock then.
     if (allPresent(m_db.tables()) && indexesPresent())
-        return true;
+        return Result<void>();
     return run(Mode::Write, [&](Booking &b) {
         // Under the write lock nobody else can be creating them now.
         const QStringList existing = m_db.tables();
@@ -211,15 +204,15 @@ bool TrainingDb::createMissingTables()
     });
 }
 
-bool TrainingDb::runBooking(const std::function<bool(Booking &)> &work)
+Result<void> TrainingDb::runBooking(const std::function<bool(Booking &)> &work)
 {
     return run(Mode::Write, work);
 }
 
-bool TrainingDb::run(Mode mode, const std::function<bool(Booking &)> &work)
+Result<void> TrainingDb::run(Mode mode, const std::function<bool(Booking &)> &work)
 {
-    if (!open())
-        return false;
+    if (Result<void> opened = open(); !opened)
+        return opened;
     const int tries = std::max(1, m_policy.tries);
     for (;;) {
         m_lastAttempts = 0;
@@ -231,24 +224,13 @@ bool TrainingDb::run(Mode mode, const std::function<bool(Booking &)> &work)
             ++m_lastAttempts;
             Booking booking(*this);
             const Booking::Failure failure = attempt(mode, work, booking);
-            if (failure == Booking::Failure::None) {
-                if (!booking.notice().isEmpty()) {
-                    m_lastNotice = booking.notice();
-                    Prompter::instance().inform(Beep::Warning, BoxKind::Warning, booking.notice());
-                }
-                return true;
-            }
-            if (failure == Booking::Failure::Error) {
-                report(booking.message());
-                return false;
-            }
+            if (failure == Booking::Failure::None)
+                return Result<void>(booking.notice());
+            if (failure == Booking::Failure::Error)
+                return RecordsError{RecordsError::Kind::Engine, booking.message()};
         }
-        const QString text = InterfaceTexts::text(InterfaceTexts::DatabaseBusyTryAgain);
-        if (Prompter::instance().ask(Beep::Error, BoxKind::Warning, text, Button::Yes | Button::Cancel) !=
-            Button::Yes) {
-            m_lastError = text;
-            return false;
-        }
+        if (!m_busyQuestion || !m_busyQuestion())
+            return RecordsError{RecordsError::Kind::Busy, InterfaceTexts::text(InterfaceTexts::DatabaseBusyTryAgain)};
     }
 }
 
@@ -297,13 +279,6 @@ QSqlQuery *TrainingDb::statement(const QString &sql, QSqlError &error)
     return m_statements.emplace(sql, std::move(q)).first->second.get();
 }
 
-void TrainingDb::report(const QString &message)
-{
-    m_lastError = message;
-    if (!message.isEmpty())
-        Prompter::instance().inform(Beep::Error, BoxKind::Error, message);
-}
-
 bool TrainingDb::readRows(Booking &booking, const QString &sql, const QVariantList &values,
                           const std::function<void(const RowReader &)> &each)
 {
@@ -323,60 +298,55 @@ bool TrainingDb::readRows(Booking &booking, const QString &sql, const QVariantLi
 }
 
 template <typename Row>
-std::optional<QList<Row>> TrainingDb::fetch(const QString &sql, const QVariantList &values,
-                                            Row (*convert)(const RowReader &))
+Result<QList<Row>> TrainingDb::fetch(const QString &sql, const QVariantList &values, Row (*convert)(const RowReader &))
 {
     QList<Row> rows;
-    const bool ok = run(Mode::Read, [&](Booking &b) {
+    const Result<void> done = run(Mode::Read, [&](Booking &b) {
         rows.clear();
         return readRows(b, sql, values, [&](const RowReader &r) { rows.append(convert(r)); });
     });
-    if (!ok)
-        return std::nullopt;
-    return rows;
+    return done.with(std::move(rows));
 }
 
-std::optional<qint64> TrainingDb::AllocateId(Counter counter, qint64 n)
+Result<qint64> TrainingDb::AllocateId(Counter counter, qint64 n)
 {
     qint64 last = 0;
-    const bool ok = runBooking([&](Booking &b) {
+    const Result<void> done = runBooking([&](Booking &b) {
         const std::optional<qint64> id = b.allocateId(counter, n);
         if (id)
             last = *id;
         return id.has_value();
     });
-    if (!ok)
-        return std::nullopt;
-    return last;
+    return done.with(last);
 }
 
-std::optional<qint64> TrainingDb::counterValue(Counter counter)
+Result<qint64> TrainingDb::counterValue(Counter counter)
 {
     const auto values =
         fetch<qint64>(QStringLiteral("SELECT %1 FROM %2").arg(Schema::fieldName(counter), Schema::tableName(counter)),
                       {}, counterFrom);
     if (!values)
-        return std::nullopt;
-    if (values->size() != 1) {
-        report(QStringLiteral("%1 holds %2 rows instead of one. ").arg(Schema::tableName(counter)).arg(values->size()));
-        return std::nullopt;
-    }
+        return values.error();
+    if (values->size() != 1)
+        return RecordsError{
+            RecordsError::Kind::Engine,
+            QStringLiteral("%1 holds %2 rows instead of one. ").arg(Schema::tableName(counter)).arg(values->size())};
     return values->first();
 }
 
-std::optional<NameRow> TrainingDb::findOrCreateName(const QString &name, const QString &datei)
+Result<NameRow> TrainingDb::findOrCreateName(const QString &name, const QString &datei)
 {
     const QString findSql =
         QStringLiteral("SELECT %1 FROM Namen WHERE Datei = ? AND Name = ? ORDER BY NameNr").arg(NameColumns);
     // Most learners are known already: look without the write lock first.
     const auto known = fetch<NameRow>(findSql, {datei, name}, nameFrom);
     if (!known)
-        return std::nullopt;
+        return known.error();
     if (!known->isEmpty())
         return known->first();
 
     NameRow row;
-    const bool ok = runBooking([&](Booking &b) {
+    const Result<void> done = runBooking([&](Booking &b) {
         // Another program may have added the learner since the look above.
         QList<NameRow> found;
         if (!readRows(b, findSql, {datei, name}, [&](const RowReader &r) { found.append(nameFrom(r)); }))
@@ -392,15 +362,13 @@ std::optional<NameRow> TrainingDb::findOrCreateName(const QString &name, const Q
         return b.exec(QStringLiteral("INSERT INTO Namen (NameNr, Name, Datei) VALUES (?, ?, ?)"),
                       {row.NameNr, row.Name, row.Datei});
     });
-    if (!ok)
-        return std::nullopt;
-    return row;
+    return done.with(row);
 }
 
-std::optional<ExerciseRow> TrainingDb::newExercise(qint64 nameNr, const QList<qint64> &frageNos, Ranking ranking)
+Result<ExerciseRow> TrainingDb::newExercise(qint64 nameNr, const QList<qint64> &frageNos, Ranking ranking)
 {
     ExerciseRow row;
-    const bool ok = runBooking([&](Booking &b) {
+    const Result<void> done = runBooking([&](Booking &b) {
         const std::optional<qint64> datNr = b.allocateId(Counter::DatID, 1);
         if (!datNr)
             return false;
@@ -424,26 +392,24 @@ std::optional<ExerciseRow> TrainingDb::newExercise(qint64 nameNr, const QList<qi
         }
         return true;
     });
-    if (!ok)
-        return std::nullopt;
-    return row;
+    return done.with(row);
 }
 
-bool TrainingDb::resumeExercise(qint64 datNr)
+Result<void> TrainingDb::resumeExercise(qint64 datNr)
 {
     return runBooking([&](Booking &b) {
         return b.exec(QStringLiteral("UPDATE Dat SET Datum = ? WHERE DatNr = ?"), {nowText(), datNr});
     });
 }
 
-bool TrainingDb::markWrong(qint64 spielStandNr)
+Result<void> TrainingDb::markWrong(qint64 spielStandNr)
 {
     return runBooking([&](Booking &b) {
         return b.exec(QStringLiteral("UPDATE SplStand SET falsch = 1 WHERE SpielStandNr = ?"), {spielStandNr});
     });
 }
 
-bool TrainingDb::questionSolved(qint64 datNr, const Progress &progress, qint64 spielStandNr, qint64 seconds)
+Result<void> TrainingDb::questionSolved(qint64 datNr, const Progress &progress, qint64 spielStandNr, qint64 seconds)
 {
     return runBooking([&](Booking &b) {
         return b.exec(QStringLiteral("UPDATE Dat SET A = ?, F = ?, Zeit = ? WHERE DatNr = ?"),
@@ -454,7 +420,7 @@ bool TrainingDb::questionSolved(qint64 datNr, const Progress &progress, qint64 s
     });
 }
 
-bool TrainingDb::bookTime(qint64 datNr, qint64 zeit, std::optional<qint64> spielStandNr, qint64 seconds)
+Result<void> TrainingDb::bookTime(qint64 datNr, qint64 zeit, std::optional<qint64> spielStandNr, qint64 seconds)
 {
     return runBooking([&](Booking &b) {
         if (!b.exec(QStringLiteral("UPDATE Dat SET Zeit = ? WHERE DatNr = ?"), {zeit, datNr}))
@@ -466,7 +432,7 @@ bool TrainingDb::bookTime(qint64 datNr, qint64 zeit, std::optional<qint64> spiel
     });
 }
 
-bool TrainingDb::timeLimitReached(qint64 datNr, const Progress &progress)
+Result<void> TrainingDb::timeLimitReached(qint64 datNr, const Progress &progress)
 {
     return runBooking([&](Booking &b) {
         return b.exec(QStringLiteral("UPDATE Dat SET A = ?, F = ?, Zeit = ? WHERE DatNr = ?"),
@@ -477,7 +443,7 @@ bool TrainingDb::timeLimitReached(qint64 datNr, const Progress &progress)
     });
 }
 
-bool TrainingDb::finishExercise(qint64 datNr, qint64 score)
+Result<void> TrainingDb::finishExercise(qint64 datNr, qint64 score)
 {
     return runBooking([&](Booking &b) {
         // A repetition is marked unranked when it is created; no later score ranks it.
@@ -487,7 +453,7 @@ bool TrainingDb::finishExercise(qint64 datNr, qint64 score)
     });
 }
 
-bool TrainingDb::deleteExercise(qint64 datNr)
+Result<void> TrainingDb::deleteExercise(qint64 datNr)
 {
     return runBooking([&](Booking &b) {
         return b.exec(QStringLiteral("DELETE FROM SplStand WHERE DatNr = ?"), {datNr}) &&
@@ -495,34 +461,34 @@ bool TrainingDb::deleteExercise(qint64 datNr)
     });
 }
 
-bool TrainingDb::removeStateRow(qint64 spielStandNr)
+Result<void> TrainingDb::removeStateRow(qint64 spielStandNr)
 {
     return runBooking([&](Booking &b) {
         return b.exec(QStringLiteral("DELETE FROM SplStand WHERE SpielStandNr = ?"), {spielStandNr});
     });
 }
 
-std::optional<QList<NameRow>> TrainingDb::findName(const QString &name, const QString &datei)
+Result<QList<NameRow>> TrainingDb::findName(const QString &name, const QString &datei)
 {
     return fetch<NameRow>(
         QStringLiteral("SELECT %1 FROM Namen WHERE Datei = ? AND Name = ? ORDER BY NameNr").arg(NameColumns),
         {datei, name}, nameFrom);
 }
 
-std::optional<QList<ExerciseRow>> TrainingDb::exercises(qint64 nameNr)
+Result<QList<ExerciseRow>> TrainingDb::exercises(qint64 nameNr)
 {
     return fetch<ExerciseRow>(QStringLiteral("SELECT %1 FROM Dat WHERE NameNr = ? ORDER BY DatNr").arg(ExerciseColumns),
                               {nameNr}, exerciseFrom);
 }
 
-std::optional<QList<ExerciseRow>> TrainingDb::unfinishedExercises(qint64 nameNr)
+Result<QList<ExerciseRow>> TrainingDb::unfinishedExercises(qint64 nameNr)
 {
     return fetch<ExerciseRow>(
         QStringLiteral("SELECT %1 FROM Dat WHERE NameNr = ? AND +fertig = 0 ORDER BY DatNr").arg(ExerciseColumns),
         {nameNr}, exerciseFrom);
 }
 
-std::optional<QList<ExerciseRow>> TrainingDb::repetitionCandidates(qint64 nameNr)
+Result<QList<ExerciseRow>> TrainingDb::repetitionCandidates(qint64 nameNr)
 {
     return fetch<ExerciseRow>(
         QStringLiteral("SELECT %1 FROM Dat WHERE NameNr = ? AND ((F > 0) OR (A = 0)) ORDER BY DatNr")
@@ -530,14 +496,14 @@ std::optional<QList<ExerciseRow>> TrainingDb::repetitionCandidates(qint64 nameNr
         {nameNr}, exerciseFrom);
 }
 
-std::optional<QList<StateRow>> TrainingDb::states(qint64 datNr)
+Result<QList<StateRow>> TrainingDb::states(qint64 datNr)
 {
     return fetch<StateRow>(
         QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ? ORDER BY DatNr, SpielStandNr").arg(StateColumns),
         {datNr}, stateFrom);
 }
 
-std::optional<QList<StateRow>> TrainingDb::pendingStates(qint64 datNr)
+Result<QList<StateRow>> TrainingDb::pendingStates(qint64 datNr)
 {
     return fetch<StateRow>(
         QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ? AND +notsolved = 1 ORDER BY DatNr, SpielStandNr")
@@ -545,24 +511,24 @@ std::optional<QList<StateRow>> TrainingDb::pendingStates(qint64 datNr)
         {datNr}, stateFrom);
 }
 
-std::optional<QStringList> TrainingDb::learnerKeys()
+Result<QStringList> TrainingDb::learnerKeys()
 {
     const auto keys = fetch<QString>(QStringLiteral("SELECT DISTINCT Name FROM Namen ORDER BY Name"), {}, textFrom);
     if (!keys)
-        return std::nullopt;
+        return keys.error();
     return QStringList(*keys);
 }
 
-std::optional<qint64> TrainingDb::stateCount(qint64 datNr)
+Result<qint64> TrainingDb::stateCount(qint64 datNr)
 {
     const auto count =
         fetch<qint64>(QStringLiteral("SELECT COUNT(*) FROM SplStand WHERE DatNr = ?"), {datNr}, counterFrom);
     if (!count)
-        return std::nullopt;
+        return count.error();
     return count->value(0);
 }
 
-std::optional<std::optional<StateRow>> TrainingDb::firstState(qint64 datNr, qint64 frageNo, bool openOnly)
+Result<std::optional<StateRow>> TrainingDb::firstState(qint64 datNr, qint64 frageNo, bool openOnly)
 {
     // A question has one row in an exercise, or a few in a repetition of everything: the lowest
     // number is chosen here, so the search runs on the index of exercise and question alone.
@@ -571,7 +537,7 @@ std::optional<std::optional<StateRow>> TrainingDb::firstState(qint64 datNr, qint
                             .arg(StateColumns, openOnly ? QStringLiteral(" AND +notsolved = 1") : QString()),
                         {datNr, frageNo}, stateFrom);
     if (!rows)
-        return std::nullopt;
+        return rows.error();
     std::optional<StateRow> first;
     for (const StateRow &row : *rows)
         if (!first || row.SpielStandNr < first->SpielStandNr)
@@ -579,7 +545,7 @@ std::optional<std::optional<StateRow>> TrainingDb::firstState(qint64 datNr, qint
     return first;
 }
 
-std::optional<QList<StateRow>> TrainingDb::wrongStates(qint64 datNr)
+Result<QList<StateRow>> TrainingDb::wrongStates(qint64 datNr)
 {
     return fetch<StateRow>(
         QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ? AND +falsch = 1 ORDER BY DatNr, SpielStandNr")
@@ -658,7 +624,7 @@ QString TrainingDb::wrongAnswerCountsSql()
                           "ORDER BY SP.FrageNo");
 }
 
-std::optional<QList<RankingRow>> TrainingDb::ranking(const QString &datei, const QDate &von, const QDate &bis)
+Result<QList<RankingRow>> TrainingDb::ranking(const QString &datei, const QDate &von, const QDate &bis)
 {
     auto rows = fetch<RankingRow>(rankingSql(), {datei, dayStart(von), dayStart(bis)}, rankingFrom);
     // Ordered here rather than by "ORDER BY Score DESC, Zeit ASC": SQLite's sorter carries every
@@ -674,12 +640,11 @@ std::optional<QList<RankingRow>> TrainingDb::ranking(const QString &datei, const
     return rows;
 }
 
-std::optional<QList<QuestionTimeRow>> TrainingDb::questionTimes(const QString &datei, const QDate &von,
-                                                                const QDate &bis)
+Result<QList<QuestionTimeRow>> TrainingDb::questionTimes(const QString &datei, const QDate &von, const QDate &bis)
 {
     std::map<qint64, TimeSum> sums;
     const QString sql = questionTimeRowsSql();
-    const bool ok = run(Mode::Read, [&](Booking &b) {
+    const Result<void> done = run(Mode::Read, [&](Booking &b) {
         sums.clear();
         auto last = sums.end();
         return readRows(b, sql, {datei, dayStart(von), dayStart(bis)}, [&](const RowReader &r) {
@@ -693,8 +658,8 @@ std::optional<QList<QuestionTimeRow>> TrainingDb::questionTimes(const QString &d
             }
         });
     });
-    if (!ok)
-        return std::nullopt;
+    if (!done)
+        return done.error();
     QList<QuestionTimeRow> rows;
     rows.reserve(qsizetype(sums.size()));
     for (const auto &[frageNo, t] : sums)
@@ -702,18 +667,17 @@ std::optional<QList<QuestionTimeRow>> TrainingDb::questionTimes(const QString &d
     return rows;
 }
 
-std::optional<QList<WrongCountRow>> TrainingDb::wrongAnswerCounts(const QString &datei, const QDate &von,
-                                                                  const QDate &bis)
+Result<QList<WrongCountRow>> TrainingDb::wrongAnswerCounts(const QString &datei, const QDate &von, const QDate &bis)
 {
     std::map<qint64, qint64> counts;
     const QString sql = wrongAnswerRowsSql();
-    const bool ok = run(Mode::Read, [&](Booking &b) {
+    const Result<void> done = run(Mode::Read, [&](Booking &b) {
         counts.clear();
         return readRows(b, sql, {datei, dayStart(von), dayStart(bis)},
                         [&](const RowReader &r) { ++counts[r.integer(0)]; });
     });
-    if (!ok)
-        return std::nullopt;
+    if (!done)
+        return done.error();
     QList<WrongCountRow> rows;
     rows.reserve(qsizetype(counts.size()));
     for (const auto &[frageNo, n] : counts)

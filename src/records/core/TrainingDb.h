@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Booking.h"
+#include "Result.h"
 #include "Rows.h"
 
 #include <QDate>
@@ -24,7 +25,7 @@ class RowReader;
 /** How hard a booking tries when another program holds the database. */
 struct LockPolicy
 {
-    int tries = 100;        ///< attempts before the user is asked "Database is busy! Try again?"
+    int tries = 100;        ///< attempts before the busy question is asked
     int busyTimeoutMs = 50; ///< how long the engine itself waits for the lock within one attempt
     int maxPauseMs = 49;    ///< a random pause of 0 to maxPauseMs between attempts
 };
@@ -41,9 +42,12 @@ enum class Ranking
  * a connection of this object's own (closed and removed with the object).
  *
  * Every write is one transaction that takes the write lock at its start, so several programs can
- * share the folder; a locked database is tried again as LockPolicy says and then the user is asked.
- * When a function returns false or nothing, the user has been told already (error beep and an error
- * box with the engine's message, or the busy question answered Cancel); lastError() keeps the text.
+ * share the folder; a locked database is tried again as LockPolicy says, and then as often as the
+ * busy question (setBusyQuestion) says so.
+ *
+ * It shows nothing itself: every call returns its value or a RecordsError with the message the user
+ * is to read (the engine's own for database errors), and a success may carry a notice (a repaired
+ * counter). The caller decides what is shown.
  */
 class TrainingDb
 {
@@ -56,14 +60,14 @@ public:
     TrainingDb &operator=(const TrainingDb &) = delete;
 
     /** Creates the folder when it is missing and opens the database file in it. */
-    bool open();
+    Result<void> open();
     bool isOpen() const;
     /**
      * Opens the database and creates the tables that are missing, the counter tables first (each
      * with one row holding 0), then `Namen`, `Dat` and `SplStand` with their indexes. Safe when
      * several programs do it at once.
      */
-    bool createMissingTables();
+    Result<void> createMissingTables();
 
     QString folder() const { return m_folder; }
     QString filePath() const;
@@ -80,11 +84,13 @@ public:
     void setDirectReading(bool on);
     bool readsDirectly() const { return m_direct != nullptr; }
 
-    /** The message of the last failure, as it was shown. */
-    QString lastError() const { return m_lastError; }
-    /** What the last repair of a damaged counter said (it is said once, as a warning box). */
-    QString lastNotice() const { return m_lastNotice; }
-    /** The attempts the last booking made since it started or since the user said "Yes". */
+    /**
+     * Asked when a call has found the database locked on every one of its tries: true tries again as
+     * often, false gives up with a Busy error. Without a question (the default) a call gives up at once.
+     * The quiz windows ask the learner "Database is busy! Try again?".
+     */
+    void setBusyQuestion(std::function<bool()> question) { m_busyQuestion = std::move(question); }
+    /** The attempts the last call made since it started or since the busy question said "try again". */
     int lastAttempts() const { return m_lastAttempts; }
 
     /**
@@ -93,75 +99,74 @@ public:
      * statement, rolls everything back. The work talks to the database only through the Booking:
      * the other functions here start transactions of their own.
      */
-    bool runBooking(const std::function<bool(Booking &)> &work);
+    Result<void> runBooking(const std::function<bool(Booking &)> &work);
 
     /** Reserves the n numbers after the counter's value, as a booking of its own; the last of them. */
-    std::optional<qint64> AllocateId(Counter counter, qint64 n);
+    Result<qint64> AllocateId(Counter counter, qint64 n);
     /** The counter's current value (the last number handed out). */
-    std::optional<qint64> counterValue(Counter counter);
+    Result<qint64> counterValue(Counter counter);
 
     // Writes of a quiz window, each one transaction.
 
     /** The name row of this learner key and questionnaire file, created (new `NameNr`) when missing. */
-    std::optional<NameRow> findOrCreateName(const QString &name, const QString &datei);
+    Result<NameRow> findOrCreateName(const QString &name, const QString &datei);
     /**
      * A new exercise of the name row, dated now, with one open state row per entry of frageNos,
      * numbered as one block in this order. Unranked exercises (repetitions) start with Score -1.
      */
-    std::optional<ExerciseRow> newExercise(qint64 nameNr, const QList<qint64> &frageNos,
-                                           Ranking ranking = Ranking::Ranked);
+    Result<ExerciseRow> newExercise(qint64 nameNr, const QList<qint64> &frageNos, Ranking ranking = Ranking::Ranked);
     /** A resumed exercise is dated now. */
-    bool resumeExercise(qint64 datNr);
+    Result<void> resumeExercise(qint64 datNr);
     /** A wrong answer or the show-answer command on a state row. */
-    bool markWrong(qint64 spielStandNr);
+    Result<void> markWrong(qint64 spielStandNr);
     /** The exercise's counters as they stand; the state row is solved and gets `seconds` added. */
-    bool questionSolved(qint64 datNr, const Progress &progress, qint64 spielStandNr, qint64 seconds);
+    Result<void> questionSolved(qint64 datNr, const Progress &progress, qint64 spielStandNr, qint64 seconds);
     /** Skip or close: the exercise's time, and `seconds` added to the state row when there is one. */
-    bool bookTime(qint64 datNr, qint64 zeit, std::optional<qint64> spielStandNr, qint64 seconds);
+    Result<void> bookTime(qint64 datNr, qint64 zeit, std::optional<qint64> spielStandNr, qint64 seconds);
     /** The time limit ran out: the counters (Zeit = the limit) and every open row wrong and closed. */
-    bool timeLimitReached(qint64 datNr, const Progress &progress);
+    Result<void> timeLimitReached(qint64 datNr, const Progress &progress);
     /** Finished with this score; an exercise created unranked keeps Score -1. */
-    bool finishExercise(qint64 datNr, qint64 score);
+    Result<void> finishExercise(qint64 datNr, qint64 score);
     /** Deletes the exercise and its state rows; the name row stays. */
-    bool deleteExercise(qint64 datNr);
+    Result<void> deleteExercise(qint64 datNr);
     /** Drops one state row (an empty question); the other rows keep their question numbers. */
-    bool removeStateRow(qint64 spielStandNr);
+    Result<void> removeStateRow(qint64 spielStandNr);
 
     // Reads. Rows in the order the quiz windows walk them.
 
-    std::optional<QList<NameRow>> findName(const QString &name, const QString &datei);
+    Result<QList<NameRow>> findName(const QString &name, const QString &datei);
     /** The exercises of a name row by `DatNr`. */
-    std::optional<QList<ExerciseRow>> exercises(qint64 nameNr);
+    Result<QList<ExerciseRow>> exercises(qint64 nameNr);
     /** Those not finished (`fertig` false). */
-    std::optional<QList<ExerciseRow>> unfinishedExercises(qint64 nameNr);
+    Result<QList<ExerciseRow>> unfinishedExercises(qint64 nameNr);
     /** Those offered for repetition: "(F>0) or (A=0)". */
-    std::optional<QList<ExerciseRow>> repetitionCandidates(qint64 nameNr);
+    Result<QList<ExerciseRow>> repetitionCandidates(qint64 nameNr);
     /** The state rows of an exercise by `DatNr`, `SpielStandNr`. */
-    std::optional<QList<StateRow>> states(qint64 datNr);
+    Result<QList<StateRow>> states(qint64 datNr);
     /** Those still open ("notsolved = True"). */
-    std::optional<QList<StateRow>> pendingStates(qint64 datNr);
+    Result<QList<StateRow>> pendingStates(qint64 datNr);
     /** Those answered wrongly ("falsch=True"). */
-    std::optional<QList<StateRow>> wrongStates(qint64 datNr);
+    Result<QList<StateRow>> wrongStates(qint64 datNr);
     /** Every distinct learner key (`Name`) of the name table, in key order. */
-    std::optional<QStringList> learnerKeys();
+    Result<QStringList> learnerKeys();
     /** How many state rows an exercise has. */
-    std::optional<qint64> stateCount(qint64 datNr);
+    Result<qint64> stateCount(qint64 datNr);
     /**
      * The state row of the exercise for question frageNo with the lowest `SpielStandNr`, among the
-     * open ones only when openOnly; the inner value is empty when there is none.
+     * open ones only when openOnly; the value is empty when there is none.
      */
-    std::optional<std::optional<StateRow>> firstState(qint64 datNr, qint64 frageNo, bool openOnly);
+    Result<std::optional<StateRow>> firstState(qint64 datNr, qint64 frageNo, bool openOnly);
 
     // The results and statistics. Only finished exercises with Score >= 0 count, dated from the
     // start of `von` up to the start of `bis` (so an exercise on the `bis` day itself is left out).
 
     /** The ranking of one questionnaire file: best score first, then the shorter time, then the
      *  earlier exercise. */
-    std::optional<QList<RankingRow>> ranking(const QString &datei, const QDate &von, const QDate &bis);
+    Result<QList<RankingRow>> ranking(const QString &datei, const QDate &von, const QDate &bis);
     /** Per question number: average time and number of rows. */
-    std::optional<QList<QuestionTimeRow>> questionTimes(const QString &datei, const QDate &von, const QDate &bis);
+    Result<QList<QuestionTimeRow>> questionTimes(const QString &datei, const QDate &von, const QDate &bis);
     /** Per question number with at least one wrong row: the number of wrong rows. */
-    std::optional<QList<WrongCountRow>> wrongAnswerCounts(const QString &datei, const QDate &von, const QDate &bis);
+    Result<QList<WrongCountRow>> wrongAnswerCounts(const QString &datei, const QDate &von, const QDate &bis);
 
     /** The SQL that ranking(), questionTimes() and wrongAnswerCounts() run, with the file name and the
      *  two date bounds bound in that order. The ranking's rows are put in order by ranking() itself;
@@ -185,25 +190,23 @@ private:
         Write
     };
 
-    bool run(Mode mode, const std::function<bool(Booking &)> &work);
+    Result<void> run(Mode mode, const std::function<bool(Booking &)> &work);
     Booking::Failure attempt(Mode mode, const std::function<bool(Booking &)> &work, Booking &booking);
     void rollback();
     /** A prepared statement kept for reuse, or nullptr with the error in `error`. */
     QSqlQuery *statement(const QString &sql, QSqlError &error);
-    void report(const QString &message);
 
     /** Reads the rows of sql in the current attempt, handing each to `each`. */
     bool readRows(Booking &booking, const QString &sql, const QVariantList &values,
                   const std::function<void(const RowReader &)> &each);
     template <typename Row>
-    std::optional<QList<Row>> fetch(const QString &sql, const QVariantList &values, Row (*convert)(const RowReader &));
+    Result<QList<Row>> fetch(const QString &sql, const QVariantList &values, Row (*convert)(const RowReader &));
 
     QString m_folder;
     QString m_connection;
     QSqlDatabase m_db;
     LockPolicy m_policy;
-    QString m_lastError;
-    QString m_lastNotice;
+    std::function<bool()> m_busyQuestion;
     int m_lastAttempts = 0;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_statements;
     std::unique_ptr<DirectReader> m_direct;

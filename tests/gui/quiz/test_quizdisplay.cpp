@@ -23,6 +23,7 @@
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
 #include "base/ui/DisplayFonts.h"
+#include "quiz/core/QuizEngine.h"
 #include "quiz/ui/TDInputForm.h"
 #include "richtext/ui/DocumentViewer.h"
 #include "richtext/ui/HtmlView.h"
@@ -248,6 +249,9 @@ private slots:
         QVERIFY(form);
         QCOMPARE(child<QPushButton>(form, "BitBtn3")->isEnabled(), cEnabled);
         QCOMPARE(child<QPushButton>(form, "BitBtn4")->isEnabled(), dEnabled);
+        // What the views show is what the engine judges by, a document's text included.
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(viewText(form, QStringLiteral("Memo%1").arg(i + 1)), form->engine().texts().answer(i).text);
         QCOMPARE(child<QToolButton>(form, "SpeedButton15")->isEnabled(),
                  answerD.endsWith(".rtf") && answerD != "Gone.rtf");
     }
@@ -341,8 +345,11 @@ private slots:
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
 
         // The next question in plain text shows its text view again.
-        form->showQuestionTexts(quiztest::questionnaireLines({Question::choice("Plain", {"A", "B"}, "0")}), 4);
-        form->showAnswerMode(AnswerMode::Choice);
+        form->showQuestionTexts(QuestionTexts::resolve(
+            desk.folder.quizFiles(),
+            questionnaire::Questionnaire(quiztest::questionnaireLines({Question::choice("Plain", {"A", "B"}, "0")})),
+            1));
+        form->showAnswerMode(AnswerMode::Choice, {true, true, false, false});
         QVERIFY(source->isVisible());
         QVERIFY(!page->isVisible());
         QVERIFY(answerSource->isVisible());
@@ -404,8 +411,8 @@ private slots:
         QVERIFY(form);
         QCOMPARE(viewText(form, "FMemo"), question);
         QCOMPARE(viewText(form, "Memo1"), answer);
-        // The engine still sees the line itself.
-        QCOMPARE(form->answerViewText(0), QStringLiteral("abg"));
+        // The engine still judges by the line itself.
+        QCOMPARE(form->engine().texts().answer(0).text, QStringLiteral("abg"));
         if (font != "Symbol")
             QCOMPARE(child<QTextEdit>(form, "Memo1")->font().family(), font);
         // What a learner sees: letters drawn, in a font that has the Greek ones.
@@ -613,7 +620,7 @@ private slots:
             QCOMPARE(view->toPlainText(), line);
             QCOMPARE(anchorsOf(view->document()), expected);
         }
-        QCOMPARE(form->answerViewText(1), line);
+        QCOMPARE(form->engine().texts().answer(1).text, line);
         if (QTest::currentDataTag() == QByteArray("two, in brackets and with a query"))
             saveShot(form, "quiz-web-addresses");
         if (addresses.isEmpty())

@@ -19,9 +19,12 @@ public:
     bool closed = false;
     int resets = 0;
     QString title, author, font;
+    /** What the question and the answers say, as the engine decided. */
     QString question;
     std::array<QString, 4> answers;
+    QuestionTexts texts;
     AnswerMode mode = AnswerMode::Choice;
+    std::array<bool, 4> usable{};
     std::array<ButtonMark, 4> marks{ButtonMark::Letter, ButtonMark::Letter, ButtonMark::Letter, ButtonMark::Letter};
     bool hintEnabled = false, skipEnabled = false, resultsEnabled = false;
     QString typed;
@@ -29,8 +32,8 @@ public:
     int toSolve = -1, answered = -1, elapsed = -1, limitPercent = -1, limitMinutes = -1;
     bool limitEnabled = false;
     Gauge gauge;
-    /** The questions shown, by their first line's number in the questionnaire's lines. */
-    QList<int> shownBases;
+    /** The numbers of the questions shown, in order. */
+    QList<int> shownQuestions;
 
     // The learner's answers to the dialogs.
     QString playerName = QStringLiteral("Anna");
@@ -62,16 +65,19 @@ public:
         author = a;
         font = f;
     }
-    void showQuestionTexts(const QStringList &lines, int b) override
+    void showQuestionTexts(const QuestionTexts &t) override
     {
-        question = lines.value(b);
+        texts = t;
+        question = t.question().text;
         for (int i = 0; i < 4; ++i)
-            answers[i] = lines.value(b + 1 + i);
-        shownBases.append(b);
+            answers[i] = t.answer(i).text;
+        shownQuestions.append(t.number);
     }
-    QString answerViewText(int i) const override { return answers.at(i); }
-    void setAnswerViewText(int i, const QString &t) override { answers.at(i) = t; }
-    void showAnswerMode(AnswerMode m) override { mode = m; }
+    void showAnswerMode(AnswerMode m, const std::array<bool, 4> &u) override
+    {
+        mode = m;
+        usable = u;
+    }
     void markAnswerButton(int i, ButtonMark m) override { marks.at(i) = m; }
     void setHintEnabled(bool e) override { hintEnabled = e; }
     void setSkipEnabled(bool e) override { skipEnabled = e; }
@@ -104,7 +110,7 @@ public:
     void openExternally(const QString &path) override { openedExternally << path; }
 
     /** The question number (from 1) on screen. */
-    int shownQuestion() const { return shownBases.isEmpty() ? 0 : (shownBases.last() - 4) / 10 + 1; }
+    int shownQuestion() const { return shownQuestions.isEmpty() ? 0 : shownQuestions.last(); }
 };
 
 } // namespace quiztest

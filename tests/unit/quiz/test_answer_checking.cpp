@@ -7,7 +7,7 @@
 #include "quiz/core/AnswerChecking.h"
 #include "quiz/core/AnswerMixing.h"
 #include "quiz/core/Explanation.h"
-#include "quiz/core/RecordReads.h"
+#include "quiz/core/LearnerKey.h"
 
 using namespace examora;
 using namespace examora::quiz;

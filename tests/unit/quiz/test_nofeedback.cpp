@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(e.Mistakes(), wrong ? 1 : 0);
         QCOMPARE(e.phase(), QuizEngine::Phase::Waiting);
         QVERIFY(e.clockRunning());
-        QCOMPARE(h.view->shownBases.size(), 2);
+        QCOMPARE(h.view->shownQuestions.size(), 2);
         QVERIFY(h.view->shownQuestion() != first);
         QVERIFY(h.prompter.boxes.isEmpty());
         QVERIFY(h.sounds().isEmpty());

@@ -214,6 +214,33 @@ private slots:
         QVERIFY(lines.contains("Score: 0"));
     }
 
+    void typedAnswersAreJudgedAgainstTheDocumentsText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("exercise");
+        QTest::newRow("the document's text") << "Venus"
+                                             << "1|0|100|1";
+        QTest::newRow("the document's name") << "Full.rtf"
+                                             << "1|1|0|1";
+    }
+    void typedAnswersAreJudgedAgainstTheDocumentsText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, exercise);
+        Terminal t;
+        // The answer line names a document: the window shows, and judges by, the text it holds.
+        const QString file =
+            t.write("Hot.qze", quiztest::questionnaireLines({Question::typed("Hottest planet?", {"Full.rtf"})}));
+        QDir().mkpath(QFileInfo(file).absolutePath() + "/rtfQuestions");
+        QVERIFY(writeBytes(QFileInfo(file).absolutePath() + "/rtfQuestions/Full.rtf", "{\\rtf1\\ansi Venus\\par}"));
+        // A wrong word first is a mistake; then the document's text solves the question.
+        const Run r = t.quiz(file, "Anna\n17\n" + typed + "\nVenus\n");
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        quiztest::Records records(t.databaseFile());
+        QCOMPARE(records.value("SELECT A, F, Score, fertig FROM Dat"), exercise);
+    }
+
     void skippingFollowsTheSettingsFile_data()
     {
         QTest::addColumn<QString>("skipping");
@@ -238,6 +265,28 @@ private slots:
         QStringList lines;
         examora::base::readLines1252(t.programFolder() + "Examora.ini", lines);
         QCOMPARE(lines.value(13), skipping);
+    }
+
+    void aSeedRepeatsTheMixedAnswers()
+    {
+        QList<Question> questions;
+        for (int k = 1; k <= 6; ++k)
+            questions << Question::choice(QStringLiteral("Question %1").arg(k),
+                                          {QStringLiteral("Right %1").arg(k), QStringLiteral("Wrong %1").arg(k),
+                                           QStringLiteral("Other %1").arg(k)},
+                                          "0");
+        // Each question: A, B, C in turn, so whichever place the right answer took, it is found.
+        const QString input = "Anna\n17\n" + QStringLiteral("A\nB\nC\n").repeated(6);
+        QStringList outputs;
+        for (int run = 0; run < 2; ++run) {
+            Terminal t;
+            t.settings({{39, "Mix Answers"}});
+            const Run r = t.quiz(t.write("Mixed.qze", quiztest::questionnaireLines(questions)), input);
+            QCOMPARE(r.exitCode, 0);
+            outputs << r.out;
+        }
+        QVERIFY2(outputs[0].contains(QRegularExpression("\nA: (Wrong|Other) ")), qPrintable(outputs[0]));
+        QCOMPARE(outputs[1], outputs[0]);
     }
 
     void repetitionChosenByNumber()

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -6,13 +7,16 @@
 #include <memory>
 
 #include "EngineHarness.h"
+#include "common/FileBytes.h"
 #include "QuizFixture.h"
 #include "TestView.h"
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
+#include "base/core/Random.h"
 #include "base/core/ScriptedPrompter.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "quiz/core/QuizEngine.h"
+#include "quiz/core/QuizRecords.h"
 #include "quiz/core/QuizTexts.h"
 #include "quiz/core/StandaloneServices.h"
 #include "records/core/TrainingDb.h"
@@ -121,6 +125,28 @@ private slots:
         QCOMPARE(QSet<int>(asked.begin(), asked.end()).size(), 6);
     }
 
+    void choosingLeavesTheProgramsRandomSourceAlone()
+    {
+        // The records draw their pauses on a busy database from the program's source, seeded with
+        // the process id mixed in so that programs started together do not knock in step: a quiz
+        // window with a fixed seed must not put every program back onto the same sequence.
+        base::Random::seed(4242);
+        QList<int> expected;
+        for (int i = 0; i < 8; ++i)
+            expected << base::Random::bounded(1000);
+        base::Random::seed(4242);
+
+        Harness h;
+        QuizEngine &e = h.start(h.folder.write("Seeded.qze", quiztest::simpleQuestions(5)), 1);
+        for (int n = 0; n < 3; ++n)
+            h.answerRight();
+        QCOMPARE(e.Answered(), 3);
+        QList<int> after;
+        for (int i = 0; i < 8; ++i)
+            after << base::Random::bounded(1000);
+        QCOMPARE(after, expected);
+    }
+
     void skipBreaksTheOrderRuleAndBooksTime()
     {
         Harness h;
@@ -160,9 +186,9 @@ private slots:
         Harness h;
         QuizEngine &e = h.start(h.folder.write("NoSkip.qze", quiztest::simpleQuestions(3)));
         QVERIFY(!h.view->skipEnabled);
-        const int shown = h.view->shownBases.size();
+        const int shown = h.view->shownQuestions.size();
         e.SkipButtonClick();
-        QCOMPARE(h.view->shownBases.size(), shown);
+        QCOMPARE(h.view->shownQuestions.size(), shown);
         QVERIFY(e.clockRunning());
     }
 
@@ -301,6 +327,63 @@ private slots:
             QCOMPARE(h.sounds().last(), QStringLiteral("No.wav"));
             QCOMPARE(h.states(e.exerciseNr()).first(), QStringLiteral("1|0|1|1"));
         }
+    }
+
+    void answersSayWhatTheirDocumentsHold_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("plain text") << "Venus"
+                                    << "Venus";
+        QTest::newRow("an RTF document") << "Full.rtf"
+                                         << "Venus";
+        QTest::newRow("its name in another case") << "full.RTF"
+                                                  << "Venus";
+        QTest::newRow("an RTF document without text") << "Empty.rtf"
+                                                      << "";
+        QTest::newRow("no RTF inside") << "Plain.rtf"
+                                       << "Venus, in plain words";
+        QTest::newRow("another kind of document") << "Chart.pdf"
+                                                  << "file:rtfQuestions/Chart.pdf";
+        QTest::newRow("an HTML line") << "<!--html--><b>Venus</b>"
+                                      << "<!--html--><b>Venus</b>";
+        QTest::newRow("a missing document") << "Gone.rtf"
+                                            << "Gone.rtf";
+    }
+    void answersSayWhatTheirDocumentsHold()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, says);
+        Harness h;
+        const QString documents = h.folder.quizFiles() + "rtfQuestions/";
+        QVERIFY(QDir().mkpath(documents));
+        QVERIFY(writeBytes(documents + "Full.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b Ve}nus\\par}"));
+        QVERIFY(writeBytes(documents + "Empty.rtf", "{\\rtf1\\ansi }"));
+        QVERIFY(writeBytes(documents + "Plain.rtf", "Venus, in plain words"));
+        QVERIFY(writeBytes(documents + "Chart.pdf", "%PDF-1.4"));
+        // The answer stands as C of a multiple-choice question, then as the only answer of a typed one.
+        QuizEngine &e = h.start(h.folder.write(
+            "Documents.qze", QList<Question>{Question::choice("Which?", {"Mars", "Jupiter", line}, "0").withOrder("C"),
+                                             Question::typed("Hottest planet?", {line})}));
+        QCOMPARE(h.view->shownQuestion(), 1);
+        QCOMPARE(e.texts().answer(2).line, line);
+        QCOMPARE(e.texts().answer(2).text, says);
+        QCOMPARE(h.view->answers[2], says);
+        // The button of an answer that says nothing cannot be used.
+        QCOMPARE(h.view->usable, (std::array<bool, 4>{true, true, !says.isEmpty(), false}));
+        e.BitBtnClick(2);
+        QCOMPARE(h.view->marks[2], says.isEmpty() ? ButtonMark::Letter : ButtonMark::Wrong);
+        e.BitBtnClick(0);
+
+        QCOMPARE(h.view->shownQuestion(), 2);
+        QCOMPARE(h.view->mode, AnswerMode::Typed);
+        if (says.isEmpty())
+            return;
+        h.view->typed = says;
+        e.OKButtonClick();
+        QCOMPARE(e.Answered(), 2);
+        QCOMPARE(h.exercise(e.exerciseNr()), QStringLiteral("2|1|0|50|1"));
+        QVERIFY(h.prompter.unexpected.isEmpty());
     }
 
     void showAnswerThenTypingIsAMistake()
@@ -589,6 +672,65 @@ private slots:
         h.answerRight();
         QCOMPARE(e.Answered(), 1);
         QCOMPARE(h.exercise(e.exerciseNr()), QStringLiteral("1|0|5|0|0"));
+    }
+
+    void recordsTellTheLearnerWhatWentWrong()
+    {
+        // The records only return what happened; the quiz window's side says it, in the same order.
+        quiztest::ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        base::InterfaceTexts::applyEnglish();
+        QuizRecords records(folder.path() + "Tallyrix", records::LockPolicy{3, 0, 0});
+        QVERIFY(records.createMissingTables());
+        quiztest::Records other(folder.databaseFile());
+        bool releaseWhenAsked = false;
+        prompter.onBox = [&](const base::ScriptedPrompter::Box &box) {
+            if (box.buttons == base::Buttons(Button::Ok))
+                prompter.answers.prepend(Button::Ok);
+            if (releaseWhenAsked)
+                other.exec("ROLLBACK");
+        };
+
+        // A counter left behind its table: the number goes on after the highest, and that is said.
+        QVERIFY(other.exec("INSERT INTO Dat (DatNr, NameNr, A, F, fertig) VALUES (7, 1, 0, 0, 0)"));
+        const std::optional<records::ExerciseRow> exercise = records.newExercise(1, {1, 2}, records::Ranking::Ranked);
+        QVERIFY(exercise);
+        QCOMPARE(exercise->DatNr, 8);
+        QCOMPARE(prompter.beeps, QList<base::Beep>{base::Beep::Warning});
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Warning);
+        QVERIFY2(prompter.boxes.first().text.contains("DatID"), qPrintable(prompter.boxes.first().text));
+
+        // Another program holds the database: asked whether to try again; Cancel says nothing more.
+        prompter.boxes.clear();
+        prompter.beeps.clear();
+        QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+        prompter.answers.enqueue(Button::Cancel);
+        QVERIFY(!records.markWrong(1));
+        // Yes tries again, and the booking goes through once the lock is gone.
+        releaseWhenAsked = true;
+        prompter.answers.enqueue(Button::Yes);
+        QVERIFY(records.markWrong(1));
+        releaseWhenAsked = false;
+        QCOMPARE(prompter.beeps, (QList<base::Beep>{base::Beep::Error, base::Beep::Error}));
+        QCOMPARE(prompter.boxes.size(), 2);
+        for (const auto &box : prompter.boxes) {
+            QCOMPARE(box.kind, base::BoxKind::Warning);
+            QCOMPARE(box.text, QStringLiteral("Database is busy! Try again?"));
+            QCOMPARE(box.buttons, Button::Yes | Button::Cancel);
+        }
+        QCOMPARE(other.value("SELECT falsch FROM SplStand WHERE SpielStandNr = 1"), QStringLiteral("1"));
+
+        // The database refuses: its own message, after an error beep.
+        prompter.boxes.clear();
+        prompter.beeps.clear();
+        QVERIFY(other.exec("DROP TABLE SplStand"));
+        QVERIFY(!records.pendingStates(8));
+        QCOMPARE(prompter.beeps, QList<base::Beep>{base::Beep::Error});
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Error);
+        QCOMPARE(prompter.boxes.first().text, QStringLiteral("no such table: SplStand (1). "));
+        QVERIFY(prompter.unexpected.isEmpty());
     }
 
     void tickDuringABoxFinishesAfterIt_data()

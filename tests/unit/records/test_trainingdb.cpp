@@ -1,10 +1,12 @@
 #include "base/core/Clock.h"
+#include "base/core/InterfaceTexts.h"
 #include "base/core/Random.h"
 #include "base/core/ScriptedPrompter.h"
 #include "records/core/Schema.h"
 #include "records/core/TrainingDb.h"
 #include "common/SqlConnection.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,11 +16,10 @@
 
 #include <memory>
 
+#include "common/FileBytes.h"
+
 using namespace examora;
 using namespace examora::records;
-using base::Beep;
-using base::BoxKind;
-using base::Button;
 
 namespace {
 
@@ -112,9 +113,12 @@ private slots:
     {
         base::Clock::setInstance(nullptr);
         const QStringList unexpected = m_prompter->unexpected;
+        // The records tell their callers; they never show a box or beep themselves.
+        const qsizetype shown = m_prompter->boxes.size() + m_prompter->beeps.size();
         m_prompter.reset();
         m_dir.reset();
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
+        QCOMPARE(shown, 0);
     }
 
     void firstStartCreatesEverythingAndNumbersFromOne()
@@ -141,10 +145,10 @@ private slots:
         QCOMPARE(db.states(1).value(),
                  (QList<StateRow>{{1, 1, 3, 0, false, true}, {2, 1, 1, 0, false, true}, {3, 1, 2, 0, false, true}}));
         QCOMPARE(other.value("SELECT Datum FROM Dat"), QStringLiteral("2024-03-05 09:30:15"));
-        QCOMPARE(db.counterValue(Counter::NamenID), 1);
-        QCOMPARE(db.counterValue(Counter::DatID), 1);
-        QCOMPARE(db.counterValue(Counter::SplStandID), 3);
-        QVERIFY(m_prompter->boxes.isEmpty());
+        QCOMPARE(db.counterValue(Counter::NamenID).value(), 1);
+        QCOMPARE(db.counterValue(Counter::DatID).value(), 1);
+        QCOMPARE(db.counterValue(Counter::SplStandID).value(), 3);
+        QVERIFY(exercise.notice().isEmpty());
     }
 
     void tablesAndIndexesCarryTheirNames_data()
@@ -225,11 +229,11 @@ private slots:
         const QList<qint64> frageNos{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
         const auto exercise = db.newExercise(1, frageNos);
         QVERIFY(exercise);
-        QCOMPARE(db.counterValue(Counter::SplStandID), 67);
+        QCOMPARE(db.counterValue(Counter::SplStandID).value(), 67);
         QCOMPARE(numbersOf(db.states(exercise->DatNr).value()),
                  (QList<qint64>{58, 59, 60, 61, 62, 63, 64, 65, 66, 67}));
-        QCOMPARE(db.AllocateId(Counter::SplStandID, 10), 77);
-        QCOMPARE(db.AllocateId(Counter::SplStandID, 1), 78);
+        QCOMPARE(db.AllocateId(Counter::SplStandID, 10).value(), 77);
+        QCOMPARE(db.AllocateId(Counter::SplStandID, 1).value(), 78);
     }
 
     void numbersBeyond32Bits()
@@ -271,17 +275,16 @@ private slots:
         OtherConnection other(file());
         for (const QString &sql : setup)
             QVERIFY2(other.exec(sql), qPrintable(sql));
-        m_prompter->answers.enqueue(Button::Ok);
 
-        QCOMPARE(db.AllocateId(Counter(counter), 1), expected);
-        QCOMPARE(m_prompter->boxes.size(), 1);
-        QCOMPARE(m_prompter->boxes.first().kind, BoxKind::Warning);
-        QVERIFY2(m_prompter->boxes.first().text.contains(Schema::tableName(Counter(counter))),
-                 qPrintable(m_prompter->boxes.first().text));
+        const auto repaired = db.AllocateId(Counter(counter), 1);
+        QCOMPARE(repaired.value(), expected);
+        // The number is good; the caller is told of the repair, to be said as a warning.
+        QVERIFY2(repaired.notice().contains(Schema::tableName(Counter(counter))), qPrintable(repaired.notice()));
         // Repaired once, the counter and its table agree again: nothing more is said.
-        QCOMPARE(db.AllocateId(Counter(counter), 2), expected + 2);
-        QCOMPARE(m_prompter->boxes.size(), 1);
-        QCOMPARE(db.counterValue(Counter(counter)), expected + 2);
+        const auto next = db.AllocateId(Counter(counter), 2);
+        QCOMPARE(next.value(), expected + 2);
+        QVERIFY(next.notice().isEmpty());
+        QCOMPARE(db.counterValue(Counter(counter)).value(), expected + 2);
     }
 
     void allocationFailsWithoutHandingOutANumber_data()
@@ -315,14 +318,11 @@ private slots:
         const QString table = Schema::tableName(Counter(counter));
         const QString field = Schema::fieldName(Counter(counter));
         const QStringList before = other.rows(QStringLiteral("SELECT %1 FROM %2").arg(field, table));
-        m_prompter->answers.enqueue(Button::Ok);
 
-        QCOMPARE(db.AllocateId(Counter(counter), n), std::nullopt);
-        QCOMPARE(m_prompter->beeps, QList<Beep>{Beep::Error});
-        QCOMPARE(m_prompter->boxes.size(), 1);
-        QCOMPARE(m_prompter->boxes.first().kind, BoxKind::Error);
-        QVERIFY2(m_prompter->boxes.first().text.contains(message), qPrintable(m_prompter->boxes.first().text));
-        QCOMPARE(db.lastError(), m_prompter->boxes.first().text);
+        const auto refused = db.AllocateId(Counter(counter), n);
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().kind, RecordsError::Kind::Engine);
+        QVERIFY2(refused.error().message.contains(message), qPrintable(refused.error().message));
         QCOMPARE(other.rows(QStringLiteral("SELECT %1 FROM %2").arg(field, table)), before);
     }
 
@@ -333,28 +333,30 @@ private slots:
         OtherConnection other(file());
         // The exercise row is written before the state rows' numbers are taken: all of it must go.
         QVERIFY(other.exec("DROP TABLE SplStandID"));
-        m_prompter->answers.enqueue(Button::Ok);
-        QCOMPARE(db.newExercise(1, {1, 2, 3}), std::nullopt);
+        const auto refused = db.newExercise(1, {1, 2, 3});
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().message, QStringLiteral("no such table: SplStandID (1). "));
         QCOMPARE(other.rows("SELECT ID2 FROM DatID"), QStringList{"0"});
         QCOMPARE(other.rows("SELECT count(*) FROM Dat"), QStringList{"0"});
-        QCOMPARE(m_prompter->boxes.size(), 1);
     }
 
     void busyDatabase_data()
     {
-        QTest::addColumn<QList<Button>>("answers");
-        QTest::addColumn<int>("releaseAtBox"); // 0: never
+        QTest::addColumn<bool>("asked"); // a busy question is set
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<int>("releaseAtQuestion"); // 0: never
         QTest::addColumn<bool>("succeeds");
-        QTest::newRow("cancel") << QList<Button>{Button::Cancel} << 0 << false;
-        QTest::newRow("yes after the lock is gone") << QList<Button>{Button::Yes} << 1 << true;
-        QTest::newRow("yes while still locked, then cancel")
-            << QList<Button>{Button::Yes, Button::Cancel} << 0 << false;
-        QTest::newRow("yes twice, released at the second") << QList<Button>{Button::Yes, Button::Yes} << 2 << true;
+        QTest::newRow("nobody to ask: given up") << false << QList<bool>{} << 0 << false;
+        QTest::newRow("cancel") << true << QList<bool>{false} << 0 << false;
+        QTest::newRow("yes after the lock is gone") << true << QList<bool>{true} << 1 << true;
+        QTest::newRow("yes while still locked, then cancel") << true << QList<bool>{true, false} << 0 << false;
+        QTest::newRow("yes twice, released at the second") << true << QList<bool>{true, true} << 2 << true;
     }
     void busyDatabase()
     {
-        QFETCH(QList<Button>, answers);
-        QFETCH(int, releaseAtBox);
+        QFETCH(bool, asked);
+        QFETCH(QList<bool>, answers);
+        QFETCH(int, releaseAtQuestion);
         QFETCH(bool, succeeds);
         // No engine wait and no pause: the hundred tries take no time.
         TrainingDb db(m_folder, LockPolicy{100, 0, 0});
@@ -365,36 +367,33 @@ private slots:
         OtherConnection other(file());
         QVERIFY(other.exec("BEGIN EXCLUSIVE"));
         bool locked = true;
-        QList<int> attemptsAtBox;
-        for (const Button b : answers)
-            m_prompter->answers.enqueue(b);
-        m_prompter->onBox = [&](const base::ScriptedPrompter::Box &) {
-            attemptsAtBox.append(db.lastAttempts());
-            if (attemptsAtBox.size() == releaseAtBox) {
-                QVERIFY(other.exec("ROLLBACK"));
-                locked = false;
-            }
-        };
+        QList<int> attemptsAtQuestion;
+        if (asked)
+            db.setBusyQuestion([&] {
+                attemptsAtQuestion.append(db.lastAttempts());
+                if (attemptsAtQuestion.size() == releaseAtQuestion) {
+                    other.exec("ROLLBACK");
+                    locked = false;
+                }
+                return answers.value(attemptsAtQuestion.size() - 1);
+            });
 
         const auto exercise = db.newExercise(learner->NameNr, {1, 2, 3});
         if (locked)
             QVERIFY(other.exec("ROLLBACK"));
 
         QCOMPARE(exercise.has_value(), succeeds);
-        QCOMPARE(attemptsAtBox, QList<int>(answers.size(), 100));
-        QCOMPARE(m_prompter->beeps, QList<Beep>(answers.size(), Beep::Error));
-        for (const auto &box : m_prompter->boxes) {
-            QCOMPARE(box.kind, BoxKind::Warning);
-            QCOMPARE(box.text, BusyText);
-            QCOMPARE(box.buttons, Button::Yes | Button::Cancel);
-        }
+        // Asked after every round of a hundred tries, as often as the answer is "try again".
+        QCOMPARE(attemptsAtQuestion, QList<int>(answers.size(), 100));
+        QCOMPARE(db.lastAttempts(), succeeds ? 1 : 100);
         if (succeeds) {
             QCOMPARE(exercise->DatNr, 1);
             QCOMPARE(numbersOf(db.states(1).value()), (QList<qint64>{1, 2, 3}));
         } else {
-            QCOMPARE(db.lastError(), BusyText);
-            QCOMPARE(db.counterValue(Counter::DatID), 0);
-            QCOMPARE(db.counterValue(Counter::SplStandID), 0);
+            QCOMPARE(exercise.error().kind, RecordsError::Kind::Busy);
+            QCOMPARE(exercise.error().message, BusyText);
+            QCOMPARE(db.counterValue(Counter::DatID).value(), 0);
+            QCOMPARE(db.counterValue(Counter::SplStandID).value(), 0);
             QCOMPARE(other.rows("SELECT count(*) FROM Dat"), QStringList{"0"});
             QCOMPARE(other.rows("SELECT count(*) FROM SplStand"), QStringList{"0"});
         }
@@ -410,11 +409,16 @@ private slots:
         QCOMPARE(db.readsDirectly(), direct);
         OtherConnection other(file());
         QVERIFY(other.exec("BEGIN EXCLUSIVE"));
-        m_prompter->answers.enqueue(Button::Cancel);
-        QCOMPARE(db.findOrCreateName("Anna,17", "Physics.qze"), std::nullopt);
+        int questions = 0;
+        db.setBusyQuestion([&] {
+            ++questions;
+            return false;
+        });
+        const auto learner = db.findOrCreateName("Anna,17", "Physics.qze");
         QVERIFY(other.exec("ROLLBACK"));
-        QCOMPARE(m_prompter->boxes.size(), 1);
-        QCOMPARE(m_prompter->boxes.first().text, BusyText);
+        QVERIFY(!learner);
+        QCOMPARE(learner.error().kind, RecordsError::Kind::Busy);
+        QCOMPARE(questions, 1);
         QCOMPARE(other.rows("SELECT count(*) FROM Namen"), QStringList{"0"});
     }
 
@@ -435,14 +439,13 @@ private slots:
         OtherConnection other(file());
         QVERIFY(other.exec("BEGIN IMMEDIATE"));
         QVERIFY(other.exec("UPDATE DatID SET ID2 = ID2 + 1"));
-        QCOMPARE(db.learnerKeys(), QStringList{"Anna,17"});
-        QCOMPARE(db.stateCount(exercise->DatNr), 3);
+        QCOMPARE(db.learnerKeys().value(), QStringList{"Anna,17"});
+        QCOMPARE(db.stateCount(exercise->DatNr).value(), 3);
         QCOMPARE(db.firstState(exercise->DatNr, 4, false).value()->SpielStandNr, 1);
         QCOMPARE(db.firstState(exercise->DatNr, 4, true).value()->SpielStandNr, 1);
         QCOMPARE(db.firstState(exercise->DatNr, 6, false).value(), std::nullopt);
         QCOMPARE(db.lastAttempts(), 1);
         QVERIFY(other.exec("ROLLBACK"));
-        QVERIFY(m_prompter->boxes.isEmpty());
     }
 
     void learnerKeys_data()
@@ -595,20 +598,31 @@ private slots:
                  (QList<StateRow>{{1, 1, 1, 0, false, true}, {3, 1, 3, 0, false, true}, {4, 1, 4, 0, false, true}}));
     }
 
-    void readFailureIsShown_data() { addReadPaths(); }
-    void readFailureIsShown()
+    void readFailureIsReturned_data() { addReadPaths(); }
+    void readFailureIsReturned()
     {
         QFETCH(bool, direct);
         TrainingDb db(m_folder);
         db.setDirectReading(direct);
         QVERIFY(db.createMissingTables());
         QVERIFY(OtherConnection(file()).exec("DROP TABLE SplStand"));
-        m_prompter->answers.enqueue(Button::Ok);
-        QCOMPARE(db.states(1), std::nullopt);
-        QCOMPARE(m_prompter->beeps, QList<Beep>{Beep::Error});
-        QCOMPARE(m_prompter->boxes.size(), 1);
-        QCOMPARE(m_prompter->boxes.first().kind, BoxKind::Error);
-        QCOMPARE(m_prompter->boxes.first().text, QStringLiteral("no such table: SplStand (1). "));
+        const auto rows = db.states(1);
+        QVERIFY(!rows);
+        QCOMPARE(rows.error().kind, RecordsError::Kind::Engine);
+        QCOMPARE(rows.error().message, QStringLiteral("no such table: SplStand (1). "));
+    }
+
+    void folderThatCannotBeMadeIsReturned()
+    {
+        // A file where the database folder would be.
+        QVERIFY(QDir().mkpath(m_dir->path() + QStringLiteral("/data")));
+        QVERIFY(writeBytes(m_folder, "not a folder"));
+        TrainingDb db(m_folder);
+        const auto created = db.createMissingTables();
+        QVERIFY(!created);
+        QCOMPARE(created.error().kind, RecordsError::Kind::Engine);
+        QCOMPARE(created.error().message, base::InterfaceTexts::text(base::InterfaceTexts::CannotCreateDirectory));
+        QVERIFY(!db.findOrCreateName("Anna,17", "Physics.qze"));
     }
 
     void filters_data() { addReadPaths(); }
@@ -769,10 +783,10 @@ private slots:
         QVERIFY(second.createMissingTables());
         QVERIFY(first->database().connectionName() != second.database().connectionName());
         const QString name = first->database().connectionName();
-        QCOMPARE(first->AllocateId(Counter::NamenID, 2), 2);
+        QCOMPARE(first->AllocateId(Counter::NamenID, 2).value(), 2);
         first.reset();
         QVERIFY(!QSqlDatabase::contains(name));
-        QCOMPARE(second.AllocateId(Counter::NamenID, 1), 3);
+        QCOMPARE(second.AllocateId(Counter::NamenID, 1).value(), 3);
     }
 };
 
