@@ -238,7 +238,7 @@ int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStr
         return ExitFailure;
     }
     if (!QFileInfo(file).isFile()) {
-        err << forTerminal(base::InterfaceTexts::text(base::InterfaceTexts::FileNotFound) + file) << '\n';
+        err << forTerminal(base::InterfaceTexts::text(base::Text::FileNotFound) + file) << '\n';
         return ExitFailure;
     }
     if (!dataRoot.isEmpty())
@@ -273,7 +273,7 @@ int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStr
                 answer = yes ? base::Button::Ok : base::Button::Cancel;
         }
         // A busy database that the learner gives up on is a booking that failed.
-        if (box.text == base::InterfaceTexts::text(base::InterfaceTexts::DatabaseBusyTryAgain) &&
+        if (box.text == base::InterfaceTexts::text(base::Text::DatabaseBusyTryAgain) &&
             answer != base::Button::Yes)
             failed = true;
         prompter.answers.prepend(answer);

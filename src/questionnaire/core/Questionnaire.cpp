@@ -38,11 +38,11 @@ QString ReadResult::message() const
     case Status::Ok:
         break;
     case Status::FileMissing:
-        return InterfaceTexts::text(InterfaceTexts::FileNotFound) + path;
+        return InterfaceTexts::text(base::Text::FileNotFound) + path;
     case Status::Unreadable:
         return systemReason;
     case Status::NotAQuestionnaire:
-        return InterfaceTexts::text(InterfaceTexts::NoValidQuestionnaire);
+        return InterfaceTexts::text(base::Text::NoValidQuestionnaire);
     }
     return {};
 }

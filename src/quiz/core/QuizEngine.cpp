@@ -211,7 +211,7 @@ void QuizEngine::LoadQuestionnaire()
     m_picker.seed(m_seed ? *m_seed : quint32(base::Clock::instance().now().toMSecsSinceEpoch()));
     // Nothing to ask: no learner is asked for and nothing is written.
     if (m_questionCount == 0) {
-        tell(Beep::Error, BoxKind::Error, text(Text::NoQuestion));
+        tell(Beep::Error, BoxKind::Error, text(Text::NoQuestionInFile));
         closeWindow();
         return;
     }
@@ -235,7 +235,7 @@ void QuizEngine::LoadQuestionnaire()
 
     // 11.
     if (m_toSolve == 0) {
-        tell(Beep::Error, BoxKind::Error, text(Text::NoQuestion));
+        tell(Beep::Error, BoxKind::Error, text(Text::NoQuestionInFile));
         closeWindow();
         return;
     }
@@ -422,7 +422,7 @@ void QuizEngine::removeEmptyQuestion()
             m_db->deleteExercise(m_datNr);
         }
         m_datNr = 0;
-        tell(Beep::Error, BoxKind::Error, text(Text::NoQuestion));
+        tell(Beep::Error, BoxKind::Error, text(Text::NoQuestionInFile));
         closeWindow();
         return;
     }

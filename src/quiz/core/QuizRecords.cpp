@@ -15,7 +15,7 @@ using records::Result;
 QuizRecords::QuizRecords(const QString &folder, const records::LockPolicy &policy) : m_db(folder, policy)
 {
     m_db.setBusyQuestion([] {
-        const QString text = base::InterfaceTexts::text(base::InterfaceTexts::DatabaseBusyTryAgain);
+        const QString text = base::InterfaceTexts::text(base::Text::DatabaseBusyTryAgain);
         return Prompter::instance().ask(Beep::Error, BoxKind::Warning, text, Button::Yes | Button::Cancel) ==
                Button::Yes;
     });

@@ -125,7 +125,7 @@ Result<void> TrainingDb::open()
     if (m_db.isOpen())
         return Result<void>();
     if (!QDir().mkpath(m_folder))
-        return RecordsError{RecordsError::Kind::Engine, InterfaceTexts::text(InterfaceTexts::CannotCreateDirectory)};
+        return RecordsError{RecordsError::Kind::Engine, InterfaceTexts::text(base::Text::CannotCreateDirectory)};
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
         return RecordsError{RecordsError::Kind::Engine, error.databaseText() + QStringLiteral(" (") +
@@ -230,7 +230,7 @@ Result<void> TrainingDb::run(Mode mode, const std::function<bool(Booking &)> &wo
                 return RecordsError{RecordsError::Kind::Engine, booking.message()};
         }
         if (!m_busyQuestion || !m_busyQuestion())
-            return RecordsError{RecordsError::Kind::Busy, InterfaceTexts::text(InterfaceTexts::DatabaseBusyTryAgain)};
+            return RecordsError{RecordsError::Kind::Busy, InterfaceTexts::text(base::Text::DatabaseBusyTryAgain)};
     }
 }
 

@@ -75,7 +75,7 @@ private slots:
         watch.stop();
 
         QCOMPARE(seen.size(), 1);
-        QCOMPARE(seen[0].text, base::InterfaceTexts::text(base::InterfaceTexts::ServerConnectionFailed));
+        QCOMPARE(seen[0].text, base::InterfaceTexts::text(base::Text::ServerConnectionFailed));
         QVERIFY(seen[0].boxVisible);
         QVERIFY2(!seen[0].splashVisible, seen[0].splashCovers ? "the splash lies over the box" : "the splash is up");
         // The start goes on: the main window is shown and the splash is gone.

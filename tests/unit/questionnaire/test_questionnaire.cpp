@@ -206,7 +206,7 @@ private slots:
 
         // The box text is taken when the box is shown, so it follows a language switched meanwhile.
         result = q.read(kData + "invalid_header.qze");
-        base::InterfaceTexts::setText(base::InterfaceTexts::NoValidQuestionnaire,
+        base::InterfaceTexts::setText(base::Text::NoValidQuestionnaire,
                                       QStringLiteral("Das ist kein gültiger Fragebogen!"));
         base::ScriptedPrompter prompter;
         reportReadError(result);

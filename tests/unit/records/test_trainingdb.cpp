@@ -621,7 +621,7 @@ private slots:
         const auto created = db.createMissingTables();
         QVERIFY(!created);
         QCOMPARE(created.error().kind, RecordsError::Kind::Engine);
-        QCOMPARE(created.error().message, base::InterfaceTexts::text(base::InterfaceTexts::CannotCreateDirectory));
+        QCOMPARE(created.error().message, base::InterfaceTexts::text(base::Text::CannotCreateDirectory));
         QVERIFY(!db.findOrCreateName("Anna,17", "Physics.qze"));
     }
 
