@@ -475,40 +475,49 @@ Result<QList<NameRow>> TrainingDb::findName(const QString &name, const QString &
         {datei, name}, nameFrom);
 }
 
+Result<QList<ExerciseRow>> TrainingDb::exercisesWhere(qint64 nameNr, const QString &condition)
+{
+    // The unary plus keeps the planner on the learner's index: a yes/no field narrows nothing.
+    return fetch<ExerciseRow>(
+        QStringLiteral("SELECT %1 FROM Dat WHERE NameNr = ?%2 ORDER BY DatNr").arg(ExerciseColumns, condition),
+        {nameNr}, exerciseFrom);
+}
+
+Result<QList<StateRow>> TrainingDb::statesWhere(qint64 datNr, const QString &condition)
+{
+    return fetch<StateRow>(QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ?%2 ORDER BY DatNr, SpielStandNr")
+                               .arg(StateColumns, condition),
+                           {datNr}, stateFrom);
+}
+
 Result<QList<ExerciseRow>> TrainingDb::exercises(qint64 nameNr)
 {
-    return fetch<ExerciseRow>(QStringLiteral("SELECT %1 FROM Dat WHERE NameNr = ? ORDER BY DatNr").arg(ExerciseColumns),
-                              {nameNr}, exerciseFrom);
+    return exercisesWhere(nameNr, QString());
 }
 
 Result<QList<ExerciseRow>> TrainingDb::unfinishedExercises(qint64 nameNr)
 {
-    return fetch<ExerciseRow>(
-        QStringLiteral("SELECT %1 FROM Dat WHERE NameNr = ? AND +fertig = 0 ORDER BY DatNr").arg(ExerciseColumns),
-        {nameNr}, exerciseFrom);
+    return exercisesWhere(nameNr, QStringLiteral(" AND +fertig = 0"));
 }
 
 Result<QList<ExerciseRow>> TrainingDb::repetitionCandidates(qint64 nameNr)
 {
-    return fetch<ExerciseRow>(
-        QStringLiteral("SELECT %1 FROM Dat WHERE NameNr = ? AND ((F > 0) OR (A = 0)) ORDER BY DatNr")
-            .arg(ExerciseColumns),
-        {nameNr}, exerciseFrom);
+    return exercisesWhere(nameNr, QStringLiteral(" AND ((F > 0) OR (A = 0))"));
 }
 
 Result<QList<StateRow>> TrainingDb::states(qint64 datNr)
 {
-    return fetch<StateRow>(
-        QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ? ORDER BY DatNr, SpielStandNr").arg(StateColumns),
-        {datNr}, stateFrom);
+    return statesWhere(datNr, QString());
 }
 
 Result<QList<StateRow>> TrainingDb::pendingStates(qint64 datNr)
 {
-    return fetch<StateRow>(
-        QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ? AND +notsolved = 1 ORDER BY DatNr, SpielStandNr")
-            .arg(StateColumns),
-        {datNr}, stateFrom);
+    return statesWhere(datNr, QStringLiteral(" AND +notsolved = 1"));
+}
+
+Result<QList<StateRow>> TrainingDb::wrongStates(qint64 datNr)
+{
+    return statesWhere(datNr, QStringLiteral(" AND +falsch = 1"));
 }
 
 Result<QStringList> TrainingDb::learnerKeys()
@@ -543,14 +552,6 @@ Result<std::optional<StateRow>> TrainingDb::firstState(qint64 datNr, qint64 frag
         if (!first || row.SpielStandNr < first->SpielStandNr)
             first = row;
     return first;
-}
-
-Result<QList<StateRow>> TrainingDb::wrongStates(qint64 datNr)
-{
-    return fetch<StateRow>(
-        QStringLiteral("SELECT %1 FROM SplStand WHERE DatNr = ? AND +falsch = 1 ORDER BY DatNr, SpielStandNr")
-            .arg(StateColumns),
-        {datNr}, stateFrom);
 }
 
 namespace {

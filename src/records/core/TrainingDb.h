@@ -184,6 +184,9 @@ public:
 
 private:
     friend class Booking;
+    /** The learner's exercises (or an exercise's state rows) that also meet condition (" AND …"). */
+    Result<QList<ExerciseRow>> exercisesWhere(qint64 nameNr, const QString &condition);
+    Result<QList<StateRow>> statesWhere(qint64 datNr, const QString &condition);
     enum class Mode
     {
         Read,
