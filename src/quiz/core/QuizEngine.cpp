@@ -587,32 +587,39 @@ void QuizEngine::PresentQuestion(int b)
 void QuizEngine::removeEmptyQuestion()
 {
     // The teacher's file stays as it is and every question keeps its number: the question only
-    // leaves this exercise, with all of its open rows, so the picker never lands on it again.
+    // leaves this exercise, with all of its open rows, so the picker never lands on it again. The
+    // other empty questions still to come go in the same booking: one booking (and a read of every
+    // open row) for each of them made a questionnaire of many empty questions cost the square of
+    // their number. The learner is told of each one as before.
     const int frageNo = m_current + 1;
-    const std::optional<QList<StateRow>> open = openRowsOrClose();
-    if (!open)
-        return;
-    int removed = 0;
-    for (const StateRow &row : *open) {
-        if (row.FrageNo != frageNo)
-            continue;
-        bool ok = false;
-        {
-            ModalCall modal(*this);
-            ok = m_db->removeStateRow(row.SpielStandNr);
-        }
-        if (!ok || !proceed()) {
-            if (!m_closeRequested)
-                closeWindow();
-            return;
-        }
-        ++removed;
+    QList<qint64> empty{frageNo};
+    for (int f = 1; f < m_pending.size(); ++f)
+        if (f != frageNo && m_pending.at(f) > 0 && m_lines.value(10 * f - 6).isEmpty())
+            empty << f;
+    std::optional<qint64> removed;
+    {
+        ModalCall modal(*this);
+        removed = m_db->removeOpenStates(m_datNr, empty);
     }
-    m_toSolve -= removed;
-    if (frageNo < m_pending.size())
-        m_pending[frageNo] = 0;
+    if (!removed || !proceed()) {
+        if (!m_closeRequested)
+            closeWindow();
+        return;
+    }
+    m_toSolve -= int(*removed);
+    for (const qint64 f : std::as_const(empty))
+        if (f < m_pending.size())
+            m_pending[f] = 0;
     m_view.showToSolve(m_toSolve);
 
+    // Each empty question is reported as if met on its own; the last one, when nothing is left,
+    // as a questionnaire without a question.
+    const qsizetype reported = m_toSolve <= 0 ? empty.size() - 1 : empty.size();
+    for (qsizetype i = 0; i < reported; ++i) {
+        tell(Beep::Error, BoxKind::Information, text(Text::EmptyQuestionDeleted));
+        if (!proceed())
+            return;
+    }
     if (m_toSolve <= 0) {
         // No row left: the exercise could never be finished.
         {
@@ -624,9 +631,6 @@ void QuizEngine::removeEmptyQuestion()
         closeWindow();
         return;
     }
-    tell(Beep::Error, BoxKind::Information, text(Text::EmptyQuestionDeleted));
-    if (!proceed())
-        return;
     nextQuestion();
 }
 

@@ -126,6 +126,9 @@ public:
     bool deleteExercise(qint64 datNr);
     /** Drops one state row (an empty question); the other rows keep their question numbers. */
     bool removeStateRow(qint64 spielStandNr);
+    /** Drops the open state rows of these questions (empty ones) in one booking; the other rows keep
+     *  their question numbers. Returns how many rows went. */
+    std::optional<qint64> removeOpenStates(qint64 datNr, const QList<qint64> &frageNos);
 
     // Reads. Rows in the order the quiz windows walk them.
 
