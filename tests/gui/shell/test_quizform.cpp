@@ -421,7 +421,7 @@ private slots:
         QTest::newRow("largest numbers") << QStringList{"2147483647", "2147483647", "2147483647", "2147483647"};
         QTest::newRow("huge size") << QStringList{"10", "10", "100000", "100000"};
         QTest::newRow("far above and left") << QStringList{"-100000", "-100000", "300", "200"};
-        QTest::newRow("sticks out at the bottom right") << QStringList{"700", "500", "400", "300"};
+        QTest::newRow("sticks out at the bottom right") << QStringList{"600", "600", "300", "300"};
     }
     void storedPlacementStaysOnTheScreen()
     {
