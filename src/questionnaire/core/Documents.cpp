@@ -70,6 +70,19 @@ QString findBelow(const QString &folder, const QString &relativeName, bool wantF
     return current;
 }
 
+bool liesInside(const QString &path, const QString &folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    const QString real = QFileInfo(path).canonicalFilePath();
+    QString realFolder = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty() || realFolder.isEmpty())
+        return false;
+    if (!realFolder.endsWith(u'/'))
+        realFolder += u'/'; // "/a/bc" does not lie in "/a/b"
+    return real.startsWith(realFolder);
+}
+
 DocumentReference documentReference(const QString &quizFolder, const QString &line)
 {
     DocumentReference ref;
@@ -79,8 +92,11 @@ DocumentReference documentReference(const QString &quizFolder, const QString &li
     if (rtfFolder.isEmpty())
         return ref;
     ref.path = findBelow(rtfFolder, line);
-    if (ref.path.isEmpty())
+    // findBelow keeps the name inside the folder; a link there could still lead anywhere.
+    if (!liesInside(ref.path, rtfFolder)) {
+        ref.path.clear();
         return ref;
+    }
     const QString suffix = QFileInfo(ref.path).suffix().toLower();
     if (suffix == QLatin1String("rtf")) {
         ref.kind = DocumentReference::Kind::Rtf;
@@ -105,7 +121,7 @@ QString findExplanation(const QString &quizFolder, const QString &name)
         if (folder.isEmpty())
             continue;
         const QString path = findBelow(folder, name);
-        if (!path.isEmpty())
+        if (liesInside(path, folder))
             return path;
     }
     return {};

@@ -20,6 +20,13 @@ bool isHtmlLine(const QString &line);
  */
 QString findBelow(const QString &folder, const QString &relativeName, bool wantFile = true);
 
+/**
+ * True when path, with every link on the way resolved, is a file or folder that really lies inside
+ * folder (itself resolved the same way) or below it. A link inside the folder that points elsewhere
+ * does not; neither does a path that does not exist.
+ */
+bool liesInside(const QString &path, const QString &folder);
+
 /** What a question or answer line stands for, by the document it names in "rtfQuestions". */
 struct DocumentReference
 {
@@ -37,14 +44,17 @@ struct DocumentReference
 };
 
 /**
- * The line is a reference exactly when it names an existing file in the "rtfQuestions" subfolder of
- * quizFolder (the questionnaire's folder); the kind follows the file's extension in any case.
+ * The line is a reference exactly when it names an existing regular file in the "rtfQuestions"
+ * subfolder of quizFolder (the questionnaire's folder) that really lies there: a link to a file
+ * outside that folder, or to a device or pipe, is no reference. The kind follows the file's extension
+ * in any case.
  */
 DocumentReference documentReference(const QString &quizFolder, const QString &line);
 
 /**
  * The explanation document for a name: "<quizFolder>/../Knowledge/<name>" first, then
- * "<quizFolder>/Knowledge/<name>", each resolved as findBelow does. Empty when neither exists.
+ * "<quizFolder>/Knowledge/<name>", each resolved as findBelow does and kept only when it really lies
+ * in that Knowledge folder (see liesInside). Empty when neither exists.
  */
 QString findExplanation(const QString &quizFolder, const QString &name);
 

@@ -7,15 +7,6 @@
 
 namespace examora::quiz {
 
-namespace {
-
-bool inside(const QString &file, const QString &folder)
-{
-    return !file.isEmpty() && !folder.isEmpty() && file.startsWith(folder + u'/');
-}
-
-} // namespace
-
 ExplanationTarget ExplanationTarget::resolve(const QString &quizFolder, const QString &name)
 {
     ExplanationTarget target;
@@ -45,16 +36,18 @@ ExplanationTarget ExplanationTarget::ofFile(const QString &path, const QString &
         return target;
 
     const QFileInfo info(target.path);
+    // A link inside the folder could point anywhere; so could a linked subfolder, which the
+    // canonical paths reveal. That holds for what our own viewer reads as much as for what the
+    // desktop opens, and a device or pipe would never finish reading.
+    const bool contained = info.isFile() && questionnaire::liesInside(target.path, folder);
     const QString suffix = info.suffix().toLower();
     if (suffix == QLatin1String("rtf") || suffix == QLatin1String("txt") || suffix == QLatin1String("htm") ||
         suffix == QLatin1String("html")) {
-        target.kind = Kind::Viewer;
+        target.kind = contained ? Kind::Viewer : Kind::Refused;
         return target;
     }
-    // A link inside the folder could point anywhere; so could a linked subfolder, which the
-    // canonical paths reveal.
-    const bool regular = info.isFile() && !info.isSymLink() && !info.isExecutable();
-    const bool contained = inside(info.canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+    // What the desktop opens must not be a link at all, nor a program.
+    const bool regular = !info.isSymLink() && !info.isExecutable();
     target.kind = regular && contained ? Kind::Desktop : Kind::Refused;
     return target;
 }

@@ -390,31 +390,39 @@ void QuizEngine::PresentQuestion()
 void QuizEngine::removeEmptyQuestion()
 {
     // The teacher's file stays as it is and every question keeps its number: the question only
-    // leaves this exercise, with all of its open rows, so the picker never lands on it again.
+    // leaves this exercise, with all of its open rows, so the picker never lands on it again. The
+    // other empty questions still to come go in the same booking: one booking (and a read of every
+    // open row) for each of them made a questionnaire of many empty questions cost the square of
+    // their number. The learner is told of each one as before.
     const int frageNo = m_current + 1;
-    const std::optional<QList<StateRow>> open = openRowsOrClose();
-    if (!open)
-        return;
-    int removed = 0;
-    for (const StateRow &row : *open) {
-        if (row.FrageNo != frageNo)
-            continue;
-        bool ok = false;
-        {
-            ModalCall modal(*this);
-            ok = m_db->removeStateRow(row.SpielStandNr);
-        }
-        if (!ok || !proceed()) {
-            if (!m_closeRequested)
-                closeWindow();
-            return;
-        }
-        ++removed;
+    QList<qint64> empty{frageNo};
+    const QList<int> &pending = m_picker.pending();
+    for (int f = 1; f < pending.size(); ++f)
+        if (f != frageNo && pending.at(f) > 0 && m_questionnaire.question(f).isEmpty())
+            empty << f;
+    std::optional<qint64> removed;
+    {
+        ModalCall modal(*this);
+        removed = m_db->removeOpenStates(m_datNr, empty);
     }
-    m_toSolve -= removed;
-    m_picker.drop(frageNo);
+    if (!removed || !proceed()) {
+        if (!m_closeRequested)
+            closeWindow();
+        return;
+    }
+    m_toSolve -= int(*removed);
+    for (const qint64 f : std::as_const(empty))
+        m_picker.drop(int(f));
     m_view.showToSolve(m_toSolve);
 
+    // Each empty question is reported as if met on its own; the last one, when nothing is left,
+    // as a questionnaire without a question.
+    const qsizetype reported = m_toSolve <= 0 ? empty.size() - 1 : empty.size();
+    for (qsizetype i = 0; i < reported; ++i) {
+        tell(Beep::Error, BoxKind::Information, text(Text::EmptyQuestionDeleted));
+        if (!proceed())
+            return;
+    }
     if (m_toSolve <= 0) {
         // No row left: the exercise could never be finished.
         {
@@ -426,9 +434,6 @@ void QuizEngine::removeEmptyQuestion()
         closeWindow();
         return;
     }
-    tell(Beep::Error, BoxKind::Information, text(Text::EmptyQuestionDeleted));
-    if (!proceed())
-        return;
     nextQuestion();
 }
 

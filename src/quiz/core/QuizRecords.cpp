@@ -154,9 +154,9 @@ bool QuizRecords::deleteExercise(qint64 datNr)
     return told(m_db.deleteExercise(datNr));
 }
 
-bool QuizRecords::removeStateRow(qint64 spielStandNr)
+std::optional<qint64> QuizRecords::removeOpenStates(qint64 datNr, const QList<qint64> &frageNos)
 {
-    return told(m_db.removeStateRow(spielStandNr));
+    return told(m_db.removeOpenStates(datNr, frageNos));
 }
 
 } // namespace examora::quiz

@@ -53,7 +53,8 @@ public:
     bool timeLimitReached(qint64 datNr, const records::Progress &progress);
     bool finishExercise(qint64 datNr, qint64 score);
     bool deleteExercise(qint64 datNr);
-    bool removeStateRow(qint64 spielStandNr);
+    /** The open rows of these (empty) questions removed in one booking; how many went. */
+    std::optional<qint64> removeOpenStates(qint64 datNr, const QList<qint64> &frageNos);
 
 private:
     /** Tells what the result has to tell; its value when there is one. */

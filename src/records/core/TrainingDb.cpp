@@ -468,6 +468,38 @@ Result<void> TrainingDb::removeStateRow(qint64 spielStandNr)
     });
 }
 
+Result<qint64> TrainingDb::removeOpenStates(qint64 datNr, const QList<qint64> &frageNos)
+{
+    const QString openCount = QStringLiteral("SELECT COUNT(*) FROM SplStand WHERE DatNr = ? AND +notsolved = 1");
+    // Read on the booking's own connection, so the count after the deletes sees them.
+    const auto count = [&](Booking &b) -> std::optional<qint64> {
+        QSqlQuery *q = b.select(openCount, {datNr});
+        if (!q || !q->next())
+            return std::nullopt;
+        const qint64 n = q->value(0).toLongLong();
+        q->finish();
+        return n;
+    };
+    qint64 removed = 0;
+    const Result<void> done = runBooking([&](Booking &b) {
+        const std::optional<qint64> before = count(b);
+        if (!before)
+            return false;
+        for (const qint64 frageNo : frageNos)
+            if (!b.exec(QStringLiteral("DELETE FROM SplStand WHERE DatNr = ? AND FrageNo = ? AND +notsolved = 1"),
+                        {datNr, frageNo}))
+                return false;
+        const std::optional<qint64> after = count(b);
+        if (!after)
+            return false;
+        removed = *before - *after;
+        return true;
+    });
+    if (!done)
+        return done.error();
+    return removed;
+}
+
 Result<QList<NameRow>> TrainingDb::findName(const QString &name, const QString &datei)
 {
     return fetch<NameRow>(

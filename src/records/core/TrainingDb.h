@@ -131,6 +131,9 @@ public:
     Result<void> deleteExercise(qint64 datNr);
     /** Drops one state row (an empty question); the other rows keep their question numbers. */
     Result<void> removeStateRow(qint64 spielStandNr);
+    /** Drops the open state rows of these questions (empty ones) in one booking; the other rows keep
+     *  their question numbers. Gives how many rows went. */
+    Result<qint64> removeOpenStates(qint64 datNr, const QList<qint64> &frageNos);
 
     // Reads. Rows in the order the quiz windows walk them.
 

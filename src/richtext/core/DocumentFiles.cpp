@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "LocalResources.h"
 #include "PlainText.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
@@ -42,6 +43,8 @@ QPair<QByteArray, QByteArray> pictureBytes(const QTextDocument &document, const 
     if (!data.isEmpty() && (kind == QLatin1String("png") || kind == QLatin1String("jpeg")))
         return {data, "image/" + kind.toLatin1()};
     const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    if (LocalResources::isRefusedPicture(resource))
+        return {};
     QImage image;
     if (resource.userType() == QMetaType::QImage)
         image = resource.value<QImage>();
@@ -99,6 +102,9 @@ DocumentResult DocumentFiles::load(const QString &path, QTextDocument *document)
     QFile file(path);
     if (!file.exists())
         return failure(DocumentResult::Status::FileMissing, path);
+    // A pipe or a device would wait for a writer or never end.
+    if (!QFileInfo(path).isFile())
+        return failure(DocumentResult::Status::Unreadable, path, QStringLiteral("not a regular file"));
     if (!file.open(QIODevice::ReadOnly))
         return failure(DocumentResult::Status::Unreadable, path, file.errorString());
     const QByteArray bytes = file.readAll();
@@ -179,7 +185,7 @@ void DocumentFiles::readHtml(const QByteArray &bytes, const QUrl &baseUrl, QText
     document->setUndoRedoEnabled(false);
     document->clear();
     document->setBaseUrl(baseUrl);
-    document->setHtml(decodeHtml(bytes));
+    LocalResources::forPage(baseUrl).setHtml(document, decodeHtml(bytes));
     document->setUndoRedoEnabled(undo);
     document->setModified(false);
 }
@@ -199,6 +205,11 @@ QByteArray DocumentFiles::writeHtml(const QTextDocument &document)
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
             if (const QTextFragment fragment = it.fragment(); fragment.charFormat().isImageFormat())
                 pictures.push_back({fragment.position(), fragment.length(), fragment.charFormat().toImageFormat()});
+    copy->setUndoRedoEnabled(false);
+    QTextCursor cursor(copy.get());
+    // Outside an edit block every move of the cursor lays out its whole paragraph again: a
+    // paragraph of many pictures then cost the square of their number.
+    cursor.beginEditBlock();
     for (Picture &picture : pictures) {
         const auto [data, mime] = pictureBytes(document, picture.format);
         if (data.isEmpty())
@@ -206,11 +217,11 @@ QByteArray DocumentFiles::writeHtml(const QTextDocument &document)
         picture.format.setName(QString::fromLatin1("data:" + mime + ";base64," + data.toBase64()));
         picture.format.clearProperty(TextProperty::PictureData);
         picture.format.clearProperty(TextProperty::OpaqueRtf);
-        QTextCursor cursor(copy.get());
         cursor.setPosition(picture.position);
         cursor.setPosition(picture.position + picture.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(picture.format);
     }
+    cursor.endEditBlock();
     return copy->toHtml().toUtf8();
 }
 

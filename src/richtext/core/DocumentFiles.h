@@ -62,7 +62,8 @@ public:
      */
     static QString decodeHtml(const QByteArray &bytes);
     /** Shows HTML in the document; relative pictures are looked up below baseUrl (a folder URL
-     *  ending with '/'). */
+     *  ending with '/'). The page reads files only from that folder and below, as LocalResources
+     *  allows: whatever else it names stays empty. */
     static void readHtml(const QByteArray &bytes, const QUrl &baseUrl, QTextDocument *document);
     /** The document as a self-contained UTF-8 HTML page: pictures are embedded as data URLs. */
     static QByteArray writeHtml(const QTextDocument &document);

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -24,6 +23,7 @@
 #include "base/core/TextFile.h"
 #include "richtext/core/DocumentFiles.h"
 #include "richtext/core/ListLabels.h"
+#include "richtext/core/LocalResources.h"
 #include "richtext/core/PlainText.h"
 #include "richtext/core/RtfReader.h"
 #include "richtext/core/TextProperties.h"
@@ -129,14 +129,15 @@ QTextDocument *DocumentViewer::document() const
 
 bool DocumentViewer::openFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+    // A pipe or a device in a document's place would block or never end: it is not found either.
+    const std::optional<QByteArray> read = LocalResources::readRegularFile(path);
+    if (!read) {
         base::Prompter::instance().ask(base::Beep::Error, base::BoxKind::Error,
                                        base::InterfaceTexts::text(base::InterfaceTexts::FileNotFound) + path,
                                        base::Button::Ok);
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = *read;
     m_fileName = QFileInfo(path).absoluteFilePath();
     setWindowTitle(QFileInfo(path).fileName());
 

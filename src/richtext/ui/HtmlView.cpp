@@ -1,6 +1,5 @@
 #include "HtmlView.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTextBrowser>
@@ -8,11 +7,12 @@
 #include <QVBoxLayout>
 
 #include "richtext/core/DocumentFiles.h"
+#include "richtext/core/LocalResources.h"
 #include "base/core/TextFile.h"
 
 namespace examora::richtext {
 
-/** A browser that reads local files only and follows no link. */
+/** A browser that reads local files only, from the page's folder and below, and follows no link. */
 class HtmlView::Browser : public QTextBrowser
 {
 public:
@@ -23,18 +23,11 @@ public:
     }
 
     QUrl base;
+    LocalResources resources{QString()};
 
     QVariant loadResource(int type, const QUrl &name) override
     {
-        Q_UNUSED(type)
-        const QUrl url = name.isRelative() ? base.resolved(name) : name;
-        // Data URLs are decoded by the document itself; anything not on this machine stays unloaded.
-        if (!url.isLocalFile())
-            return {};
-        QFile file(url.toLocalFile());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return file.readAll();
+        return resources.answer(type, name.isRelative() ? base.resolved(name) : name);
     }
 };
 
@@ -63,13 +56,14 @@ void HtmlView::navigate(const QString &path)
     const QFileInfo info(path);
     m_url = QUrl::fromLocalFile(info.absoluteFilePath());
     m_browser->base = QUrl::fromLocalFile(info.absolutePath() + u'/');
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    m_browser->resources = LocalResources::forPage(m_browser->base);
+    const std::optional<QByteArray> read = LocalResources::readRegularFile(path);
+    if (!read) {
         m_browser->clear();
         finishLoad(false);
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = *read;
     m_browser->document()->setBaseUrl(m_browser->base);
     if (info.suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
         m_browser->setPlainText(base::decode1252(bytes));
@@ -82,6 +76,7 @@ void HtmlView::setHtml(const QString &html, const QUrl &baseUrl)
 {
     m_url.clear();
     m_browser->base = baseUrl;
+    m_browser->resources = LocalResources::forPage(baseUrl);
     m_browser->document()->setBaseUrl(baseUrl);
     m_browser->setHtml(html);
     finishLoad(true);

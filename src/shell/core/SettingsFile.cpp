@@ -36,6 +36,13 @@ const QString kMaximisedState = QStringLiteral("wsMaximized");
 
 constexpr int kDefaultMinutes = 45;
 
+// Window coordinates beyond the largest size a window may take are no placement anybody saved; kept
+// within it, a position plus a size still fits an int.
+constexpr int kLargestCoordinate = 16777215;
+
+// Far beyond any settings file (44 short lines); anything larger is not one of ours.
+constexpr qint64 kLargestSettingsFile = 1024 * 1024;
+
 QString word(const YesNo &w, bool on)
 {
     return QString::fromLatin1(on ? w.on : w.off);
@@ -63,8 +70,11 @@ SettingsFile::LoadOutcome SettingsFile::load(const QString &path)
     m_path = path;
     m_unreadable = false;
     LoadOutcome outcome = LoadOutcome::Loaded;
-    if (QFileInfo::exists(path)) {
-        if (!base::readMixedLines(path, m_lines)) {
+    const QFileInfo info(path);
+    if (info.exists()) {
+        // A pipe would wait for a writer and a device might never end: neither is read, nor a file
+        // too large to be ours. Like an unreadable file they are left alone.
+        if (!info.isFile() || info.size() > kLargestSettingsFile || !base::readMixedLines(path, m_lines)) {
             m_unreadable = true;
             outcome = LoadOutcome::Unreadable;
         }
@@ -148,8 +158,22 @@ bool SettingsFile::mainWindowMaximised() const
 
 QRect SettingsFile::readRect(int firstLine, const QRect &def) const
 {
-    return QRect(toInt(line(firstLine), def.x()), toInt(line(firstLine + 1), def.y()),
-                 toInt(line(firstLine + 2), def.width()), toInt(line(firstLine + 3), def.height()));
+    const auto value = [this](int lineNo, int def) {
+        return qBound(-kLargestCoordinate, toInt(line(lineNo), def), kLargestCoordinate);
+    };
+    return QRect(value(firstLine, def.x()), value(firstLine + 1, def.y()), value(firstLine + 2, def.width()),
+                 value(firstLine + 3, def.height()));
+}
+
+QRect placementWithin(const QRect &placement, const QRect &available)
+{
+    if (available.isEmpty())
+        return placement;
+    const int width = qBound(1, placement.width(), available.width());
+    const int height = qBound(1, placement.height(), available.height());
+    const int x = qBound(available.left(), placement.x(), available.left() + available.width() - width);
+    const int y = qBound(available.top(), placement.y(), available.top() + available.height() - height);
+    return QRect(x, y, width, height);
 }
 
 void SettingsFile::writeRect(int firstLine, const QRect &rect)

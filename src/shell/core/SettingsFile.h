@@ -73,6 +73,12 @@ struct PageMargins
 };
 
 /**
+ * A stored window placement moved and shrunk as little as needed to lie within available (the free
+ * area of a screen); an empty available area changes nothing.
+ */
+QRect placementWithin(const QRect &placement, const QRect &available);
+
+/**
  * The settings file "Examora.ini": a plain list of Windows-1252 lines (not a sectioned ini file),
  * each setting at a fixed line number. At least 44 lines are held in memory; every line the file
  * had, also beyond 44 and the reserved ones, is written back unchanged. A line that Windows-1252
@@ -84,7 +90,11 @@ struct PageMargins
  * valid integer give the default too.
  *
  * Failures are never reported: a file that cannot be read or created leaves the defaults in
- * force, and save() only returns false.
+ * force, and save() only returns false. A settings file that is no regular file (a pipe, a link to
+ * a device) or is far too large counts as unreadable: it is not read and never written over.
+ *
+ * Window positions and sizes read back within -16777215 to 16777215, the largest size a window may
+ * take; placementWithin() fits them to a screen.
  */
 class SettingsFile
 {
@@ -95,7 +105,8 @@ public:
     {
         Loaded,     ///< the file was read
         Created,    ///< there was none: an empty file was written
-        Unreadable, ///< the file exists but cannot be read; defaults apply and save() leaves it alone
+        Unreadable, ///< the file exists but cannot be read, or is no regular file; defaults apply and
+                    ///< save() leaves it alone
         NotCreated, ///< there was none and the folder refused a new one; defaults apply
     };
 

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSoundEffect>
 #include <QSpinBox>
@@ -490,8 +491,13 @@ void TQuizForm::applyStoredSettings()
 {
     QRect placement = m_settings.mainWindowGeometry();
     // A position saved on a screen that is gone would leave the window out of reach.
-    if (!QGuiApplication::screenAt(placement.center()) && QGuiApplication::primaryScreen())
+    const QScreen *screen = QGuiApplication::screenAt(placement.center());
+    if (!screen && (screen = QGuiApplication::primaryScreen()))
         placement.moveTopLeft(QPoint(30, 30));
+    // A size larger than the screen helps nobody, and a huge one would take the memory for its
+    // pixels: the window stays within the screen's free area.
+    if (screen)
+        placement = placementWithin(placement, screen->availableGeometry());
     move(placement.topLeft());
     resize(placement.size());
 
@@ -610,6 +616,23 @@ void TQuizForm::Timer1Timer()
     m_Timer1->stop();
     if (m_settings.mainWindowMaximised())
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    else
+        keepFrameOnScreen();
+}
+
+void TQuizForm::keepFrameOnScreen()
+{
+    // The stored placement was fitted before the window had a frame; only now is its size known.
+    const QScreen *shownOn = screen();
+    if (!shownOn || windowState() != Qt::WindowNoState)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect fitted = placementWithin(frame, shownOn->availableGeometry());
+    if (fitted == frame)
+        return;
+    const QRect client = geometry();
+    move(fitted.topLeft());
+    resize(fitted.width() - (frame.width() - client.width()), fitted.height() - (frame.height() - client.height()));
 }
 
 void TQuizForm::QuizbeginnenClick()

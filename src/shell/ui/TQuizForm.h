@@ -204,6 +204,8 @@ private:
     QAction *optionItem(const char *name, bool checked);
     QAction *toolButton(const char *name, QAction *item);
     void applyStoredSettings();
+    /** Moves and shrinks the shown window, frame included, into its screen's free area. */
+    void keepFrameOnScreen();
     void applyEnglishTexts();
     void applyGroupVisibility();
     void openStartFileInQuizWindow();

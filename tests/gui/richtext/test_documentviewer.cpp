@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "TestPaths.h"
+#include "common/HostileFiles.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
 #include "richtext/ui/HtmlView.h"
@@ -133,6 +134,32 @@ private slots:
         // The document shown before stays.
         QCOMPARE(viewer.windowTitle(), QStringLiteral("notes.txt"));
         QVERIFY(viewer.document()->toPlainText().startsWith(QString::fromUtf16(u"Notizen")));
+    }
+
+    void fileThatIsNoDocumentReported_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("pipe") << "pipe.txt";
+        QTest::newRow("link to a device") << "zero.rtf";
+    }
+    void fileThatIsNoDocumentReported()
+    {
+        // A pipe would wait for a writer and a device never ends: like a missing file, neither is
+        // read, and the window is not held up.
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(makePipe(dir.filePath("pipe.txt")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath("zero.rtf")));
+        const PipeWatchdog watchdog(dir.filePath("pipe.txt"), 3000, "waited");
+        base::ScriptedPrompter prompter;
+        prompter.answers.enqueue(base::Button::Ok);
+        DocumentViewer viewer;
+        QVERIFY(viewer.openFile(kData + "notes.txt"));
+        QVERIFY(!viewer.openFile(dir.filePath(name)));
+        QVERIFY(!watchdog.blocked());
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes.first().text, QStringLiteral("Could not find the file:\r\n") + dir.filePath(name));
+        QCOMPARE(viewer.windowTitle(), QStringLiteral("notes.txt"));
     }
 
     void eachDocumentStartsAfresh()

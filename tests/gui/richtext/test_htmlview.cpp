@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,6 +11,9 @@
 #include <QTextDocument>
 
 #include "TestPaths.h"
+#include "richtext/core/LocalResources.h"
+#include "common/FileBytes.h"
+#include "common/HostileFiles.h"
 
 using namespace examora::richtext;
 
@@ -32,6 +37,51 @@ void clickText(HtmlView &view, const QString &text)
     const QRect rect = browser->cursorRect(middle);
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, rect.center());
 }
+
+/** A picture the view's page holds for name: read, decoded and not empty. */
+bool pictureLoaded(HtmlView &view, const QString &name)
+{
+    const QVariant v = browserOf(view)->document()->resource(QTextDocument::ImageResource, QUrl(name));
+    if (LocalResources::isRefusedPicture(v))
+        return false;
+    if (v.userType() == QMetaType::QPixmap)
+        return !v.value<QPixmap>().isNull();
+    if (v.userType() == QMetaType::QImage)
+        return !v.value<QImage>().isNull();
+    return !QImage::fromData(v.toByteArray()).isNull();
+}
+
+/** How many pixels of the view come close to colour. */
+int pixelsOf(HtmlView &view, const QColor &colour)
+{
+    const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 60)
+                ++n;
+        }
+    return n;
+}
+
+/** A page's folder with a blue picture, and beside it a red one the page must not show. */
+struct PageFolders
+{
+    QTemporaryDir dir;
+    QString page = dir.filePath(QStringLiteral("page/"));
+    QString elsewhere = dir.filePath(QStringLiteral("elsewhere/"));
+
+    PageFolders()
+    {
+        QDir().mkpath(page);
+        QDir().mkpath(elsewhere);
+        writeBytes(page + "blue.png", pngBytes(Qt::blue));
+        writeBytes(elsewhere + "red.png", pngBytes(Qt::red));
+        QFile::link(elsewhere + "red.png", page + "away.png");
+        makePipe(page + "pipe.png");
+    }
+};
 
 } // namespace
 
@@ -132,8 +182,79 @@ private slots:
                      QUrl(QStringLiteral("https://example.com/")));
         QVERIFY(loaded.wait(5000));
         QTextDocument *doc = browserOf(view)->document();
-        QVERIFY(doc->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://127.0.0.1:9/a.png"))).isNull());
-        QVERIFY(doc->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic.png"))).isNull());
+        QVERIFY(!pictureLoaded(view, QStringLiteral("http://127.0.0.1:9/a.png")));
+        QVERIFY(!pictureLoaded(view, QStringLiteral("pic.png")));
+        Q_UNUSED(doc)
+    }
+
+    void picturesOnlyFromThePagesFolder()
+    {
+        // A questionnaire's page may name any file of the machine: only what lies in its own folder
+        // is shown; a pipe or a device is neither waited for nor read.
+        PageFolders folders;
+        const QString img = QStringLiteral("<img src=\"%1\" width=\"40\" height=\"40\">");
+        QByteArray page = "<p>";
+        for (const QString &name : {QStringLiteral("blue.png"), QStringLiteral("../elsewhere/red.png"),
+                                    QStringLiteral("file://") + folders.elsewhere + "red.png",
+                                    folders.elsewhere + "red.png", QStringLiteral("away.png"),
+                                    QStringLiteral("pipe.png"), folders.page + "pipe.png", QStringLiteral("/dev/zero")})
+            page += img.arg(name).toUtf8();
+        page += "</p>";
+        QVERIFY(writeBytes(folders.page + "page.html", page));
+        const PipeWatchdog watchdog(folders.page + "pipe.png", 3000, pngBytes(Qt::red));
+
+        HtmlView view;
+        view.resize(500, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy loaded(&view, &HtmlView::loadFinished);
+        view.navigate(folders.page + "page.html");
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(loaded.first().at(0).toBool(), true);
+        QVERIFY(pixelsOf(view, Qt::blue) > 1000);
+        QCOMPARE(pixelsOf(view, Qt::red), 0);
+        QVERIFY(!watchdog.blocked());
+        QVERIFY(!pictureLoaded(view, QStringLiteral("pipe.png")));
+        QVERIFY(!pictureLoaded(view, QStringLiteral("/dev/zero")));
+    }
+
+    void textWithABaseFolderShowsOnlyItsPictures()
+    {
+        PageFolders folders;
+        HtmlView view;
+        view.resize(300, 120);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy loaded(&view, &HtmlView::loadFinished);
+        view.setHtml(QStringLiteral("<img src=\"blue.png\" width=\"40\" height=\"40\">"
+                                    "<img src=\"file://%1red.png\" width=\"40\" height=\"40\">")
+                         .arg(folders.elsewhere),
+                     QUrl::fromLocalFile(folders.page));
+        QVERIFY(loaded.wait(5000));
+        QVERIFY(pixelsOf(view, Qt::blue) > 1000);
+        QCOMPARE(pixelsOf(view, Qt::red), 0);
+    }
+
+    void pageThatIsNoFileIsNotShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("pipe") << "pipe.html";
+        QTest::newRow("link to a device") << "zero.html";
+    }
+    void pageThatIsNoFileIsNotShown()
+    {
+        QFETCH(QString, name);
+        PageFolders folders;
+        QVERIFY(makePipe(folders.page + "pipe.html"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folders.page + "zero.html"));
+        const PipeWatchdog watchdog(folders.page + "pipe.html", 3000, "<p>waited</p>");
+        HtmlView view;
+        view.setHtml(QStringLiteral("<p>old</p>"));
+        QSignalSpy loaded(&view, &HtmlView::loadFinished);
+        view.navigate(folders.page + name);
+        QTRY_VERIFY(!loaded.isEmpty() && !loaded.last().at(0).toBool());
+        QCOMPARE(view.toPlainText(), QString());
+        QVERIFY(!watchdog.blocked());
     }
 };
 

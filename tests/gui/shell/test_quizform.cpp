@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
@@ -325,7 +326,8 @@ private slots:
     void installationFileComesBackUnchanged()
     {
         // A settings file of an existing installation, closed in the normal state where it opened:
-        // everything but the data root (whose server is not here) is written back byte for byte.
+        // everything but the data root (whose server is not here) and the window's left edge is
+        // written back byte for byte.
         ProgramFolder folder;
         folder.makeNetworkFolder();
         const QString fixture = QStringLiteral(EXAMORA_TEST_DATA_DIR "/shell/windows-install.ini");
@@ -333,13 +335,19 @@ private slots:
         QFile::setPermissions(folder.ini(), QFile::ReadOwner | QFile::WriteOwner);
         base::ScriptedPrompter prompter;
         prompter.answers.enqueue(base::Button::Ok);
+        int left = 0;
         {
             TQuizForm w;
             QCOMPARE(w.TimeLimitMinutes(), 20);
             showAndSettle(w);
             QVERIFY(!w.isMaximized());
-            QCOMPARE(w.pos(), QPoint(120, 80));
+            // Saved on a wider screen than the test's, the window moves left onto this one as far as
+            // needed and no further; its size and height on the screen stay.
+            const QRect available = w.screen()->availableGeometry();
             QCOMPARE(w.size(), QSize(700, 500));
+            QCOMPARE(w.y(), 80);
+            QCOMPARE(w.frameGeometry().right(), qMin(available.right(), 120 + w.frameGeometry().width() - 1));
+            left = w.x();
             QVERIFY(w.close());
         }
         QCOMPARE(prompter.boxes.size(), 1); // the server folder "C:\Examora\" is not reachable here
@@ -347,6 +355,7 @@ private slots:
         QVERIFY(original.open(QIODevice::ReadOnly));
         QList<QByteArray> expected = original.readAll().split('\n');
         expected[8] = folder.path().toLatin1() + '\r';
+        expected[24] = QByteArray::number(left) + '\r';
         QCOMPARE(folder.settingsBytes().split('\n'), expected);
     }
 
@@ -404,6 +413,33 @@ private slots:
             QCOMPARE(w.pos(), QPoint(100, 120));
             QCOMPARE(w.size(), QSize(640, 480));
         }
+    }
+
+    void storedPlacementStaysOnTheScreen_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // lines 24 to 27
+        QTest::newRow("largest numbers") << QStringList{"2147483647", "2147483647", "2147483647", "2147483647"};
+        QTest::newRow("huge size") << QStringList{"10", "10", "100000", "100000"};
+        QTest::newRow("far above and left") << QStringList{"-100000", "-100000", "300", "200"};
+        QTest::newRow("sticks out at the bottom right") << QStringList{"600", "600", "300", "300"};
+    }
+    void storedPlacementStaysOnTheScreen()
+    {
+        // A window as large as the numbers say would take gigabytes for its pixels; one beyond the
+        // screen's edge could not be reached. It opens within the screen's free area instead.
+        QFETCH(QStringList, stored);
+        ProgramFolder folder;
+        folder.makeNetworkFolder();
+        folder.writeSettings({{23, "wsNormal"}, {24, stored[0]}, {25, stored[1]}, {26, stored[2]}, {27, stored[3]}});
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        const QRect available = w.screen()->availableGeometry();
+        QVERIFY(available.contains(QRect(w.pos(), w.size())));
+        showAndSettle(w);
+        QVERIFY(!w.isMaximized());
+        // Once shown, with its frame.
+        QVERIFY(available.contains(w.frameGeometry()));
+        QVERIFY(w.isVisible());
     }
 
     void closingStoresThePlacement_data()

@@ -1,11 +1,13 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "TestPaths.h"
+#include "common/HostileFiles.h"
 
 /** The program as a whole, started the way a user or a script starts it. */
 class TestStartup : public QObject
@@ -65,6 +67,46 @@ private slots:
         QFile ini(folder.filePath("Examora.ini"));
         QVERIFY(ini.exists());
         QCOMPARE(ini.size(), 0);
+    }
+
+    void settingsFileThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("link to a device") << "device";
+    }
+    void settingsFileThatIsNoFile()
+    {
+        // A pipe would hold the start until somebody writes to it, a device would fill the memory:
+        // the program starts with the defaults and leaves the thing where it is.
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        const QString ini = folder.filePath("Examora.ini");
+        if (kind == "pipe")
+            QVERIFY(makePipe(ini));
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), ini));
+        const PipeWatchdog watchdog(ini, 5000, "sound off\r\n");
+        QProcessEnvironment env = environment(folder.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("EXAMORA_EXIT_AFTER_SHOW"), QStringLiteral("1"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(program(), {});
+        const bool finished = p.waitForFinished(30000);
+        if (!finished)
+            p.kill();
+        QVERIFY(finished);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 0, qPrintable(err));
+        QVERIFY2(QRegularExpression("main window shown after -?\\d+ ms").match(err).hasMatch(), qPrintable(err));
+        QVERIFY(!watchdog.blocked());
+        const QFileInfo after(ini);
+        if (kind == "pipe")
+            QVERIFY(after.exists() && !after.isFile() && !after.isSymLink());
+        else
+            QCOMPARE(after.symLinkTarget(), QStringLiteral("/dev/zero"));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "questionnaire/core/Documents.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,11 @@ using Kind = DocumentReference::Kind;
  *                Knowledge/     local.rtf  both.rtf  DUP.rtf
  *   mixedcase/   RTFQuestions/  a.rtf
  *                KNOWLEDGE/     own.rtf
+ *   outside/     far.rtf
+ *
+ * and links that a package or a prankster may leave: rtfQuestions/passwd.rtf -> secret.rtf,
+ * rtfQuestions/away -> outside/, rtfQuestions/zero.rtf -> /dev/zero, rtfQuestions/linked.htm ->
+ * page.htm beside it, Knowledge/pw.txt -> secret.rtf; and a pipe rtfQuestions/pipe.rtf.
  */
 class TestQuestionnaireLookup : public QObject
 {
@@ -55,6 +62,14 @@ private slots:
             QSKIP("the temporary folder does not tell names apart by case");
         touch("quizzes/rtfQuestions/twin.RTF");
         touch("Knowledge/dup.rtf");
+        touch("outside/far.rtf");
+        const QString rq = m_root.filePath("quizzes/rtfQuestions/");
+        QVERIFY(QFile::link(m_root.filePath("secret.rtf"), rq + "passwd.rtf"));
+        QVERIFY(QFile::link(m_root.filePath("outside"), rq + "away"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), rq + "zero.rtf"));
+        QVERIFY(QFile::link(QStringLiteral("page.htm"), rq + "linked.htm"));
+        QVERIFY(QFile::link(m_root.filePath("secret.rtf"), m_root.filePath("Knowledge/pw.txt")));
+        QCOMPARE(::mkfifo(QFile::encodeName(rq + "pipe.rtf").constData(), 0600), 0);
     }
 
     void htmlMarker_data()
@@ -135,6 +150,16 @@ private slots:
         QTest::newRow("quiz folder with trailing slash") << "quizzes/"
                                                          << "page.htm" << int(Kind::Html) << rq + "page.htm"
                                                          << "";
+        QTest::newRow("link to a file outside") << q << "passwd.rtf" << int(Kind::None) << ""
+                                                << "";
+        QTest::newRow("through a linked folder") << q << "away/far.rtf" << int(Kind::None) << ""
+                                                 << "";
+        QTest::newRow("link to a device") << q << "zero.rtf" << int(Kind::None) << ""
+                                          << "";
+        QTest::newRow("pipe") << q << "pipe.rtf" << int(Kind::None) << ""
+                              << "";
+        QTest::newRow("link to a page beside it") << q << "linked.htm" << int(Kind::Html) << rq + "linked.htm"
+                                                  << "";
         QTest::newRow("no rtfQuestions folder") << "Knowledge"
                                                 << "both.rtf" << int(Kind::None) << ""
                                                 << "";
@@ -194,6 +219,9 @@ private slots:
                                                          << "../Knowledge/both.rtf"
                                                          << "";
         QTest::newRow("absolute path") << "quizzes" << QString(m_root.filePath("secret.rtf")) << "";
+        QTest::newRow("link to a file outside") << "quizzes"
+                                                << "pw.txt"
+                                                << "";
     }
     void explanation()
     {

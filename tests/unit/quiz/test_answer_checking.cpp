@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -270,6 +272,12 @@ private slots:
         QTest::newRow("executable") << "run.sh" << K::Refused << "Knowledge/run.sh";
         QTest::newRow("link to a file outside") << "Linked.pdf" << K::Refused << "Knowledge/Linked.pdf";
         QTest::newRow("through a linked folder") << "away/Secret.pdf" << K::Refused << "Knowledge/away/Secret.pdf";
+        QTest::newRow("viewer document linked from outside") << "pw.txt" << K::Refused << "Knowledge/pw.txt";
+        QTest::newRow("viewer document through a linked folder")
+            << "away/Secret.rtf" << K::Refused << "Knowledge/away/Secret.rtf";
+        QTest::newRow("viewer document linked beside it") << "Again.rtf" << K::Viewer << "Knowledge/Again.rtf";
+        QTest::newRow("pipe") << "pipe.txt" << K::Missing << "";
+        QTest::newRow("link to a device") << "zero.html" << K::Refused << "Knowledge/zero.html";
         QTest::newRow("stepping out") << "../Outside.pdf" << K::Missing << "";
         QTest::newRow("absolute") << "/etc/hostname" << K::Missing << "";
         QTest::newRow("missing") << "Nothing.rtf" << K::Missing << "";
@@ -288,8 +296,14 @@ private slots:
             touch(course + file);
         touch(course + "Knowledge/run.sh", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         touch(elsewhere.path() + "/Secret.pdf");
+        touch(elsewhere.path() + "/Secret.rtf");
+        touch(elsewhere.path() + "/passwd");
         QVERIFY(QFile::link(elsewhere.path() + "/Secret.pdf", course + "Knowledge/Linked.pdf"));
         QVERIFY(QFile::link(elsewhere.path(), course + "Knowledge/away"));
+        QVERIFY(QFile::link(elsewhere.path() + "/passwd", course + "Knowledge/pw.txt"));
+        QVERIFY(QFile::link(course + "Knowledge/Mars.rtf", course + "Knowledge/Again.rtf"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), course + "Knowledge/zero.html"));
+        QCOMPARE(::mkfifo(QFile::encodeName(course + "Knowledge/pipe.txt").constData(), 0600), 0);
 
         const ExplanationTarget target = ExplanationTarget::resolve(course + "quiz/", name);
         QCOMPARE(target.kind, kind);

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -596,6 +597,28 @@ private slots:
         QCOMPARE(h.exercise(datNr), QStringLiteral("2|0|0|100|1"));
     }
 
+    void emptyQuestionsLeaveTogether()
+    {
+        // The first empty question met takes every other empty one with it, in one booking: when the
+        // real question comes, the exercise holds its row alone, and the learner has heard of each
+        // empty question once.
+        Harness h;
+        QList<Question> questions;
+        questions << Question::choice("", {"a", "b"}, "0").withOrder("C"); // the first one asked
+        for (int i = 2; i <= 10; ++i)
+            questions << Question::choice(i == 6 ? "Real" : "", {"a", "b"}, "0");
+        QuizEngine &e = h.start(h.folder.write("Holes.qze", questions));
+        const qint64 datNr = e.exerciseNr();
+        QCOMPARE(h.view->shownQuestion(), 6);
+        QCOMPARE(h.records().rows("SELECT FrageNo FROM SplStand WHERE DatNr = ?", {datNr}), QStringList{"6"});
+        QCOMPARE(h.boxTexts().count("One question in the questionnaire was empty. It has been deleted!"), 9);
+        QCOMPARE(h.view->toSolve, 1);
+        h.answerRight();
+        QVERIFY(h.view->closed);
+        QCOMPARE(h.exercise(datNr), QStringLiteral("1|0|0|100|1"));
+        QVERIFY(h.prompter.unexpected.isEmpty());
+    }
+
     void onlyQuestionEmpty()
     {
         Harness h;
@@ -976,6 +999,9 @@ private slots:
         QTest::newRow("executable refused")
             << "run.sh" << Button::Yes << false << ""
             << "" << ask + QStringList{"Could not find the file:\r\n%1Knowledge/run.sh"};
+        QTest::newRow("text linked from outside refused")
+            << "pw.txt" << Button::Yes << false << ""
+            << "" << ask + QStringList{"Could not find the file:\r\n%1Knowledge/pw.txt"};
     }
     void explanations()
     {
@@ -996,6 +1022,12 @@ private slots:
         }
         QFile(h.folder.quizFiles() + "Knowledge/run.sh")
             .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Any file of the machine, shown whole if the link were followed.
+        QTemporaryDir elsewhere;
+        QFile secret(elsewhere.filePath("passwd"));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.close();
+        QVERIFY(QFile::link(secret.fileName(), h.folder.quizFiles() + "Knowledge/pw.txt"));
         QuizEngine &e = h.start(h.folder.write(
             "Explain.qze",
             QList<Question>{Question::choice("Red planet?", {"Mars", "Venus"}, "0").withExplanation(name),

@@ -598,6 +598,23 @@ private slots:
                  (QList<StateRow>{{1, 1, 1, 0, false, true}, {3, 1, 3, 0, false, true}, {4, 1, 4, 0, false, true}}));
     }
 
+    void emptyQuestionsLeaveInOneBooking()
+    {
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        // Question 2 has a solved row and an open one (a repetition of everything); 5 has none.
+        const auto exercise = db.newExercise(1, {1, 2, 3, 4, 2});
+        const auto other = db.newExercise(1, {2, 3});
+        QVERIFY(exercise && other);
+        QVERIFY(db.questionSolved(exercise->DatNr, {}, 2, 7));
+        QCOMPARE(db.removeOpenStates(exercise->DatNr, {2, 3, 5}).value(), 2);
+        // Only the open rows of those questions went, and only in this exercise; numbers stay.
+        QCOMPARE(db.states(exercise->DatNr).value(),
+                 (QList<StateRow>{{1, 1, 1, 0, false, true}, {2, 1, 2, 7, false, false}, {4, 1, 4, 0, false, true}}));
+        QCOMPARE(db.states(other->DatNr)->size(), 2);
+        QCOMPARE(db.removeOpenStates(exercise->DatNr, {}).value(), 0);
+    }
+
     void readFailureIsReturned_data() { addReadPaths(); }
     void readFailureIsReturned()
     {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,8 +14,10 @@
 #include <QTextTable>
 
 #include "common/FileBytes.h"
+#include "common/HostileFiles.h"
 #include "DocumentDump.h"
 #include "TestPaths.h"
+#include "richtext/core/LocalResources.h"
 #include "base/core/InterfaceTexts.h"
 #include "richtext/core/RtfReader.h"
 #include "richtext/core/TextProperties.h"
@@ -52,6 +55,58 @@ Run runCli(const QStringList &args)
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
 }
+
+/** A picture the document holds for name: read, decoded and not empty. */
+bool pictureLoaded(const QTextDocument &doc, const QString &name)
+{
+    const QVariant v = doc.resource(QTextDocument::ImageResource, QUrl(name));
+    if (LocalResources::isRefusedPicture(v))
+        return false;
+    if (v.userType() == QMetaType::QPixmap)
+        return !v.value<QPixmap>().isNull();
+    if (v.userType() == QMetaType::QImage)
+        return !v.value<QImage>().isNull();
+    return !QImage::fromData(v.toByteArray()).isNull();
+}
+
+/**
+ * A page's folder "page" with pictures inside it, and "elsewhere" beside it with a red picture and
+ * a style sheet that no page of "page" may use.
+ */
+struct PageFolders
+{
+    QTemporaryDir dir;
+    QString page = dir.filePath(QStringLiteral("page/"));
+    QString elsewhere = dir.filePath(QStringLiteral("elsewhere/"));
+
+    PageFolders()
+    {
+        QDir().mkpath(page + "sub");
+        QDir().mkpath(elsewhere);
+        writeBytes(page + "blue.png", pngBytes(Qt::blue));
+        writeBytes(page + "sub/green.png", pngBytes(Qt::green));
+        QFile::link(page + "blue.png", page + "inner.png");
+        writeBytes(elsewhere + "red.png", pngBytes(Qt::red));
+        QFile::link(elsewhere + "red.png", page + "away.png");
+        writeBytes(elsewhere + "red.css", "p { color: #ff0000; }");
+        // Larger than any picture a page may pull in, without taking the room on disk.
+        QFile big(page + "big.png");
+        big.open(QIODevice::WriteOnly);
+        big.write(pngBytes(Qt::blue));
+        big.resize(51 * 1024 * 1024);
+        big.close();
+        makePipe(page + "pipe.png");
+    }
+
+    /** "@" in text stands for the temporary folder. */
+    QString at(QString text) const { return text.replace(u'@', dir.path()); }
+    QString writePage(const QString &body, const QString &head = {}) const
+    {
+        writeBytes(page + "page.html",
+                   ("<html><head>" + at(head) + "</head><body>" + at(body) + "</body></html>").toUtf8());
+        return page + "page.html";
+    }
+};
 
 } // namespace
 
@@ -311,6 +366,82 @@ private slots:
         QVERIFY(PlainText::lines(back).contains(QStringLiteral("Gas\tShare")));
     }
 
+    void htmlPicturesOnlyFromThePagesFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("beside the page") << "blue.png" << true;
+        QTest::newRow("in a subfolder") << "sub/green.png" << true;
+        QTest::newRow("link to a picture beside it") << "inner.png" << true;
+        QTest::newRow("data URL") << QString("data:image/png;base64," + pngBytes(Qt::blue).toBase64()) << true;
+        QTest::newRow("stepping out") << "../elsewhere/red.png" << false;
+        QTest::newRow("absolute path") << "@/elsewhere/red.png" << false;
+        QTest::newRow("file URL") << "file://@/elsewhere/red.png" << false;
+        QTest::newRow("link leading out") << "away.png" << false;
+        QTest::newRow("larger than a picture may be") << "big.png" << false;
+        QTest::newRow("pipe") << "pipe.png" << false;
+        QTest::newRow("device") << "/dev/zero" << false;
+    }
+    void htmlPicturesOnlyFromThePagesFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, loaded);
+        PageFolders folders;
+        name = folders.at(name);
+        const QString page = folders.writePage("<p>x<img src=\"" + name + "\"></p>");
+        // A reader that waits on the pipe gets a red picture after a while instead of waiting for ever.
+        const PipeWatchdog watchdog(folders.page + "pipe.png", 3000, pngBytes(Qt::red));
+        QTextDocument doc;
+        QVERIFY(DocumentFiles::load(page, &doc).ok());
+        QCOMPARE(pictureLoaded(doc, name), loaded);
+        QVERIFY(!watchdog.blocked());
+        // Written as a page of its own, only what was allowed travels along.
+        const QByteArray html = DocumentFiles::writeHtml(doc);
+        QVERIFY(!html.contains(pngBytes(Qt::red).toBase64()));
+        QCOMPARE(html.contains("data:image/png;base64,"), loaded);
+    }
+
+    void htmlStyleSheetsAndBackgroundsOnlyFromThePagesFolder()
+    {
+        PageFolders folders;
+        const QString page =
+            folders.writePage("<table background=\"../elsewhere/red.png\"><tr><td>cell</td></tr></table>"
+                              "<p style=\"background-image: url(blue.png)\">text</p>",
+                              "<link rel=\"stylesheet\" type=\"text/css\" href=\"@/elsewhere/red.css\">");
+        QTextDocument doc;
+        QVERIFY(DocumentFiles::load(page, &doc).ok());
+        const QTextCursor text = doc.find(QStringLiteral("text"));
+        QVERIFY(!text.isNull());
+        QVERIFY(text.charFormat().foreground().color() != QColor(Qt::red));
+        QVERIFY(!pictureLoaded(doc, "../elsewhere/red.png"));
+        QVERIFY(pictureLoaded(doc, "blue.png"));
+    }
+
+    void htmlOfManyPicturesInOneParagraph()
+    {
+        // Side by side in one paragraph, as a page of small symbols has them: each is embedded once,
+        // in its place.
+        QByteArray rtf = "{\\rtf1\\ansi ";
+        QList<QByteArray> pictures;
+        for (int i = 0; i < 300; ++i) {
+            pictures << pngBytes(QColor(i % 256, i / 256, 100), QSize(2, 2));
+            rtf += "{\\pict\\pngblip\\picw2\\pich2 " + pictures.last().toHex() + "} ";
+        }
+        rtf += "\\par}";
+        QTextDocument doc;
+        QVERIFY(RtfReader::read(rtf, &doc).ok());
+        QCOMPARE(doc.firstBlock().text().count(QChar::ObjectReplacementCharacter), 300);
+        const QString before = doc.toHtml();
+        const QByteArray html = DocumentFiles::writeHtml(doc);
+        qsizetype at = 0;
+        for (const QByteArray &picture : pictures) {
+            at = html.indexOf("data:image/png;base64," + picture.toBase64() + '"', at);
+            QVERIFY(at > 0);
+        }
+        QCOMPARE(html.count("<img "), 300);
+        QCOMPARE(doc.toHtml(), before);
+    }
+
     // --- examora-cli rtf convert ------------------------------------------------------------------
 
     void cliConverts_data()
@@ -362,6 +493,30 @@ private slots:
             QVERIFY(bytes.endsWith("\r\n"));
             QVERIFY(!bytes.contains("\r\r") && bytes.count('\n') == bytes.count("\r\n"));
         }
+    }
+
+    void cliConvertsAHostilePage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("picture elsewhere") << "@/elsewhere/red.png";
+        QTest::newRow("link leading out") << "away.png";
+        QTest::newRow("pipe") << "pipe.png";
+        QTest::newRow("device") << "/dev/zero";
+    }
+    void cliConvertsAHostilePage()
+    {
+        QFETCH(QString, name);
+        PageFolders folders;
+        const QString page = folders.writePage("<p>before<img src=\"" + folders.at(name) + "\">after</p>");
+        const PipeWatchdog watchdog(folders.page + "pipe.png", 3000, pngBytes(Qt::red));
+        const QString out = folders.dir.filePath("out.html");
+        const Run run = runCli({QStringLiteral("convert"), page, out});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!watchdog.blocked());
+        const QByteArray html = fileBytes(out);
+        QVERIFY(html.contains("after"));
+        QVERIFY(!html.contains(pngBytes(Qt::red).toBase64()));
+        QVERIFY(!html.contains("data:image/"));
     }
 
     void cliTextIsWhatAReaderSees()

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "common/FileBytes.h"
+#include "common/HostileFiles.h"
 #include "TestPaths.h"
 
 using examora::shell::OptionSettings;
@@ -197,14 +198,28 @@ private slots:
         QTest::newRow("program folder that cannot exist")
             << "under a file" << int(SettingsFile::LoadOutcome::NotCreated);
         QTest::newRow("read-only folder") << "read-only folder" << int(SettingsFile::LoadOutcome::NotCreated);
+        QTest::newRow("a pipe in the file's place") << "pipe" << int(SettingsFile::LoadOutcome::Unreadable);
+        QTest::newRow("a link to a device") << "device" << int(SettingsFile::LoadOutcome::Unreadable);
+        QTest::newRow("far too large to be ours") << "large" << int(SettingsFile::LoadOutcome::Unreadable);
     }
     void unusableFile()
     {
         QFETCH(QString, kind);
         QFETCH(int, outcome);
         QString path = iniPath();
+        // A load that waits on the pipe gets settings after a while instead of waiting for ever.
+        std::unique_ptr<PipeWatchdog> watchdog;
         if (kind == "folder") {
             QVERIFY(QDir().mkpath(path));
+        } else if (kind == "pipe") {
+            QVERIFY(makePipe(path));
+            watchdog = std::make_unique<PipeWatchdog>(path, 3000, "\r\n\r\n\r\n\r\nsound off\r\n");
+        } else if (kind == "device") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == "large") {
+            QFile large(path);
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            QVERIFY(large.resize(64 * 1024 * 1024));
         } else if (kind == "under a file") {
             QVERIFY(writeBytes(m_dir->filePath("plain"), "x"));
             path = m_dir->filePath("plain/sub/Examora.ini");
@@ -226,8 +241,17 @@ private slots:
         QCOMPARE(readings(s), readings(SettingsFile()));
         s.setLine(4, "sound off");
         QVERIFY(!s.save());
+        if (watchdog)
+            QVERIFY(!watchdog->blocked());
+        // Whatever stood in the file's place is still there, unchanged.
         if (kind == "folder")
             QVERIFY(QFileInfo(path).isDir());
+        else if (kind == "pipe")
+            QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+        else if (kind == "device")
+            QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/zero"));
+        else if (kind == "large")
+            QCOMPARE(QFileInfo(path).size(), 64 * 1024 * 1024);
         else
             QVERIFY(!QFile::exists(path));
     }
@@ -289,6 +313,12 @@ private slots:
         row("window left", 24, "100", "mainWindow", QRect(100, 30, 600, 400));
         row("window width", 26, "800", "mainWindow", QRect(30, 30, 800, 400));
         same("window height not a number", 27, "4OO");
+        // Beyond the largest window anybody could have saved: within it, a position plus a size
+        // still adds up.
+        row("window left beyond any screen", 24, "2147483647", "mainWindow", QRect(16777215, 30, 600, 400));
+        row("window top far above", 25, "-2147483648", "mainWindow", QRect(30, -16777215, 600, 400));
+        row("window width beyond any screen", 26, "2147483647", "mainWindow", QRect(30, 30, 16777215, 400));
+        row("editor height beyond any screen", 38, "99999999", "editor", QRect(50, 40, 800, 16777215));
         row("preview height", 32, "500", "preview", QRect(50, 40, 600, 500));
         row("preview left", 29, "7", "preview", QRect(7, 40, 600, 400));
         row("editor left", 35, "10", "editor", QRect(10, 40, 800, 600));
@@ -312,6 +342,28 @@ private slots:
             expected[key] = value;
         s.setLine(line, text);
         QCOMPARE(readings(s), expected);
+    }
+
+    void placementWithinTheScreen_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("fitted");
+        const QRect screen(0, 0, 1280, 1024);
+        QTest::newRow("fits") << QRect(100, 120, 640, 480) << QRect(100, 120, 640, 480);
+        QTest::newRow("larger than the screen") << QRect(100, 100, 16777215, 16777215) << screen;
+        QTest::newRow("far to the right") << QRect(16777215, 30, 600, 400) << QRect(680, 30, 600, 400);
+        QTest::newRow("above and left") << QRect(-5000, -40, 600, 400) << QRect(0, 0, 600, 400);
+        QTest::newRow("sticks out below") << QRect(30, 900, 600, 400) << QRect(30, 624, 600, 400);
+        QTest::newRow("no size") << QRect(30, 30, 0, -5) << QRect(30, 30, 1, 1);
+    }
+    void placementWithinTheScreen()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, fitted);
+        QCOMPARE(examora::shell::placementWithin(stored, QRect(0, 0, 1280, 1024)), fitted);
+        // A second screen to the right, below a task bar.
+        const QRect second(1280, 40, 1280, 984);
+        QVERIFY(second.contains(examora::shell::placementWithin(stored, second)));
     }
 
     void defaults()
