@@ -166,16 +166,6 @@ class InterfaceTexts
 public:
     static constexpr int Count = Text::PageNo + 1;
 
-    // Earlier names of a few entries, until every caller says Text::.
-    static constexpr int HelpFile = Text::HelpFile;
-    static constexpr int ReadmeFile = Text::ReadmeFile;
-    static constexpr int NoValidQuestionnaire = Text::NoValidQuestionnaire;
-    static constexpr int FileNotFound = Text::FileNotFound;
-    static constexpr int ServerConnectionFailed = Text::ServerConnectionFailed;
-    static constexpr int CreateDirectories = Text::CreateDirectories;
-    static constexpr int CannotCreateDirectory = Text::CannotCreateDirectory;
-    static constexpr int DatabaseBusyTryAgain = Text::DatabaseBusyTryAgain;
-    static constexpr int NoQuestionInFile = Text::NoQuestionInFile;
 
     /** The text of entry i in the set now in force; empty for numbers outside 0..140. */
     static QString text(int i);

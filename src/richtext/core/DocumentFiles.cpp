@@ -81,7 +81,7 @@ QString DocumentResult::message() const
     case Status::Ok:
         return {};
     case Status::FileMissing:
-        return base::InterfaceTexts::text(base::InterfaceTexts::FileNotFound) + path;
+        return base::InterfaceTexts::text(base::Text::FileNotFound) + path;
     case Status::Unreadable:
         return QStringLiteral("Cannot read %1: %2").arg(path, reason);
     case Status::NotRtf:

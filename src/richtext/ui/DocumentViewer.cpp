@@ -133,7 +133,7 @@ bool DocumentViewer::openFile(const QString &path)
     const std::optional<QByteArray> read = LocalResources::readRegularFile(path);
     if (!read) {
         base::Prompter::instance().ask(base::Beep::Error, base::BoxKind::Error,
-                                       base::InterfaceTexts::text(base::InterfaceTexts::FileNotFound) + path,
+                                       base::InterfaceTexts::text(base::Text::FileNotFound) + path,
                                        base::Button::Ok);
         return false;
     }

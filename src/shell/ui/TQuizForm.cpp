@@ -592,7 +592,7 @@ void TQuizForm::FormShow()
     base::Folders::setDataRoot(root.dataRoot);
     if (root.connectionFailed)
         base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error,
-                                          base::InterfaceTexts::text(base::InterfaceTexts::ServerConnectionFailed));
+                                          base::InterfaceTexts::text(base::Text::ServerConnectionFailed));
 
     // 2. The command-line file.
     g_startFilePending = false;
