@@ -24,6 +24,11 @@ QStringList qtFilters(const QString &pipeFilter)
     return out;
 }
 
+Qt::WindowFlags WidgetPrompter::dialogFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
 QFont WidgetPrompter::titleFont()
 {
     return QFontDatabase::systemFont(QFontDatabase::TitleFont);
@@ -69,7 +74,7 @@ Button WidgetPrompter::message(BoxKind kind, const QString &text, Buttons button
         break;
     }
     QMessageBox box(icon, caption.isEmpty() ? QApplication::applicationName() : caption, text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    QApplication::activeWindow(), dialogFlags() | Qt::MSWindowsFixedSizeDialogHint);
     struct Map
     {
         Button ours;
@@ -106,6 +111,7 @@ Button WidgetPrompter::message(BoxKind kind, const QString &text, Buttons button
 std::optional<QString> WidgetPrompter::fileDialog(const FileRequest &request, bool save)
 {
     QFileDialog dlg(QApplication::activeWindow(), request.caption, request.folder);
+    dlg.setWindowFlags(dialogFlags());
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // Callers ask their own overwrite question, with their own words and beep.
@@ -137,23 +143,28 @@ std::optional<QString> WidgetPrompter::saveFile(const FileRequest &request)
 
 std::optional<QString> WidgetPrompter::chooseFolder(const QString &caption, const QString &start)
 {
+    QFileDialog dlg(QApplication::activeWindow(), caption, start);
+    dlg.setWindowFlags(dialogFlags());
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly);
     stepAside();
-    const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, start);
-    if (dir.isEmpty())
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
-    return dir;
+    return dlg.selectedFiles().constFirst();
 }
 
 std::optional<QString> WidgetPrompter::askText(const QString &caption, const QString &label, const QString &text,
                                                bool password)
 {
+    QInputDialog dlg(QApplication::activeWindow(), dialogFlags());
+    dlg.setWindowTitle(caption);
+    dlg.setLabelText(label);
+    dlg.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dlg.setTextValue(text);
     stepAside();
-    bool ok = false;
-    const QString r = QInputDialog::getText(QApplication::activeWindow(), caption, label,
-                                            password ? QLineEdit::Password : QLineEdit::Normal, text, &ok);
-    if (!ok)
+    if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    return r;
+    return dlg.textValue();
 }
 
 int WidgetPrompter::execDialog(QObject *dialog)

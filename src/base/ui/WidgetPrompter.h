@@ -36,6 +36,13 @@ public:
     /** A window (not owned; it may go away) that is hidden for good when a box or dialog opens. */
     void setStepAsideWindow(QWidget *window) { m_stepAside = window; }
 
+    /**
+     * The window flags of the program's boxes and modal dialogs: a title and a close button, no
+     * minimise or maximise button. (Without a close button among its flags the window system is told
+     * nothing about the buttons and shows all of them.)
+     */
+    static Qt::WindowFlags dialogFlags();
+
     /** The font window titles are drawn in. */
     static QFont titleFont();
     /** The width a window needs for its caption in the title bar, with its icon and buttons. */

@@ -7,14 +7,22 @@ namespace examora::composer::symbolfont {
 
 QString display(const QString &line)
 {
-    const QByteArray bytes = base::encode1252(line);
-    QString shown = richtext::decodeSymbol(bytes);
-    // The font draws ®, © and ™ twice (serif and sans serif). The second of each pair is shown by
-    // its private character, so that taking the text back gives the very byte the line held.
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar byte = uchar(bytes.at(i));
-        if (byte >= 0x20 && richtext::unicodeToSymbol(shown.at(i).unicode()) != byte)
-            shown[i] = QChar(char16_t(0xF000 + byte));
+    QString shown;
+    shown.reserve(line.size());
+    for (const QChar ch : line) {
+        // A character the file has no byte for (a pasted "Ł") has no Symbol letter either: it stays
+        // itself, so switching the font back gives it back and the save check still names it.
+        if (!base::fitsIn1252(QString(ch))) {
+            shown.append(ch);
+            continue;
+        }
+        const uchar byte = uchar(base::encode1252(QString(ch)).at(0));
+        QChar drawn(richtext::symbolToUnicode(byte));
+        // The font draws ®, © and ™ twice (serif and sans serif). The second of each pair is shown by
+        // its private character, so that taking the text back gives the very byte the line held.
+        if (byte >= 0x20 && richtext::unicodeToSymbol(drawn.unicode()) != byte)
+            drawn = QChar(char16_t(0xF000 + byte));
+        shown.append(drawn);
     }
     return shown;
 }

@@ -2,11 +2,15 @@
 
 #include "base/core/InterfaceTexts.h"
 #include "base/core/Prompter.h"
+#include "base/ui/WidgetPrompter.h"
 #include "questionnaire/core/TeacherPassword.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace examora::questionnaire {
 
@@ -20,6 +24,8 @@ constexpr int LineHeight = 20;
 constexpr int EditHeight = 26;
 constexpr int ButtonWidth = 90;
 constexpr int ButtonHeight = 30;
+constexpr int ButtonGap = 16;    ///< between the last field and the buttons
+constexpr int BottomMargin = 14; ///< below the buttons
 
 QLabel *label(const QString &text, const char *name, QWidget *parent)
 {
@@ -41,8 +47,7 @@ QLineEdit *passwordEdit(const char *name, QLabel *caption, QWidget *parent)
 
 } // namespace
 
-TPasswordForm::TPasswordForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TPasswordForm::TPasswordForm(QWidget *parent) : QDialog(parent, base::WidgetPrompter::dialogFlags())
 {
     setObjectName(QStringLiteral("PasswordForm"));
     setWindowTitle(QString());
@@ -82,15 +87,24 @@ void TPasswordForm::layoutFor(bool defineMode)
     y += LineHeight + 2 + EditHeight + 8;
     m_Edit2->setVisible(defineMode);
     m_Label2->setVisible(defineMode);
+    QLineEdit *last = m_Edit1;
     if (defineMode) {
         m_Label2->setGeometry(Margin, y, inner, LineHeight);
         m_Edit2->setGeometry(Margin, y + LineHeight + 2, inner, EditHeight);
+        last = m_Edit2;
     }
-    const int height = defineMode ? DefineHeight : CheckHeight;
-    setFixedHeight(height);
-    const int buttonTop = height - ButtonHeight - 14;
+    // The buttons follow the last field of the mode: check mode has no empty band where the
+    // second field would be.
+    const int buttonTop = last->geometry().bottom() + 1 + ButtonGap;
     m_CancelBtn->setGeometry(Width - Margin - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
     m_OK->setGeometry(m_CancelBtn->x() - 8 - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+    setFixedHeight(buttonTop + ButtonHeight + BottomMargin);
+
+    // Centred on the screen in both modes, also when the window shown before in the other mode was
+    // left where it was (which would put a shorter window off centre).
+    const QWidget *active = QApplication::activeWindow();
+    if (const QScreen *screen = active ? active->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(Width / 2, height() / 2));
 }
 
 void TPasswordForm::OKClick()

@@ -13,16 +13,14 @@ namespace examora::questionnaire {
  * The teacher-password window. With a stored password it asks for it once (check mode); without one it
  * says that a new teacher password is being defined and asks for it twice (define mode). Two entries
  * that differ are reported and the window stays open for another try; Cancel (or Escape) gives up.
- * The window is reused; its mode is decided on every call.
+ * The window is reused; its mode is decided on every call. Its height follows the mode's fields and
+ * it opens centred on the screen in either mode.
  */
 class TPasswordForm : public QDialog
 {
     Q_OBJECT
 
 public:
-    static constexpr int CheckHeight = 165;
-    static constexpr int DefineHeight = 235;
-
     explicit TPasswordForm(QWidget *parent = nullptr);
 
     /** "Define a new teacher password", shown in define mode only. */

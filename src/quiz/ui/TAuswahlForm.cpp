@@ -16,6 +16,7 @@
 
 #include "base/core/Clock.h"
 #include "base/ui/Hints.h"
+#include "base/ui/WidgetPrompter.h"
 #include "base/core/InterfaceTexts.h"
 #include "quiz/core/QuizTexts.h"
 
@@ -79,8 +80,8 @@ private:
 } // namespace
 
 TAuswahlForm::TAuswahlForm(QWidget *parent)
-    : QDialog(parent), m_ComboBoxLabel1(new QLabel(this)), m_FehlerLabel(new QLabel(this)),
-      m_DatumLabel(new QLabel(this)),
+    : QDialog(parent, base::WidgetPrompter::dialogFlags()), m_ComboBoxLabel1(new QLabel(this)),
+      m_FehlerLabel(new QLabel(this)), m_DatumLabel(new QLabel(this)),
       m_DBLookupComboBox1(new LookupBox(this, [this] { return m_DatumLabel->x() - m_DBLookupComboBox1->x(); })),
       m_model(new QStandardItemModel(this)), m_OK(new QPushButton(this)), m_Cancel(new QPushButton(this)),
       m_AllButton(new QPushButton(this))

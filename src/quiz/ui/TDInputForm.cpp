@@ -7,12 +7,14 @@
 #include <QVBoxLayout>
 
 #include "base/core/MainServices.h"
+#include "base/ui/WidgetPrompter.h"
 
 namespace examora::quiz {
 
 TDInputForm::TDInputForm(base::MainServices &services, QWidget *parent)
-    : QDialog(parent), m_services(services), m_ComboBox1(new QComboBox(this)), m_Label1(new QLabel(this)),
-      m_Edit1(new QLineEdit(this)), m_Label2(new QLabel(this)), m_OK(new QPushButton(QStringLiteral("&OK"), this))
+    : QDialog(parent, base::WidgetPrompter::dialogFlags()), m_services(services), m_ComboBox1(new QComboBox(this)),
+      m_Label1(new QLabel(this)), m_Edit1(new QLineEdit(this)), m_Label2(new QLabel(this)),
+      m_OK(new QPushButton(QStringLiteral("&OK"), this))
 {
     setObjectName(QStringLiteral("DInputForm"));
     m_ComboBox1->setObjectName(QStringLiteral("ComboBox1"));

@@ -4,10 +4,12 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -25,6 +27,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <memory>
 
 #include "base/ui/DisplayFonts.h"
@@ -130,6 +133,39 @@ void setTextColour(QWidget *w, const QColor &colour)
     w->setPalette(p);
 }
 
+/** The contrast ratio of two colours as the accessibility guidelines define it (1 to 21). */
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](double s) { return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+/**
+ * Black or white, whichever reads better on everything the gauge's centred percentage lies on: the
+ * bar from 60 %, the white groove up to 40 %, both in between. Black on the dark green of a good
+ * score would stay below a readable contrast.
+ */
+QColor gaugeTextColour(const QColor &bar, int value)
+{
+    QList<QColor> under;
+    if (value > 40)
+        under << bar;
+    if (value < 60)
+        under << QColor(Qt::white);
+    const auto worst = [&under](const QColor &text) {
+        double ratio = 21;
+        for (const QColor &c : under)
+            ratio = qMin(ratio, contrastRatio(text, c));
+        return ratio;
+    };
+    return worst(Qt::white) > worst(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 QString letterCaption(int i)
 {
     return QStringLiteral("&") + QChar(u'A' + i);
@@ -152,6 +188,7 @@ TQuizMainForm::TQuizMainForm(base::MainServices &services, QWidget *parent, bool
     m_engine->setNoFeedback(m_noFeedback);
     m_engine->FormCreate();
     applyTexts();
+    showEmpty();
     QApplication::restoreOverrideCursor();
 }
 
@@ -419,7 +456,6 @@ void TQuizMainForm::buildWindow()
     m_Sec = label("Sec", QStringLiteral("Sec"));
     for (QLabel *number : {m_tminLabel, m_tSecLabel}) {
         number->setFont(pixelFont(font(), px(13), true));
-        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setTextColour(number, QColor(0, 128, 0));
     }
     m_ProgressBar1 = new QProgressBar(m_Panel1);
@@ -439,7 +475,13 @@ void TQuizMainForm::buildWindow()
     connect(m_AntwortEdit, &QLineEdit::returnPressed, this, [this] { m_engine->OKButtonClick(); });
     connect(m_AntwortEdit, &QLineEdit::textEdited, this, &TQuizMainForm::AntwortEditChange);
     connect(m_LoesungButton, &QPushButton::clicked, this, [this] { m_engine->LoesungButtonClick(); });
-    connect(m_BitBtn5, &QPushButton::clicked, this, [this] { m_engine->BitBtn5Click(); });
+    connect(m_BitBtn5, &QPushButton::clicked, this, [this] {
+        m_engine->BitBtn5Click();
+        // The hint box gives the keyboard back to the button that opened it; the learner reads the
+        // hint to go on typing the answer, as after "Show answer!".
+        if (!m_closing && m_AntwortEdit->isVisible())
+            m_AntwortEdit->setFocus();
+    });
     connect(m_SkipButton, &QPushButton::clicked, this, [this] { m_engine->SkipButtonClick(); });
 
     resetDisplay();
@@ -454,9 +496,6 @@ void TQuizMainForm::applyTexts()
     setHint(m_SpeedButton1, text(Text::ResizeQuestion));
     for (QToolButton *zoom : m_Zoom)
         setHint(zoom, text(Text::Zoom));
-    m_ThemaLabel->setText(text(Text::Title));
-    m_AutorLabel->setText(text(Text::Author));
-    m_FMemo->setPlainText(text(Text::Question));
     m_LoesungButton->setText(text(Text::ShowAnswerCaption));
     setHint(m_LoesungButton, text(Text::ShowAnswerHint));
     m_BitBtn5->setText(text(Text::HintCaption));
@@ -487,21 +526,45 @@ void TQuizMainForm::applyTexts()
     }
     place(m_Gauge1, 214, 30, 149, 24);
     m_Zeitaufwand->setGeometry(px(402), px(6), px(170), m_Zeitaufwand->sizeHint().height());
-    m_tminLabel->setGeometry(px(404), px(27), px(42), px(20));
-    place(m_Min, 449, 29);
-    m_tSecLabel->setGeometry(px(476), px(27), px(27), px(20));
-    place(m_Sec, 506, 29);
-    place(m_ProgressBar1, 412, 63, 150, 12);
     place(m_LimitLabel, 584, 39);
-    place(m_LimValueLabel, 590, 59, 30, -1);
-    m_LimValueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(m_MinLabel, 625, 59);
+    placeTimes();
     const int editHeight = m_AntwortEdit->sizeHint().height();
     m_AntwortEdit->setGeometry(px(17), px(234), px(485), qMax(editHeight, px(26)));
     place(m_LoesungButton, 516, 234);
     m_LoesungButton->resize(qMax(m_LoesungButton->width(), px(120)), qMax(editHeight, px(28)));
     // New texts at another window size: the rows follow the size again.
     FormResize(width() + px(FrameWidth), height() + px(FrameHeight));
+}
+
+void TQuizMainForm::placeNumber(QLabel *number, QLabel *unit, int end, int width, int top)
+{
+    const QFontMetrics numberMetrics(number->font());
+    number->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    number->setGeometry(end - width, px(top), width, numberMetrics.height());
+    // Number and unit stand on one baseline, though the number's font is the larger one.
+    unit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QSize unitSize = unit->sizeHint();
+    unit->setGeometry(end + px(3), px(top) + numberMetrics.ascent() - QFontMetrics(unit->font()).ascent(),
+                      unitSize.width(), unitSize.height());
+}
+
+void TQuizMainForm::placeTimes()
+{
+    const auto needed = [this](QLabel *number, int designWidth) {
+        return qMax(px(designWidth), number->sizeHint().width());
+    };
+    placeNumber(m_tminLabel, m_Min, px(446), needed(m_tminLabel, 42), 28);
+    placeNumber(m_tSecLabel, m_Sec, px(503), needed(m_tSecLabel, 27), 28);
+    // The limit ends where the design puts it and grows to the left; a longer one (a teacher may set
+    // 20000 minutes) pushes its unit towards the window's edge, and the time bar beside it gives
+    // way last: the whole number shows.
+    const int limitWidth = needed(m_LimValueLabel, 30);
+    const int barLeft = px(412);
+    const int lastEnd = px(DesignWidth - 8 - 3) - m_MinLabel->sizeHint().width();
+    const int limitEnd = qBound(px(620), px(412 + 150 + 6) + limitWidth, qMax(px(620), lastEnd));
+    placeNumber(m_LimValueLabel, m_MinLabel, limitEnd, limitWidth, 59);
+    const int barRight = qMin(px(412 + 150), limitEnd - limitWidth - px(6));
+    m_ProgressBar1->setGeometry(barLeft, px(63), barRight - barLeft, px(12));
 }
 
 void TQuizMainForm::nameControls()
@@ -546,6 +609,14 @@ void TQuizMainForm::showEvent(QShowEvent *event)
     } else {
         setAttribute(Qt::WA_DeleteOnClose);
     }
+    // FormShow's dialogs open while this window is still being shown: its frame and its own
+    // background are not yet due to be drawn, only the controls on it, and the dialog's event loop
+    // would leave strips of whatever was there before. Laid out and marked for drawing whole now,
+    // the window stands complete (and empty) behind the dialog.
+    QWidget *whole = parentWidget() ? parentWidget() : this;
+    if (QLayout *frameLayout = whole->layout())
+        frameLayout->activate();
+    whole->update();
     m_engine->FormShow();
 }
 
@@ -632,9 +703,13 @@ void TQuizMainForm::FMemoURLClick(const QUrl &link)
 {
     const QString scheme = link.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")) {
-        // A questionnaire may come from anywhere: the learner decides whether it leaves the program.
-        const QString shown = link.toDisplayString();
-        if (base::Prompter::instance().ask(base::Beep::Question, base::BoxKind::Confirmation, shown + u'?',
+        // A questionnaire may come from anywhere: the learner decides whether it leaves the program,
+        // told what would happen and where to.
+        const bool mail = scheme == QLatin1String("mailto");
+        const QString question =
+            mail ? QStringLiteral("Write an e-mail to this address?\r\n") + link.path()
+                 : QStringLiteral("Open this web page in your browser?\r\n") + link.toDisplayString();
+        if (base::Prompter::instance().ask(base::Beep::Question, base::BoxKind::Confirmation, question,
                                            base::Button::Yes | base::Button::No) == base::Button::Yes)
             QDesktopServices::openUrl(link);
         return;
@@ -699,8 +774,9 @@ void TQuizMainForm::closeWindow()
 void TQuizMainForm::resetDisplay()
 {
     const QFont answerFont = pixelFont(QFont(NormalFont), px(14));
-    for (QPushButton *b : m_BitBtn)
-        b->setEnabled(true);
+    // The answer buttons wait for the first question (showAnswerMode); the player and repetition
+    // dialogs come first.
+    showEmpty();
     QFont questionFont = answerFont;
     questionFont.setBold(true);
     m_FMemo->setFont(questionFont);
@@ -813,7 +889,12 @@ void TQuizMainForm::showAnswerMode(AnswerMode mode, const std::array<bool, 4> &u
     m_AntwortEdit->setVisible(!choice);
     m_LoesungButton->setVisible(!choice);
     m_OKButton->setVisible(!choice);
+    // Every question is shown with its answers' mode last: from now on the window tells how many
+    // questions there are.
+    m_questionShown = true;
+    showToSolve(m_toSolve);
     if (m_noFeedback && m_SendButton) {
+        m_SendButton->setEnabled(true);
         for (int i = 0; i < 4; ++i) {
             m_BitBtn[i]->hide();
             m_SpeedButton[i]->setChecked(false);
@@ -892,7 +973,35 @@ void TQuizMainForm::selectTypedAnswer()
 void TQuizMainForm::showToSolve(int toSolve)
 {
     m_toSolve = toSolve;
-    m_Label1->setText(text(Text::PleaseSolve) + QString::number(toSolve));
+    // The count before the first question (the 0 of a window without a questionnaire, a count the
+    // exercise may still change) would be a placeholder.
+    m_Label1->setText(m_questionShown ? text(Text::PleaseSolve) + QString::number(toSolve) : QString());
+}
+
+void TQuizMainForm::showEmpty()
+{
+    // Until its first question a quiz window shows nothing a learner might read or click: no
+    // placeholder texts, no answer buttons. Its opening dialogs stand in front of it.
+    m_questionShown = false;
+    m_ThemaLabel->clear();
+    m_AutorLabel->clear();
+    m_Label1->clear();
+    m_FMemo->clear();
+    m_FMemo->show();
+    for (QTextEdit *memo : m_Memo)
+        memo->clear();
+    for (int i = 0; i < 5; ++i) {
+        m_WebBrowser[i]->hide();
+        m_showsHtml[i] = false;
+        m_Zoom[i]->setEnabled(false);
+    }
+    for (QPushButton *b : m_BitBtn)
+        b->setEnabled(false);
+    if (m_noFeedback && m_SendButton) {
+        for (QPushButton *toggle : m_SpeedButton)
+            toggle->setEnabled(false);
+        m_SendButton->setEnabled(false);
+    }
 }
 
 void TQuizMainForm::showAnswered(int answered)
@@ -902,17 +1011,19 @@ void TQuizMainForm::showAnswered(int answered)
 
 void TQuizMainForm::showGauge(const Gauge &gauge)
 {
+    const QColor bar = QColor::fromRgb(gauge.colour);
     m_Gauge1->setValue(gauge.value);
-    m_Gauge1->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid gray; background: white; "
+    m_Gauge1->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid gray; background: white; color: %2; "
                                            "text-align: center; }"
                                            "QProgressBar::chunk { background-color: %1; }")
-                                .arg(QColor::fromRgb(gauge.colour).name()));
+                                .arg(bar.name(), gaugeTextColour(bar, gauge.value).name()));
 }
 
 void TQuizMainForm::showElapsed(int seconds)
 {
     m_tminLabel->setText(QString::number(seconds / 60));
     m_tSecLabel->setText(QString::number(seconds % 60));
+    placeTimes();
 }
 
 void TQuizMainForm::showTimeLimit(bool enabled, int minutes)
@@ -921,6 +1032,7 @@ void TQuizMainForm::showTimeLimit(bool enabled, int minutes)
     m_LimitLabel->setEnabled(enabled);
     m_LimValueLabel->setEnabled(enabled);
     m_LimValueLabel->setText(QString::number(minutes));
+    placeTimes();
 }
 
 void TQuizMainForm::showLimitProgress(int percent)

@@ -123,9 +123,16 @@ private:
     void buildNoFeedbackControls();
     std::array<bool, 4> selection() const;
     void applyTexts();
+    /** The window without a question: no texts, no answer button to click. */
+    void showEmpty();
     void nameControls();
     int px(int designPixels) const;
     void place(QWidget *w, int left, int top, int width = -1, int height = -1);
+    /** A number label of the given width ending at `end` (pixels), right-aligned at design row
+     *  `top`, and its unit after it on the same baseline. */
+    void placeNumber(QLabel *number, QLabel *unit, int end, int width, int top);
+    /** The elapsed minutes and seconds and the time limit, each with its unit, and the time bar. */
+    void placeTimes();
     QTextEdit *textView(int i) const;
     void openDocument(const QString &path, const QString &folder);
 
@@ -155,6 +162,8 @@ private:
     std::array<bool, 5> m_showsHtml{};
     /** Which answer buttons the engine lets the learner use. */
     std::array<bool, 4> m_usable{true, true, false, false};
+    /** A question stands in the window (not only its title, or nothing). */
+    bool m_questionShown = false;
     bool m_QuestionSymbol = false;
     bool m_AnswersSymbol = false;
     bool m_releasingSpeedButton1 = false;

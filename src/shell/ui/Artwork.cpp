@@ -208,6 +208,13 @@ OptionLook lookOf(OptionPicture option)
     return {Qt::black};
 }
 
+/** The colour of a symbol while its option is off: its own, a third of the way to white. */
+QColor offColour(const QColor &on)
+{
+    const auto lighter = [](int channel) { return channel + (255 - channel) * 35 / 100; };
+    return QColor(lighter(on.red()), lighter(on.green()), lighter(on.blue()));
+}
+
 /** The symbol of an option on a grid of 20 units, in one colour. */
 void drawOptionSymbol(QPainter &p, OptionPicture option, bool on, const QColor &c)
 {
@@ -421,14 +428,15 @@ QPixmap optionPixmap(OptionPicture option, bool on, int size)
         p.setBrush(QColor::fromHsv(look.colour.hsvHue(), 40, 255));
         p.drawRoundedRect(QRectF(0.5, 0.5, 19, 19), 3.5, 3.5);
     }
-    const QColor colour = on ? look.colour : QColor(0x8c, 0x8c, 0x8c);
+    // Off, the symbol keeps its hue, lighter: grey symbols of the same size ran together in a menu.
+    const QColor colour = on ? look.colour : offColour(look.colour);
     drawOptionSymbol(p, option, on, colour);
-    if (look.struckThrough) {
-        const QColor stroke = on ? QColor(0xd0, 0x10, 0x10) : QColor(0x8c, 0x8c, 0x8c);
-        p.setPen(QPen(on ? QColor::fromHsv(look.colour.hsvHue(), 40, 255) : QColor(Qt::white), 3.4, Qt::SolidLine,
-                      Qt::RoundCap));
+    // The stroke is what a "No ..." option does, so it shows while the option is on; off, the picture
+    // shows the subject that is still there.
+    if (look.struckThrough && on) {
+        p.setPen(QPen(QColor::fromHsv(look.colour.hsvHue(), 40, 255), 3.4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(3.5, 16.5), QPointF(16.5, 3.5));
-        p.setPen(QPen(stroke, 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(QColor(0xd0, 0x10, 0x10), 1.8, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(3.5, 16.5), QPointF(16.5, 3.5));
     }
     return pm;

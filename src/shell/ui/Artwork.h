@@ -44,9 +44,9 @@ inline constexpr OptionPicture AllOptionPictures[] = {OptionPicture::Sound,     
 
 /**
  * The picture of an option, its own symbol in either state: while the option is on, the symbol in
- * its colour on a lit tile; while it is off, the symbol in grey without a tile. The "No ..." options
- * show their subject struck through. The sound and prevent-cheating symbols change as well (waves
- * and a closed lock when on).
+ * its colour on a lit tile; while it is off, the symbol in a lighter shade of that colour without a
+ * tile. The "No ..." options show their subject struck through while they are on. The sound and
+ * prevent-cheating symbols change as well (waves and a closed lock when on).
  */
 QPixmap optionPixmap(OptionPicture option, bool on, int size);
 QIcon optionIcon(OptionPicture option, bool on);

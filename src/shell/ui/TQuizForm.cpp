@@ -1,7 +1,10 @@
 #include "TQuizForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include <QSoundEffect>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
@@ -71,6 +75,47 @@ int spinBoxWidthFor(QSpinBox *spin, int digits)
     const QSize text(metrics.horizontalAdvance(QString(digits, u'0')) + 8, metrics.height());
     return spin->style()->sizeFromContents(QStyle::CT_SpinBox, &option, text, spin).width();
 }
+
+/**
+ * Keeps the hint of a button nobody points at out of the status line once a quiz runs. A quiz window
+ * that becomes active clears the line; when its opening dialogs close, the pointer still resting on
+ * "Start Quiz" would bring that button's hint back for the whole quiz. Until the pointer moves, the
+ * hint of the widget under it stays away; any other hint (a menu run from the keyboard) shows.
+ */
+class QuizStatusLine : public QObject
+{
+public:
+    explicit QuizStatusLine(QMainWindow *window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    void quizActivated()
+    {
+        m_restingAt = QCursor::pos();
+        m_resting = true;
+        m_window->statusBar()->clearMessage();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::StatusTip || !m_resting)
+            return false;
+        if (QCursor::pos() != m_restingAt) {
+            m_resting = false;
+            return false;
+        }
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        const QWidget *under = QApplication::widgetAt(m_restingAt);
+        return !tip.isEmpty() && under && tip == under->statusTip();
+    }
+
+private:
+    QMainWindow *m_window;
+    QPoint m_restingAt;
+    bool m_resting = false;
+};
 
 } // namespace
 
@@ -158,6 +203,12 @@ void TQuizForm::buildWindow()
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
+    // While a quiz runs the status line does not go on naming the command that started it.
+    auto *quizStatus = new QuizStatusLine(this);
+    connect(m_area, &QMdiArea::subWindowActivated, quizStatus, [quizStatus](QMdiSubWindow *sub) {
+        if (sub && qobject_cast<quiz::TQuizMainForm *>(sub->widget()))
+            quizStatus->quizActivated();
+    });
 
     m_Quizbeginnen = new QAction(Artwork::startQuizIcon(), QString(), this);
     m_Quizbeginnen->setObjectName(QStringLiteral("Quizbeginnen"));

@@ -73,7 +73,10 @@ TSplashForm::TSplashForm(QWidget *parent)
     auto *maker = label(QStringLiteral("Questionnaires, quizzes and training records"), group, "Comments");
     maker->setWordWrap(true);
     auto *loading = label(QStringLiteral("Starting..."), group, "Status");
-    loading->setEnabled(false);
+    // Quieter than the texts above it, yet readable: a dark grey, not the pale grey of a disabled label.
+    QPalette statusColour = loading->palette();
+    statusColour.setColor(QPalette::WindowText, QColor(0x50, 0x50, 0x50));
+    loading->setPalette(statusColour);
 
     auto *titleBox = new QVBoxLayout;
     titleBox->setSpacing(2);

@@ -1,6 +1,7 @@
 #include "base/ui/WidgetPrompter.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -57,6 +58,54 @@ private slots:
         const int barHeight = metrics.height() + 6;
         const int needed = metrics.horizontalAdvance(title) + 4 * barHeight;
         QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 wide, the title needs %2").arg(width).arg(needed)));
+    }
+
+    void boxesAndDialogsOfferNoMinimiseOrMaximise_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("information") << "inform";
+        QTest::newRow("question") << "ask";
+        QTest::newRow("open dialog") << "open";
+        QTest::newRow("save dialog") << "save";
+        QTest::newRow("folder dialog") << "folder";
+        QTest::newRow("text question") << "text";
+    }
+    void boxesAndDialogsOfferNoMinimiseOrMaximise()
+    {
+        // A box or dialog waits for an answer: it is closed, never minimised behind its window or
+        // maximised. Without a close button among its flags the window system would be told nothing
+        // about its buttons and offer all of them.
+        QFETCH(QString, what);
+        base::WidgetPrompter prompter;
+        Qt::WindowFlags flags;
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            seen = true;
+            flags = modal->windowFlags();
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        if (what == "inform")
+            prompter.message(base::BoxKind::Information, "Correct! ", base::Button::Ok, QString());
+        else if (what == "ask")
+            prompter.message(base::BoxKind::Confirmation, "Save changes?", base::Button::Yes | base::Button::No,
+                             QString());
+        else if (what == "open" || what == "save") {
+            base::FileRequest request;
+            request.caption = "Open file";
+            what == "open" ? prompter.openFile(request) : prompter.saveFile(request);
+        } else if (what == "folder")
+            prompter.chooseFolder("Folder", QString());
+        else
+            prompter.askText("Name", "Your name?", QString(), false);
+        QVERIFY(seen);
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     }
 };
 

@@ -537,6 +537,30 @@ private slots:
         QVERIFY(prompter.boxes.isEmpty());
     }
 
+    void switchingToTheGreekFontAndBackKeepsEveryLetter()
+    {
+        // Letters the file has no byte for are not turned into "?" by a look at the Greek font: they
+        // come back, and saving still names them.
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        c.form->FrageEdit()->clear();
+        typeText(c.form->FrageEdit(), QStringLiteral("Kraków or Łódź"));
+        c.press("ToolButton11");
+        QCOMPARE(c.form->FrageEdit()->font().family(), greekShown());
+        const QString greek = c.form->FrageEdit()->text();
+        QVERIFY2(greek.contains(u'Ł') && greek.contains(u'ź') && !greek.contains(u'?'), qPrintable(greek));
+        c.press("ToolButton10");
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("Kraków or Łódź"));
+
+        prompter.answers.enqueue(Button::Cancel);
+        c.press("ToolButton6");
+        QCOMPARE(prompter.boxes.size(), 1);
+        QVERIFY2(prompter.boxes[0].text.contains(QStringLiteral("Question 1, question: Ł ź")),
+                 qPrintable(prompter.boxes[0].text));
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("Kraków or Łódź"));
+    }
+
     void fontLineOfAnOpenedFileAndTheOwnFontCarriedToTheNextComposer()
     {
         ProgramFolder folder;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "common/WindowChecks.h"
@@ -77,7 +78,11 @@ private slots:
             QVERIFY(form.DefineLabel()->text().contains(QStringLiteral("new teacher password")));
             QVERIFY(headingInk > 0);
         }
-        QCOMPARE(form.height(), define ? TPasswordForm::DefineHeight : TPasswordForm::CheckHeight);
+        // No empty band above the buttons: they follow the last field closely.
+        QLineEdit *lastField = define ? form.Edit2() : form.Edit1();
+        const int band = form.OK()->y() - (lastField->y() + lastField->height());
+        QVERIFY2(band >= 4 && band <= 24, qPrintable(QStringLiteral("%1 pixels above the buttons").arg(band)));
+        QVERIFY2(form.height() - (form.OK()->y() + form.OK()->height()) <= 24, "room below the buttons");
         // Every control that takes the keyboard is announced by a name, and nothing is clipped or covered.
         QCOMPARE(unnamed, QStringList());
         QCOMPARE(layout, QStringList());
@@ -85,6 +90,40 @@ private slots:
         QVERIFY(edit1);
         QCOMPARE(edit1->text(QAccessible::Name), QStringLiteral("Insert password please!"));
         QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void bothModesOpenInTheSamePlace()
+    {
+        // Centred on the screen whatever its height in either mode, also when the one window is used
+        // again in the other mode; and a dialog: no minimise or maximise button.
+        base::ScriptedPrompter prompter;
+        TPasswordForm form;
+        QList<QPoint> centres;
+        Qt::WindowFlags flags;
+        const auto look = [&](QObject *) {
+            if (!showForm(&form))
+                return int(QDialog::Rejected);
+            centres << form.frameGeometry().center();
+            flags = form.windowFlags();
+            form.CancelBtn()->click();
+            return form.result();
+        };
+        for (const bool define : {true, false, true}) {
+            prompter.dialogs.enqueue(look);
+            QString stored = define ? QString() : TeacherPassword::define(QStringLiteral("Lehrer"));
+            QVERIFY(!form.CheckPassword(stored));
+            QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+            QVERIFY(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint) && !flags.testFlag(Qt::WindowMaximizeButtonHint));
+        }
+        const QPoint screenCentre = form.screen()->availableGeometry().center();
+        for (const QPoint &centre : centres)
+            QVERIFY2((centre - screenCentre).manhattanLength() <= 4,
+                     qPrintable(QStringLiteral("centred at %1,%2, the screen at %3,%4")
+                                    .arg(centre.x())
+                                    .arg(centre.y())
+                                    .arg(screenCentre.x())
+                                    .arg(screenCentre.y())));
     }
 
     void mismatchLetsTheTeacherTryAgain()

@@ -579,7 +579,8 @@ private slots:
         inside.setPosition(link.selectionStart() + 3);
         desk.prompter.answers.enqueue(Button::No);
         QTest::mouseClick(question->viewport(), Qt::LeftButton, {}, question->cursorRect(inside).center());
-        QCOMPARE(desk.prompter.boxes.last().text, QStringLiteral("https://example.org/mars?"));
+        QCOMPARE(desk.prompter.boxes.last().text,
+                 QStringLiteral("Open this web page in your browser?\r\nhttps://example.org/mars"));
         QVERIFY(catcher.opened.isEmpty());
 
         QTest::mouseClick(child<QPushButton>(form, "BitBtn1"), Qt::LeftButton);
@@ -593,21 +594,27 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<QString>("asked"); // when the first address is clicked
         QTest::newRow("web address") << "See https://example.org/mars for more"
-                                     << QStringList{"https://example.org/mars"};
+                                     << QStringList{"https://example.org/mars"}
+                                     << "Open this web page in your browser?\r\nhttps://example.org/mars";
         QTest::newRow("mail, then a full stop")
-            << "Write to mailto:vega@example.org." << QStringList{"mailto:vega@example.org"};
+            << "Write to mailto:vega@example.org." << QStringList{"mailto:vega@example.org"}
+            << "Write an e-mail to this address?\r\nvega@example.org";
         QTest::newRow("two, in brackets and with a query")
             << "(http://example.org/a_b), or HTTPS://example.org/c?d=1&e=2!"
-            << QStringList{"http://example.org/a_b", "HTTPS://example.org/c?d=1&e=2"};
+            << QStringList{"http://example.org/a_b", "HTTPS://example.org/c?d=1&e=2"}
+            << "Open this web page in your browser?\r\nhttp://example.org/a_b";
         QTest::newRow("brackets of its own")
-            << "http://example.org/Mars_(planet)" << QStringList{"http://example.org/Mars_(planet)"};
-        QTest::newRow("no address") << "Look at example.org or www.example.org" << QStringList{};
+            << "http://example.org/Mars_(planet)" << QStringList{"http://example.org/Mars_(planet)"}
+            << "Open this web page in your browser?\r\nhttp://example.org/Mars_(planet)";
+        QTest::newRow("no address") << "Look at example.org or www.example.org" << QStringList{} << "";
     }
     void webAddressesInATextAreLinks()
     {
         QFETCH(QString, line);
         QFETCH(QStringList, addresses);
+        QFETCH(QString, asked);
         Desk desk;
         DesktopCatcher catcher;
         TQuizMainForm *form = desk.start(Question::choice(line, {"Mars", line}, "0"));
@@ -632,7 +639,7 @@ private slots:
         inside.setPosition(line.indexOf(addresses.first()) + 2);
         desk.prompter.answers.enqueue(Button::Yes);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(inside).center());
-        QCOMPARE(desk.prompter.boxes.last().text, QUrl(addresses.first()).toDisplayString() + u'?');
+        QCOMPARE(desk.prompter.boxes.last().text, asked);
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl(addresses.first())});
         QCOMPARE(view->toPlainText(), line);
     }
@@ -659,15 +666,16 @@ private slots:
         QTest::newRow("missing") << "file:rtfQuestions/Gone.rtf" << QList<Button>{} << ""
                                  << ""
                                  << "Could not find the file:";
+        // A web or mail link says what Yes does, then the address on a line of its own.
         QTest::newRow("web link confirmed") << "https://example.org/mars" << QList<Button>{Button::Yes} << ""
                                             << "https://example.org/mars"
-                                            << "https://example.org/mars";
+                                            << "Open this web page in your browser?\r\nhttps://example.org/mars";
         QTest::newRow("web link refused") << "https://example.org/mars" << QList<Button>{Button::No} << ""
                                           << ""
-                                          << "https://example.org/mars";
+                                          << "Open this web page in your browser?\r\nhttps://example.org/mars";
         QTest::newRow("mail") << "mailto:vega@example.org" << QList<Button>{Button::Yes} << ""
                               << "mailto:vega@example.org"
-                              << "mailto:vega@example.org";
+                              << "Write an e-mail to this address?\r\nvega@example.org";
         QTest::newRow("other scheme") << "javascript:alert(1)" << QList<Button>{} << ""
                                       << ""
                                       << "";

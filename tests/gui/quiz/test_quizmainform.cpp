@@ -1,10 +1,15 @@
 #include "quiz/ui/TQuizMainForm.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEnterEvent>
+#include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -13,13 +18,19 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -81,6 +92,107 @@ void dragWithTheMouse(QWidget *w, QPoint from, QPoint to)
     send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+/** The bounds of the ink in area of image: pixels clearly apart from the area's most common colour. */
+QRect inkBounds(const QImage &image, const QRect &area)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[img.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qAbs(qGray(img.pixel(x, y)) - qGray(background)) > 60)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+/** The contrast ratio of two colours as the accessibility guidelines define it (1 to 21). */
+double contrastRatio(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+/** A scripted learner who looks at the screen whenever the program asks something. */
+class LookingPrompter : public base::ScriptedPrompter
+{
+public:
+    std::function<void(const QString &asked)> look;
+
+    std::optional<QString> openFile(const base::FileRequest &request) override
+    {
+        if (look)
+            look(QStringLiteral("open dialog"));
+        return ScriptedPrompter::openFile(request);
+    }
+    Button message(base::BoxKind kind, const QString &text, base::Buttons buttons, const QString &caption) override
+    {
+        if (look)
+            look(text);
+        return ScriptedPrompter::message(kind, text, buttons, caption);
+    }
+    int execDialog(QObject *dialog) override
+    {
+        if (look)
+            look(dialog->objectName());
+        return ScriptedPrompter::execDialog(dialog);
+    }
+};
+
+/**
+ * What is wrong with a quiz window as it stands on the screen while a dialog of its opening is up:
+ * parts not drawn (what the main window's surface holds there against the window drawn whole), texts
+ * in a window that has no question yet, answer buttons to be clicked.
+ */
+QStringList halfMade(shell::TQuizForm &main, TQuizMainForm *form, bool titled)
+{
+    // A real dialog runs its own event loop before anyone sees it: what is due to be drawn is drawn.
+    QCoreApplication::processEvents();
+    QStringList problems;
+    QWidget *frame = form->parentWidget();
+    const QImage screen = main.screen()->grabWindow(main.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = frame->mapTo(&main, QPoint(0, 0));
+    int undrawn = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) {
+            const QRgb a = whole.pixel(x, y);
+            const QRgb b = screen.pixel(at.x() + x, at.y() + y);
+            if (qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) > 60)
+                ++undrawn;
+        }
+    if (undrawn > whole.width() * whole.height() / 200)
+        problems << QStringLiteral("%1 of %2 pixels not drawn").arg(undrawn).arg(whole.width() * whole.height());
+    QStringList empty{"FMemo", "Label1"};
+    if (!titled)
+        empty << "ThemaLabel"
+              << "AutorLabel";
+    for (const QString &name : empty)
+        if (inkPixels(form->findChild<QWidget *>(name)) > 0)
+            problems << name + QStringLiteral(" shows text");
+    for (int i = 1; i <= 4; ++i)
+        if (QPushButton *b = button(form, qPrintable(QStringLiteral("BitBtn%1").arg(i))); b->isEnabled())
+            problems << b->objectName() + QStringLiteral(" can be clicked");
+    return problems;
 }
 
 } // namespace
@@ -151,9 +263,13 @@ private slots:
         QTest::addColumn<int>("answered");
         QTest::addColumn<int>("mistakes");
         QTest::addColumn<QString>("colour");
+        QTest::newRow("green, all right") << 5 << 0 << "#008000";
         QTest::newRow("green from 80") << 5 << 1 << "#008000";
         QTest::newRow("yellow from 50") << 3 << 1 << "#ffff00";
+        QTest::newRow("yellow at 50") << 2 << 1 << "#ffff00";
         QTest::newRow("red below 50") << 3 << 2 << "#ff0000";
+        QTest::newRow("red, bar just under the text") << 20 << 11 << "#ff0000";
+        QTest::newRow("red, all wrong") << 2 << 2 << "#ff0000";
     }
     void gaugeColours()
     {
@@ -167,6 +283,27 @@ private slots:
         auto *gauge = form.findChild<QProgressBar *>("Gauge1");
         QCOMPARE(gauge->value(), Gauge::of(answered, mistakes).value);
         QVERIFY2(gauge->styleSheet().contains("background-color: " + colour), qPrintable(gauge->styleSheet()));
+
+        // The percentage reads well on whatever lies under it, the bar or the empty groove: in every
+        // column of the text, its strongest pixel stands out from the colour under it by 4.5:1 at least.
+        const QImage bar = gauge->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QFontMetrics metrics(gauge->font());
+        const int textWidth = metrics.horizontalAdvance(gauge->text());
+        const int left = (gauge->width() - textWidth) / 2;
+        const int top = (gauge->height() - metrics.height()) / 2;
+        QHash<QRgb, double> strongest; // by the colour under the text
+        QHash<QRgb, int> columns;
+        for (int x = left; x < left + textWidth; ++x) {
+            const QRgb under = bar.pixel(x, 2);
+            ++columns[under];
+            for (int y = top; y < top + metrics.height(); ++y)
+                strongest[under] = qMax(strongest.value(under), contrastRatio(bar.pixel(x, y), under));
+        }
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+            if (it.value() >= 4)
+                QVERIFY2(strongest.value(it.key()) >= 4.5, qPrintable(QStringLiteral("\"%1\" on %2: %3:1")
+                                                                          .arg(gauge->text(), QColor(it.key()).name())
+                                                                          .arg(strongest.value(it.key()), 0, 'f', 2)));
     }
 
     void playerDialogFillsTheIdOnlyWhenANameIsPicked_data()
@@ -510,6 +647,166 @@ private slots:
         QTRY_VERIFY(!form);
         quiztest::Records records(desk.folder.databaseFile());
         QCOMPARE(records.value("SELECT A, F, Zeit, fertig FROM Dat"), QStringLiteral("1|1|60|1"));
+    }
+
+    void windowIsWholeAndEmptyWhileItsOpeningDialogsAreUp()
+    {
+        Desk desk;
+        LookingPrompter learner;
+        learner.onBox = [&learner](const base::ScriptedPrompter::Box &) { learner.answers.prepend(Button::Ok); };
+        QStringList seen;
+        learner.look = [&](const QString &asked) {
+            const QList<TQuizMainForm *> windows = desk.quizWindows();
+            if (windows.isEmpty())
+                return;
+            const bool titled = asked != QLatin1String("open dialog");
+            const QStringList problems = halfMade(*desk.main, windows.last(), titled);
+            seen << asked.left(25) + (problems.isEmpty() ? QString() : QStringLiteral(": ") + problems.join("; "));
+        };
+        const QString file = desk.folder.write("Opening.qze", planets());
+        // The main window stands drawn on the screen before the learner starts a quiz.
+        QTest::qWait(50);
+        learner.files.enqueue(file);
+        learner.dialogs.enqueue(typePlayer("Anna", "17"));
+        desk.main->Quizbeginnen()->trigger();
+        QPointer<TQuizMainForm> first = desk.quizWindows().value(0);
+        QVERIFY(first);
+        QVERIFY(first->engine().clockRunning());
+        QCOMPARE(seen, (QStringList{"open dialog", "DInputForm"}));
+        // Left unfinished: the next start of the same learner welcomes her back.
+        QTest::mouseClick(first->findChild<QToolButton *>("ToolButton6"), Qt::LeftButton);
+        QTRY_VERIFY(!first);
+        seen.clear();
+        QTest::qWait(50);
+        learner.files.enqueue(file);
+        learner.dialogs.enqueue(typePlayer("Anna", "17"));
+        desk.main->Quizbeginnen()->trigger();
+        QCOMPARE(seen, (QStringList{"open dialog", "DInputForm", "Welcome for continuation "}));
+        QVERIFY(learner.unexpected.isEmpty());
+    }
+
+    void playerAndRepetitionDialogsOfferNoMinimiseOrMaximise()
+    {
+        // Dialogs wait for an answer: closed, never minimised or maximised. A close button among the
+        // flags is what tells the window system to leave the other buttons out.
+        quiztest::ProgramFolder folder;
+        StandaloneServices services;
+        TDInputForm player(services);
+        TAuswahlForm repetition;
+        for (QDialog *dialog : {static_cast<QDialog *>(&player), static_cast<QDialog *>(&repetition)}) {
+            const Qt::WindowFlags flags = dialog->windowFlags();
+            QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+            QVERIFY2(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowCloseButtonHint),
+                     qPrintable(dialog->objectName()));
+            QVERIFY2(!flags.testFlag(Qt::WindowMinimizeButtonHint) && !flags.testFlag(Qt::WindowMaximizeButtonHint),
+                     qPrintable(dialog->objectName()));
+        }
+    }
+
+    void statusLineSpeaksOfTheQuizNotOfTheMenu()
+    {
+        Desk desk;
+        QApplication::setActiveWindow(desk.main.get());
+        QVERIFY(QTest::qWaitForWindowActive(desk.main.get()));
+        QStatusBar *line = desk.main->statusBar();
+        // The learner points at "Start Quiz": its hint stands in the status line.
+        QWidget *start = desk.main->findChild<QToolBar *>("ToolBar1")
+                             ->widgetForAction(desk.main->findChild<QAction *>("ToolButton1"));
+        QVERIFY(start);
+        QTest::mouseMove(start);
+        QTRY_COMPARE(line->currentMessage(), QStringLiteral("Start a Quiz"));
+        QPointer<TQuizMainForm> form = desk.startQuiz(desk.folder.write("Status.qze", planets()));
+        QVERIFY(form);
+        QVERIFY(form->engine().clockRunning());
+        QCOMPARE(line->currentMessage(), QString());
+        // The opening dialogs close and give the pointer back to the button it rests on, untouched:
+        // its hint stays away while the quiz runs.
+        QEnterEvent back(start->rect().center(), start->mapToGlobal(start->rect().center()),
+                         start->mapToGlobal(start->rect().center()));
+        QApplication::sendEvent(start, &back);
+        QCOMPARE(line->currentMessage(), QString());
+        // Pointed at again, the button tells what it does, as ever.
+        QTest::mouseMove(form);
+        QTest::mouseMove(start);
+        QTRY_COMPARE(line->currentMessage(), QStringLiteral("Start a Quiz"));
+    }
+
+    void timesShowWholeNumbersBesideTheirUnits_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("design") << 45 << 3;
+        QTest::newRow("thousands of minutes") << 20000 << 125;
+        QTest::newRow("largest limit") << std::numeric_limits<int>::max() << 61;
+    }
+    void timesShowWholeNumbersBesideTheirUnits()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, seconds);
+        Desk desk;
+        desk.main->Timelimit1()->setChecked(true);
+        desk.main->setTimeLimitMinutes(limit);
+        QPointer<TQuizMainForm> form = desk.startQuiz(desk.folder.write("Time.qze", planets()));
+        QVERIFY(form);
+        for (int i = 0; i < seconds; ++i)
+            form->engine().Timer1Timer();
+        const auto label = [&](const char *name) { return form->findChild<QLabel *>(QLatin1String(name)); };
+        // Plain numbers, without leading zeros.
+        QCOMPARE(label("LimValueLabel")->text(), QString::number(limit));
+        QCOMPARE(label("tminLabel")->text(), QString::number(seconds / 60));
+        QCOMPARE(label("tSecLabel")->text(), QString::number(seconds % 60));
+
+        auto *panel = form->findChild<QFrame *>("Panel1");
+        const QStringList problems = layoutProblems(panel);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        const QImage shot = panel->grab().toImage();
+        const std::pair<const char *, const char *> pairs[] = {
+            {"tminLabel", "Min"}, {"tSecLabel", "Sec"}, {"LimValueLabel", "MinLabel"}};
+        for (const auto &[numberName, unitName] : pairs) {
+            QLabel *number = label(numberName);
+            QLabel *unit = label(unitName);
+            // The whole number is drawn, not its last digits.
+            const QRect digits = inkBounds(shot, number->geometry());
+            const int textWidth = number->fontMetrics().horizontalAdvance(number->text());
+            QVERIFY2(
+                digits.width() >= textWidth - 3,
+                qPrintable(
+                    QStringLiteral("%1 draws %2 of %3 pixels").arg(numberName).arg(digits.width()).arg(textWidth)));
+            // Number and unit stand on one line: their letters end on the same row.
+            const QRect letters = inkBounds(shot, unit->geometry());
+            QVERIFY2(qAbs(digits.bottom() - letters.bottom()) <= 1,
+                     qPrintable(QStringLiteral("%1 ends on row %2, %3 on row %4")
+                                    .arg(numberName)
+                                    .arg(digits.bottom())
+                                    .arg(unitName)
+                                    .arg(letters.bottom())));
+            QVERIFY2(digits.right() < letters.left(), numberName);
+            QVERIFY2(panel->rect().contains(unit->geometry()), unitName);
+        }
+    }
+
+    void typingGoesOnAfterTheHint()
+    {
+        Desk desk;
+        QPointer<TQuizMainForm> form = desk.startQuiz(desk.folder.write(
+            "Hint.qze",
+            QList<Question>{Question::typed("Capital of Spain?", {"Madrid"}).withHint("It starts with M.")}));
+        QVERIFY(form);
+        QApplication::setActiveWindow(desk.main.get());
+        QVERIFY(QTest::qWaitForWindowActive(desk.main.get()));
+        auto *edit = form->findChild<QLineEdit *>("AntwortEdit");
+        QVERIFY(edit->isVisible());
+        QTest::keyClicks(edit, "Ma");
+        QTest::mouseClick(button(form, "BitBtn5"), Qt::LeftButton);
+        QCOMPARE(desk.boxTexts().last(), QStringLiteral("It starts with M."));
+        // The learner goes on typing where the keyboard now is.
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClicks(focus, "drid");
+        QCOMPARE(edit->text(), QStringLiteral("Madrid"));
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCOMPARE(desk.boxTexts().mid(desk.boxTexts().size() - 2),
+                 (QStringList{"Correct! ", "Congratulation, you have answered all questions!"}));
     }
 
     void explanationsOpenInTheReadOnlyViewer_data()

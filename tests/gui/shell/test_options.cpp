@@ -1,9 +1,12 @@
 #include "shell/ui/TQuizForm.h"
+#include "shell/ui/TSplashForm.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -12,6 +15,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <cmath>
 
 #include "base/core/Folders.h"
 #include "base/core/ScriptedPrompter.h"
@@ -70,8 +75,7 @@ void answerPassword(base::ScriptedPrompter &prompter, const Entry &entry, QStrin
         if (!form)
             return int(QDialog::Rejected);
         if (modes)
-            *modes << (form->Edit2()->isHidden() ? QStringLiteral("check %1").arg(form->height())
-                                                 : QStringLiteral("define %1").arg(form->height()));
+            *modes << (form->Edit2()->isHidden() ? QStringLiteral("check") : QStringLiteral("define"));
         // Whatever the previous use left in the fields must be gone.
         if (!form->Edit1()->text().isEmpty() || !form->Edit2()->text().isEmpty())
             return int(QDialog::Rejected);
@@ -122,6 +126,21 @@ int differingPixels(const QImage &a, const QImage &b)
     return n;
 }
 
+/** The contrast ratio of two colours as the accessibility guidelines define it (1 to 21). */
+double contrastRatio(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Entry)
@@ -140,7 +159,7 @@ private slots:
         answerPassword(prompter, {"Lehrer", "Lehrer"}, &modes);
         w.ToolButton11()->click();
 
-        QCOMPARE(modes, QStringList{"define 235"});
+        QCOMPARE(modes, QStringList{"define"});
         QVERIFY(prompter.boxes.isEmpty());
         QVERIFY(w.Mogelnverhindern1()->isChecked());
         QVERIFY(w.ToolButton11()->isChecked());
@@ -165,7 +184,7 @@ private slots:
         // Leaving the mode asks once for the password just defined and enables everything again.
         answerPassword(prompter, {"Lehrer", {}}, &modes);
         w.Mogelnverhindern1()->trigger();
-        QCOMPARE(modes.value(1), QStringLiteral("check 165"));
+        QCOMPARE(modes.value(1), QStringLiteral("check"));
         QVERIFY(!w.Mogelnverhindern1()->isChecked());
         QVERIFY(!w.ToolButton11()->isChecked());
         QCOMPARE(folder.line(6), QString());
@@ -344,12 +363,14 @@ private slots:
                                              {"Nofeedback1", "ToolButton21"},      {"NoResultstable1", "ToolButton23"},
                                              {"Mogelnverhindern1", "ToolButton11"}};
         QMap<QString, QImage> pictures; // "<item> on" / "<item> off"
+        QMap<QString, QImage> menuSize; // the same at 16 pixels, as a menu shows them
         auto take = [&](const QString &name) {
             auto *item = w.findChild<QAction *>(name);
             QVERIFY2(item && w.Eistellungen()->actions().contains(item), qPrintable(name));
             const QString key = name + (item->isChecked() ? " on" : " off");
             QVERIFY2(!item->icon().isNull(), qPrintable(key + " has no picture"));
             pictures[key] = item->icon().pixmap(20, 20).toImage();
+            menuSize[key] = item->icon().pixmap(16, 16).toImage();
             if (buttons.contains(name)) {
                 auto *button = w.findChild<QToolButton *>(buttons[name]);
                 QVERIFY(button);
@@ -390,6 +411,27 @@ private slots:
                     qPrintable(
                         QStringLiteral("%1 and %2 differ in %3 pixels only").arg(keys[i], keys[j]).arg(differing)));
             }
+        // Off, at 16 pixels, the options still differ from each other at a glance (of 256 pixels): an
+        // option that is off keeps its own shape and a hue of its own, lighter than when it is on.
+        QStringList off;
+        for (const QString &name : items) {
+            off << name + " off";
+            const QImage picture = menuSize[name + " off"].convertToFormat(QImage::Format_ARGB32);
+            int coloured = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor c = QColor::fromRgba(picture.pixel(x, y));
+                    coloured += c.alpha() > 128 && c.hsvSaturation() > 60;
+                }
+            QVERIFY2(coloured >= 10, qPrintable(name + QStringLiteral(" off is grey")));
+        }
+        for (int i = 0; i < off.size(); ++i)
+            for (int j = i + 1; j < off.size(); ++j) {
+                const int differing = differingPixels(menuSize[off[i]], menuSize[off[j]]);
+                QVERIFY2(differing >= 30, qPrintable(QStringLiteral("at 16 pixels %1 and %2 differ in %3 pixels only")
+                                                         .arg(off[i], off[j])
+                                                         .arg(differing)));
+            }
         if (const QString shots = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR"); !shots.isEmpty()) {
             QImage sheet(20 * 2 + 12, 24 * items.size(), QImage::Format_ARGB32);
             sheet.fill(Qt::white);
@@ -400,6 +442,34 @@ private slots:
             }
             p.end();
             sheet.scaled(sheet.size() * 4).save(shots + QStringLiteral("/option-pictures.png"));
+        }
+    }
+
+    void splashTextsAreReadable()
+    {
+        // Each text of the splash, "Starting..." included, stands out from the panel it is drawn on:
+        // its strongest pixel against the most common colour of its place by 4.5:1 at least.
+        shell::TSplashForm splash;
+        splash.resize(shell::TSplashForm::DesignWidth, shell::TSplashForm::DesignHeight);
+        const QImage shot = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const char *name : {"ProductName", "Version", "Comments", "Status"}) {
+            auto *label = splash.findChild<QLabel *>(QLatin1String(name));
+            QVERIFY2(label && label->isVisibleTo(&splash), name);
+            const QRect place(label->mapTo(&splash, QPoint(0, 0)), label->size());
+            QHash<QRgb, int> counts;
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x)
+                    ++counts[shot.pixel(x, y)];
+            QRgb background = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > counts.value(background))
+                    background = it.key();
+            double strongest = 1;
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x)
+                    strongest = qMax(strongest, contrastRatio(shot.pixel(x, y), background));
+            QVERIFY2(strongest >= 4.5,
+                     qPrintable(QStringLiteral("%1 \"%2\": %3:1").arg(name, label->text()).arg(strongest, 0, 'f', 2)));
         }
     }
 

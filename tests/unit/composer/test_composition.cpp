@@ -1110,6 +1110,32 @@ private slots:
         QCOMPARE(symbolfont::line(QStringLiteral("ж")), QStringLiteral("ж"));
     }
 
+    void symbolFontKeepsWhatTheFileCannotHold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Polish") << QStringLiteral("Kraków or Łódź");
+        QTest::newRow("Czech") << QStringLiteral("Dvořák, Žižkov");
+        QTest::newRow("Cyrillic") << QStringLiteral("Москва");
+        QTest::newRow("Chinese") << QStringLiteral("東京 Tokyo");
+        QTest::newRow("beyond the basic plane") << QStringLiteral("Mars 🔴 red");
+        QTest::newRow("question mark beside") << QStringLiteral("Łódź?");
+    }
+    void symbolFontKeepsWhatTheFileCannotHold()
+    {
+        // Text typed or pasted in the normal font survives a switch to the Greek font and back: a
+        // character without a Windows-1252 byte stays itself in the Greek field, and taking the field
+        // back gives it again (the save check still names it).
+        QFETCH(QString, text);
+        const QString shown = symbolfont::display(text);
+        QCOMPARE(shown.size(), text.size());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (!base::fitsIn1252(text.mid(i, 1)))
+                QCOMPARE(shown.at(i), text.at(i));
+        QCOMPARE(symbolfont::line(shown), text);
+        // Typing in the Greek field shows the field through the same mapping: it keeps them too.
+        QCOMPARE(symbolfont::display(symbolfont::line(shown)), shown);
+    }
+
     void titleDashes_data()
     {
         QTest::addColumn<QString>("title");
