@@ -25,11 +25,11 @@ function(examora_add_ui name)
     target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
-# examora_add_test(<name> SOURCES ... LIBS ... [GUI])
-# One executable per test file, run by ctest; GUI tests run offscreen and every test gets
-# its own throwaway program folder through EXAMORA_PROGRAM_FOLDER set by the test itself.
+# examora_add_test(<name> SOURCES ... LIBS ... [TIMEOUT seconds])
+# One executable per test file, run by ctest offscreen; every test makes its own throwaway program
+# folder (tests/common/ProgramFolder.h).
 function(examora_add_test name)
-    cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_BINARY_DIR}/tests ${PROJECT_SOURCE_DIR}/tests)

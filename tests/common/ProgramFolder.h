@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -36,12 +37,33 @@ public:
     /** The local database folder's marker, so the main window starts without asking for a server. */
     void makeNetworkFolder() const { QDir().mkpath(path(QStringLiteral("Tallyrix/NetDir"))); }
 
-    void writeSettings(const QMap<int, QString> &lines) const
+    /** A settings file of `count` lines, these (line number, text) and the rest empty. */
+    void writeSettings(const QMap<int, QString> &lines, int count = 44) const
     {
         QStringList all;
-        for (int i = 0; i < 44; ++i)
+        for (int i = 0; i < count; ++i)
             all << lines.value(i);
         examora::base::writeLines1252(ini(), all);
+    }
+
+    /** The settings file's bytes as stored; empty when there is none. */
+    QByteArray settingsBytes() const
+    {
+        QFile f(ini());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    /** The saved lines; the file must end with CR LF after its last line. */
+    QStringList settingsLines() const
+    {
+        QByteArray bytes = settingsBytes();
+        if (!bytes.endsWith("\r\n"))
+            return {QStringLiteral("<not ending in CR LF>")};
+        bytes.chop(2);
+        return examora::base::decode1252(bytes).split(QStringLiteral("\r\n"));
+    }
+    QString settingsLine(int i) const
+    {
+        return examora::base::decode1252(settingsBytes()).split(QStringLiteral("\r\n")).value(i);
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "common/ProgramFolder.h"
 #include "composer/ui/TQuizComposeForm.h"
 
 #include <QAction>
@@ -40,24 +41,10 @@ namespace {
 const QString kV10 = QStringLiteral("** Questionnaire for Quiz Version 1.0 **");
 const QString kV20 = QStringLiteral("** Questionnaire for Quiz Version 2.0 **");
 
-/** A throwaway program folder holding the settings file and the questionnaires of one test. */
-class ProgramFolder
+/** A program folder whose local database folder exists, so the main window starts without asking for the server's. */
+struct ComposerFolder : ProgramFolder
 {
-public:
-    ProgramFolder()
-    {
-        base::Folders::setProgramFolder(m_dir.path());
-        base::Folders::setDataRoot(QString());
-        // The local database folder, so the main window starts without asking for the server's.
-        QDir().mkpath(m_dir.filePath(QStringLiteral("Tallyrix/NetDir")));
-    }
-    ~ProgramFolder() { base::Folders::setProgramFolder(QString()); }
-
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-    QString ini() const { return path(QStringLiteral("Examora.ini")); }
-
-private:
-    QTemporaryDir m_dir;
+    ComposerFolder() { makeNetworkFolder(); }
 };
 
 /** A questionnaire of n typed questions "Qk" with answer "Ak", under the title given. */
@@ -148,7 +135,7 @@ class TestComposeForm : public QObject
 private slots:
     void newComposerSavesTheFourteenLineQuestionnaire()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         QVERIFY(c.form);
@@ -177,7 +164,7 @@ private slots:
 
     void navigationKeysAndPadding()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         c.open(prompter, write(folder, "Seven.qze", sample(7)));
@@ -226,7 +213,7 @@ private slots:
 
     void typedWorkIsStoredOnNavigationAndSaved()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         QTest::keyClicks(c.form->TitelEdit(), "Capitals");
@@ -294,7 +281,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, goesOn);
         QFETCH(bool, written);
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         const QString file = write(folder, "Verbs.qze", sample(3));
@@ -324,7 +311,7 @@ private slots:
 
     void closingAsksAndCancelKeepsTheWindow()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         QPointer<TQuizComposeForm> form = c.form;
@@ -357,7 +344,7 @@ private slots:
 
     void refusedOpenKeepsTheQuestionnaireAndItsName()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         const QString good = write(folder, "Verbs.qze", sample(3));
@@ -381,7 +368,7 @@ private slots:
 
     void insertAndDelete()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         c.open(prompter, write(folder, "Five.qze", sample(5)));
@@ -410,7 +397,7 @@ private slots:
 
     void mergeProposesItsNameAndAsksBeforeOverwriting()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         const QString verbs = write(folder, "Verbs.qze", sample(2));
@@ -450,7 +437,7 @@ private slots:
 
     void interchangeAndTheSpecialFonts()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         const QString verbs = write(folder, "Verbs.qzd", sample(2));
@@ -507,7 +494,7 @@ private slots:
 
     void greekFontShowsItsLettersAndKeepsTheBytes()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         QStringList lines = sample(1);
@@ -541,7 +528,7 @@ private slots:
     {
         // Letters the file has no byte for are not turned into "?" by a look at the Greek font: they
         // come back, and saving still names them.
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         c.form->FrageEdit()->clear();
@@ -563,7 +550,7 @@ private slots:
 
     void fontLineOfAnOpenedFileAndTheOwnFontCarriedToTheNextComposer()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         QStringList lines = sample(1, "-Wörter");
@@ -588,7 +575,7 @@ private slots:
 
     void htmlSwitchFollowsTheFieldBeingEdited()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         QApplication::setActiveWindow(&c.main);
@@ -623,7 +610,7 @@ private slots:
 
     void closingTheProgramAsksTheComposerFirst()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         auto c = std::make_unique<Composer>();
         QPointer<TQuizComposeForm> form = c->form;
@@ -663,7 +650,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, reached);
         QFETCH(QList<int>, visited);
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         const QString file = write(folder, "Many.qze", sample(250));
@@ -692,7 +679,7 @@ private slots:
 
     void buttonsAndKeysTakeTheFocusToTheQuestion()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         c.open(prompter, write(folder, "Seven.qze", sample(7)));
@@ -742,7 +729,7 @@ private slots:
         QFETCH(int, buttons);
         QFETCH(int, answer);
         QFETCH(QString, written);
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         QString file = folder.path("Cities.qze");
@@ -817,7 +804,7 @@ private slots:
         QFETCH(QString, fontLine);
         QFETCH(QString, command);
         QFETCH(QString, saved);
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         QStringList lines = sample(1);
@@ -859,7 +846,7 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(QString, expected);
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         QString shown;
@@ -887,7 +874,7 @@ private slots:
 
     void shortQuestionnaireLeavesTheOwnFontAlone()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         const QString own = c.form->OwnFontName();
@@ -923,7 +910,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, hint);
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         const QString file = write(folder, "Verbs.qze", sample(2));
@@ -948,7 +935,7 @@ private slots:
 
     void tabRunsThroughTheAnswersThenTheBoxes()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         QVERIFY(c.activate());
@@ -964,7 +951,7 @@ private slots:
 
     void greekFieldsDrawTheirLetters()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         QStringList lines = sample(1, "-Vokabeln");
@@ -989,7 +976,7 @@ private slots:
 
     void everyControlHasAName()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         const QStringList unnamed = controlsWithoutName(c.form);
@@ -998,7 +985,7 @@ private slots:
 
     void everyTextFitsAndNothingCoversAnother()
     {
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         QTest::qWait(20);
@@ -1017,7 +1004,7 @@ private slots:
         const QString shots = qEnvironmentVariable("EXAMORA_SCREENSHOT_DIR");
         if (shots.isEmpty())
             QSKIP("EXAMORA_SCREENSHOT_DIR not set");
-        ProgramFolder folder;
+        ComposerFolder folder;
         base::ScriptedPrompter prompter;
         Composer c;
         QStringList lines = sample(3, "European capitals");

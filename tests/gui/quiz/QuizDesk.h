@@ -20,7 +20,7 @@
 #include "quiz/ui/TQuizMainForm.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
-#include "unit/quiz/QuizFixture.h"
+#include "common/QuizFixture.h"
 
 namespace quiztest {
 
@@ -67,7 +67,7 @@ inline std::function<int(QObject *)> typePlayerAtKeyboard(const QString &name, c
 /** A program folder, the main window and the learner at the keyboard; boxes with only OK are confirmed. */
 struct Desk
 {
-    ProgramFolder folder;
+    quiztest::QuizFolder folder;
     examora::base::ScriptedPrompter prompter;
     examora::base::FixedClock clock{Start};
     std::unique_ptr<examora::shell::TQuizForm> main;

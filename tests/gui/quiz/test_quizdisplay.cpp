@@ -29,7 +29,7 @@
 #include "richtext/ui/HtmlView.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
-#include "unit/quiz/QuizFixture.h"
+#include "common/QuizFixture.h"
 #include "common/WindowChecks.h"
 
 using namespace examora;
@@ -66,7 +66,7 @@ public slots:
 /** A program folder, the main window and the learner at the keyboard. */
 struct Desk
 {
-    quiztest::ProgramFolder folder;
+    quiztest::QuizFolder folder;
     base::ScriptedPrompter prompter;
     base::FixedClock clock{QDateTime(QDate(2025, 3, 14), QTime(9, 30, 0))};
     std::unique_ptr<shell::TQuizForm> main;

@@ -49,7 +49,7 @@
 #include "shell/ui/TQuizForm.h"
 #include "common/WindowChecks.h"
 #include "QuizDesk.h"
-#include "unit/quiz/QuizFixture.h"
+#include "common/QuizFixture.h"
 
 using namespace examora;
 using namespace examora::quiz;
@@ -276,7 +276,7 @@ private slots:
         QFETCH(int, answered);
         QFETCH(int, mistakes);
         QFETCH(QString, colour);
-        quiztest::ProgramFolder folder;
+        quiztest::QuizFolder folder;
         StandaloneServices services;
         TQuizMainForm form(services);
         form.showGauge(Gauge::of(answered, mistakes));
@@ -331,7 +331,7 @@ private slots:
         QFETCH(bool, autoId);
         QFETCH(QString, how);
         QFETCH(QString, key);
-        quiztest::ProgramFolder folder;
+        quiztest::QuizFolder folder;
         StandaloneServices services;
         services.options.autoIdNo = autoId;
         TDInputForm dialog(services);
@@ -689,7 +689,7 @@ private slots:
     {
         // Dialogs wait for an answer: closed, never minimised or maximised. A close button among the
         // flags is what tells the window system to leave the other buttons out.
-        quiztest::ProgramFolder folder;
+        quiztest::QuizFolder folder;
         StandaloneServices services;
         TDInputForm player(services);
         TAuswahlForm repetition;
@@ -916,7 +916,7 @@ private slots:
 
     void commandLineFileOpensInTheFirstQuizWindow()
     {
-        quiztest::ProgramFolder folder;
+        quiztest::QuizFolder folder;
         QDir().mkpath(folder.path() + "Tallyrix/NetDir");
         base::ScriptedPrompter prompter;
         prompter.dialogs.enqueue(typePlayer("Anna", "17"));

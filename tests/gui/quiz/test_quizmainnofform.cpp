@@ -20,7 +20,7 @@
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
 #include "QuizDesk.h"
-#include "unit/quiz/QuizFixture.h"
+#include "common/QuizFixture.h"
 
 using namespace examora;
 using namespace examora::quiz;

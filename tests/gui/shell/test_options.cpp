@@ -1,3 +1,4 @@
+#include "common/ProgramFolder.h"
 #include "shell/ui/TQuizForm.h"
 #include "shell/ui/TSplashForm.h"
 
@@ -30,36 +31,6 @@ using examora::shell::TQuizForm;
 
 namespace {
 
-/** A throwaway program folder with a settings file, made the program's own for the test's lifetime. */
-class ProgramFolder
-{
-public:
-    explicit ProgramFolder(const QMap<int, QString> &lines)
-    {
-        base::Folders::setProgramFolder(m_dir.path());
-        base::Folders::setDataRoot(QString());
-        QStringList all;
-        for (int i = 0; i < 44; ++i)
-            all << lines.value(i);
-        QFile f(ini());
-        if (f.open(QIODevice::WriteOnly))
-            f.write(all.join("\r\n").toLatin1() + "\r\n");
-    }
-    ~ProgramFolder() { base::Folders::setProgramFolder(QString()); }
-
-    QString ini() const { return base::Folders::withSlash(m_dir.path()) + QStringLiteral("Examora.ini"); }
-
-    QByteArray bytes() const
-    {
-        QFile f(ini());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    QString line(int i) const { return QString::fromLatin1(bytes()).split(QStringLiteral("\r\n")).value(i); }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 struct Entry
 {
@@ -164,10 +135,10 @@ private slots:
         QVERIFY(w.Mogelnverhindern1()->isChecked());
         QVERIFY(w.ToolButton11()->isChecked());
         // Written at once, not only when the program closes.
-        QCOMPARE(folder.line(6), QStringLiteral("Mogeln verhindern"));
-        QCOMPARE(folder.line(4), QStringLiteral("sound off"));
-        QCOMPARE(folder.line(5), QStringLiteral("case sensitive"));
-        const QString stored = folder.line(7);
+        QCOMPARE(folder.settingsLine(6), QStringLiteral("Mogeln verhindern"));
+        QCOMPARE(folder.settingsLine(4), QStringLiteral("sound off"));
+        QCOMPARE(folder.settingsLine(5), QStringLiteral("case sensitive"));
+        const QString stored = folder.settingsLine(7);
         QVERIFY(stored.startsWith(TeacherPassword::HashPrefix));
         QVERIFY(!stored.contains(QStringLiteral("Lehrer")));
         for (const QString &name : kDisabledByMode)
@@ -187,8 +158,8 @@ private slots:
         QCOMPARE(modes.value(1), QStringLiteral("check"));
         QVERIFY(!w.Mogelnverhindern1()->isChecked());
         QVERIFY(!w.ToolButton11()->isChecked());
-        QCOMPARE(folder.line(6), QString());
-        QCOMPARE(folder.line(7), stored);
+        QCOMPARE(folder.settingsLine(6), QString());
+        QCOMPARE(folder.settingsLine(7), stored);
         for (const QString &name : kDisabledByMode)
             QVERIFY2(isEnabled(w, name), qPrintable(name));
         QVERIFY(prompter.unexpected.isEmpty());
@@ -215,7 +186,7 @@ private slots:
         QFETCH(Entry, entry);
         QFETCH(QString, message);
         ProgramFolder folder({{6, modeOn ? "Mogeln verhindern" : ""}, {7, stored}});
-        const QByteArray before = folder.bytes();
+        const QByteArray before = folder.settingsBytes();
         base::ScriptedPrompter prompter;
         TQuizForm w;
         answerPassword(prompter, entry);
@@ -228,7 +199,7 @@ private slots:
         QCOMPARE(prompter.boxes.size(), 1);
         QCOMPARE(prompter.boxes[0].kind, base::BoxKind::Error);
         QCOMPARE(prompter.boxes[0].text, message);
-        QCOMPARE(folder.bytes(), before);
+        QCOMPARE(folder.settingsBytes(), before);
         QCOMPARE(w.SettingsList().line(7), stored);
     }
 
@@ -240,26 +211,26 @@ private slots:
         answerPassword(prompter, {"abc", {}});
         w.Mogelnverhindern1()->trigger();
         QVERIFY(w.Mogelnverhindern1()->isChecked());
-        const QString upgraded = folder.line(7);
+        const QString upgraded = folder.settingsLine(7);
         QVERIFY(upgraded.startsWith(TeacherPassword::HashPrefix));
         // The anagram the old form let through is refused from now on.
         answerPassword(prompter, {"cba", {}});
         w.Mogelnverhindern1()->trigger();
         QVERIFY(w.Mogelnverhindern1()->isChecked());
         QCOMPARE(prompter.boxes.size(), 1);
-        QCOMPARE(folder.line(7), upgraded);
+        QCOMPARE(folder.settingsLine(7), upgraded);
     }
 
     void twoEmptyEntriesPassWithoutDefiningAPassword()
     {
-        ProgramFolder folder({});
+        ProgramFolder folder(QMap<int, QString>{});
         base::ScriptedPrompter prompter;
         TQuizForm w;
         answerPassword(prompter, {});
         w.Mogelnverhindern1()->trigger();
         QVERIFY(w.Mogelnverhindern1()->isChecked());
-        QCOMPARE(folder.line(6), QStringLiteral("Mogeln verhindern"));
-        QCOMPARE(folder.line(7), QString());
+        QCOMPARE(folder.settingsLine(6), QStringLiteral("Mogeln verhindern"));
+        QCOMPARE(folder.settingsLine(7), QString());
         QVERIFY(prompter.boxes.isEmpty());
     }
 
@@ -274,10 +245,10 @@ private slots:
         for (const QString &name : kUntouchedByMode)
             QVERIFY2(isEnabled(w, name), qPrintable(name));
         // The switch without password (a package's settings) leaves the file alone.
-        const QByteArray before = folder.bytes();
+        const QByteArray before = folder.settingsBytes();
         w.TogglePreventCheating();
         QVERIFY(isEnabled(w, "RxSpinEdit3"));
-        QCOMPARE(folder.bytes(), before);
+        QCOMPARE(folder.settingsBytes(), before);
     }
 
     void soundMarker_data()
@@ -302,8 +273,8 @@ private slots:
         QCOMPARE(w.ToolButton9()->isChecked(), soundAfter);
         QCOMPARE(w.SettingsList().line(10), line10);
         QVERIFY(w.close());
-        QCOMPARE(folder.line(10), line10);
-        QCOMPARE(folder.line(4), soundAfter ? QStringLiteral("sound on") : QStringLiteral("sound off"));
+        QCOMPARE(folder.settingsLine(10), line10);
+        QCOMPARE(folder.settingsLine(4), soundAfter ? QStringLiteral("sound on") : QStringLiteral("sound off"));
     }
 
     void buttonsMirrorTheirItems_data()
@@ -330,7 +301,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, button);
         QFETCH(bool, initially);
-        ProgramFolder folder({});
+        ProgramFolder folder(QMap<int, QString>{});
         base::ScriptedPrompter prompter;
         TQuizForm w;
         auto *i = w.findChild<QAction *>(item);
@@ -353,7 +324,7 @@ private slots:
     {
         // Every option of the menu has a picture of its own, on and off, and its toolbar button shows
         // the same. Each picture differs clearly from every other one.
-        ProgramFolder folder({});
+        ProgramFolder folder(QMap<int, QString>{});
         base::ScriptedPrompter prompter;
         TQuizForm w;
         const QStringList items{"Tonein1",     "Casesensitive1", "Timelimit1",      "Allowskip1", "MixAnswers1",
@@ -476,7 +447,7 @@ private slots:
     void programIcon()
     {
         // The icon is drawn for every size a title bar, a task bar or a file manager asks for.
-        ProgramFolder folder({});
+        ProgramFolder folder(QMap<int, QString>{});
         base::ScriptedPrompter prompter;
         TQuizForm w;
         const QIcon icon = w.windowIcon();
@@ -533,8 +504,8 @@ private slots:
         QCOMPARE(w.TimeLimitMinutes(), 20000);
         QVERIFY(edit->width() >= QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("200000")));
         QVERIFY(w.close());
-        QCOMPARE(folder.line(14), QStringLiteral("TimeLimit"));
-        QCOMPARE(folder.line(15), QStringLiteral("20000"));
+        QCOMPARE(folder.settingsLine(14), QStringLiteral("TimeLimit"));
+        QCOMPARE(folder.settingsLine(15), QStringLiteral("20000"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "common/ProgramFolder.h"
 #include "shell/ui/TQuizForm.h"
 
 #include <QAction>
@@ -29,51 +30,6 @@ using examora::shell::TQuizForm;
 
 namespace {
 
-/** A throwaway program folder for one test, made the program's own for the test's lifetime. */
-class ProgramFolder
-{
-public:
-    ProgramFolder()
-    {
-        base::Folders::setProgramFolder(m_dir.path());
-        base::Folders::setDataRoot(QString());
-    }
-    ~ProgramFolder() { base::Folders::setProgramFolder(QString()); }
-
-    QString path() const { return base::Folders::withSlash(m_dir.path()); }
-    QString ini() const { return path() + QStringLiteral("Examora.ini"); }
-
-    void makeNetworkFolder() const { QVERIFY(QDir().mkpath(path() + "Tallyrix/NetDir")); }
-
-    void writeSettings(const QMap<int, QString> &lines, int count = 44) const
-    {
-        QStringList all;
-        for (int i = 0; i < count; ++i)
-            all << lines.value(i);
-        QFile f(ini());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(all.join("\r\n").toLatin1() + "\r\n");
-    }
-
-    QByteArray settingsBytes() const
-    {
-        QFile f(ini());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    /** The saved lines; the file must end with CR LF after its last line. */
-    QStringList settingsLines() const
-    {
-        QByteArray bytes = settingsBytes();
-        if (!bytes.endsWith("\r\n"))
-            return {QStringLiteral("<not ending in CR LF>")};
-        bytes.chop(2);
-        return QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 /** Records what the child windows were asked and when they closed, in order. */
 struct ChildLog

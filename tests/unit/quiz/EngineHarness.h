@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "QuizFixture.h"
+#include "common/QuizFixture.h"
 #include "TestView.h"
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
@@ -33,7 +33,7 @@ const QDateTime Start(QDate(2025, 3, 14), QTime(9, 30, 0));
  */
 struct EngineHarness
 {
-    quiztest::ProgramFolder folder;
+    quiztest::QuizFolder folder;
     base::ScriptedPrompter prompter;
     base::FixedClock clock{Start};
     StandaloneServices services;

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "QuizFixture.h"
+#include "common/QuizFixture.h"
 #include "base/core/Random.h"
 #include "quiz/core/AnswerChecking.h"
 #include "quiz/core/AnswerMixing.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QThread>
 
-#include "QuizFixture.h"
+#include "common/QuizFixture.h"
 #include "TestPaths.h"
 
 using quiztest::Question;

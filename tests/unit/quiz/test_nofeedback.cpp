@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "EngineHarness.h"
-#include "QuizFixture.h"
+#include "common/QuizFixture.h"
 #include "TestView.h"
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "QuizFixture.h"
+#include "common/QuizFixture.h"
 #include "TestPaths.h"
 
 using quiztest::Question;

@@ -9,7 +9,7 @@
 
 #include "EngineHarness.h"
 #include "common/FileBytes.h"
-#include "QuizFixture.h"
+#include "common/QuizFixture.h"
 #include "TestView.h"
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
@@ -700,7 +700,7 @@ private slots:
     void recordsTellTheLearnerWhatWentWrong()
     {
         // The records only return what happened; the quiz window's side says it, in the same order.
-        quiztest::ProgramFolder folder;
+        quiztest::QuizFolder folder;
         base::ScriptedPrompter prompter;
         base::InterfaceTexts::applyEnglish();
         QuizRecords records(folder.path() + "Tallyrix", records::LockPolicy{3, 0, 0});

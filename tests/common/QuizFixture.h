@@ -18,6 +18,8 @@
 #include "base/core/TextFile.h"
 #include "questionnaire/core/Questionnaire.h"
 #include "common/FileBytes.h"
+#include "common/ProgramFolder.h"
+#include "common/SqlConnection.h"
 
 namespace quiztest {
 
@@ -90,19 +92,12 @@ inline QList<Question> simpleQuestions(int count)
     return questions;
 }
 
-/** A throwaway program folder (which is also the data root) for one test. */
-class ProgramFolder
+/** The program folder of a quiz test: with its "Quiz Files" folder, questionnaires written into it. */
+class QuizFolder : public ::ProgramFolder
 {
 public:
-    ProgramFolder()
-    {
-        examora::base::Folders::setProgramFolder(m_dir.path());
-        examora::base::Folders::setDataRoot(QString());
-        QDir().mkpath(path() + QStringLiteral("Quiz Files"));
-    }
-    ~ProgramFolder() { examora::base::Folders::setProgramFolder(QString()); }
+    QuizFolder() { QDir().mkpath(quizFiles()); }
 
-    QString path() const { return examora::base::Folders::withSlash(m_dir.path()); }
     QString quizFiles() const { return path() + QStringLiteral("Quiz Files/"); }
     QString databaseFile() const { return path() + QStringLiteral("Tallyrix/Tallyrix.sqlite"); }
 
@@ -118,68 +113,9 @@ public:
     {
         return write(name, questionnaireLines(questions));
     }
-
-private:
-    QTemporaryDir m_dir;
 };
 
 /** The test's own connection to a records file, as another program would hold it. */
-class Records
-{
-public:
-    explicit Records(const QString &file) : m_name(QStringLiteral("quiztest-%1").arg(++counter()))
-    {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(file);
-        m_db.open();
-    }
-    ~Records()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-
-    bool exec(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery q(m_db);
-        q.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        return q.exec();
-    }
-    /** Every row of a query, fields joined by "|". */
-    QStringList rows(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery q(m_db);
-        q.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        QStringList out;
-        if (!q.exec())
-            return {QStringLiteral("error: ") + q.lastError().text()};
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.record().count(); ++i)
-                fields << q.value(i).toString();
-            out << fields.join(u'|');
-        }
-        return out;
-    }
-    QString value(const QString &sql, const QVariantList &values = {})
-    {
-        const QStringList r = rows(sql, values);
-        return r.isEmpty() ? QString() : r.first();
-    }
-
-private:
-    static int &counter()
-    {
-        static int c = 0;
-        return c;
-    }
-    QString m_name;
-    QSqlDatabase m_db;
-};
+using Records = ::SqlConnection;
 
 } // namespace quiztest
