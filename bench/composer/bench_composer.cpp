@@ -1,16 +1,14 @@
 // The composer's commands on the largest questionnaire its number box reaches (10,000 questions),
 // in the real window under the offscreen platform. The plain questionnaire read of the same file is
 // the yardstick: opening in the composer should cost little more than reading.
-#include "composer/ui/TQuizComposeForm.h"
-
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 #include "base/core/ScriptedPrompter.h"
+#include "composer/ui/TQuizComposeForm.h"
 #include "questionnaire/core/Questionnaire.h"
 #include "quiz/core/StandaloneServices.h"
 

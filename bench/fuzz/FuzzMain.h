@@ -3,15 +3,15 @@
 // What the fuzz targets share: a GUI application for the targets that lay out documents, and a
 // private folder where an input is written as the file the parser reads.
 
+#include <cstddef>
+#include <cstdint>
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QString>
-
-#include <cstddef>
-#include <cstdint>
-#include <unistd.h>
 
 namespace fuzz {
 

@@ -1,8 +1,7 @@
-#include "questionnaire/core/Questionnaire.h"
-
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
+#include "questionnaire/core/Questionnaire.h"
 
 using namespace examora::questionnaire;
 

@@ -11,14 +11,12 @@
 // the first question. "book" is one click on a correct answer up to the next question on screen:
 // finding the state row, the booking (one transaction), and choosing and showing the next question.
 
-#include "BenchData.h"
-#include "base/core/Folders.h"
-#include "base/core/ScriptedPrompter.h"
-#include "base/core/TextFile.h"
-#include "questionnaire/core/Questionnaire.h"
-#include "quiz/core/QuizEngine.h"
-#include "quiz/core/QuizView.h"
-#include "quiz/core/StandaloneServices.h"
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,12 +25,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
-#include <cstdio>
-#include <memory>
-#include <vector>
+#include "BenchData.h"
+#include "base/core/Folders.h"
+#include "base/core/ScriptedPrompter.h"
+#include "base/core/TextFile.h"
+#include "questionnaire/core/Questionnaire.h"
+#include "quiz/core/QuizEngine.h"
+#include "quiz/core/QuizView.h"
+#include "quiz/core/StandaloneServices.h"
 
 using namespace examora;
 using namespace examora::quiz;

@@ -4,20 +4,19 @@
 //   bench_records_allocate --parallel 4 2000     four processes of 2000 allocations each
 //   bench_records_allocate --worker FOLDER 2000  (one of those processes)
 
-#include "base/core/ScriptedPrompter.h"
-#include "records/core/TrainingDb.h"
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <vector>
+#include "base/core/ScriptedPrompter.h"
+#include "records/core/TrainingDb.h"
 
 using namespace examora::records;
 

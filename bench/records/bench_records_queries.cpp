@@ -6,9 +6,11 @@
 // The database (1,000,000 exercises, 20,000,000 state rows) is generated once into
 // CACHE_FOLDER/records-v1/Tallyrix and reused; generating takes a few minutes.
 
-#include "BenchData.h"
-#include "records/core/Schema.h"
-#include "records/core/TrainingDb.h"
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,11 +21,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <algorithm>
-#include <cstdio>
-#include <ctime>
-#include <functional>
-#include <vector>
+#include "BenchData.h"
+#include "records/core/Schema.h"
+#include "records/core/TrainingDb.h"
 
 using namespace examora::records;
 

@@ -1,12 +1,11 @@
 // Reading and writing a generated 1 MB RTF document with mixed formats, lists, tables and a picture.
 
-#include <benchmark/benchmark.h>
-
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QBuffer>
 #include <QPainter>
 #include <QTextDocument>
+#include <benchmark/benchmark.h>
 
 #include "richtext/core/PlainText.h"
 #include "richtext/core/RtfReader.h"

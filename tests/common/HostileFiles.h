@@ -4,13 +4,12 @@
 // pipes, devices, links that lead elsewhere. Helpers to make them and to keep a test of "never
 // blocks" from hanging when it fails.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QFile>

@@ -16,10 +16,10 @@
 
 #include "base/core/Folders.h"
 #include "base/core/TextFile.h"
-#include "questionnaire/core/Questionnaire.h"
 #include "common/FileBytes.h"
 #include "common/ProgramFolder.h"
 #include "common/SqlConnection.h"
+#include "questionnaire/core/Questionnaire.h"
 
 namespace quiztest {
 

@@ -2,9 +2,9 @@
 
 #include <QAccessible>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHash>
 #include <QImage>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>

@@ -1,15 +1,13 @@
-#include "Commands.h"
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 
-#include <unistd.h>
-
-#include <memory>
-
-#include <cstdio>
+#include "Commands.h"
 
 using namespace examora;
 

@@ -1,5 +1,4 @@
 #include "Commands.h"
-
 #include "questionnaire/core/Questionnaire.h"
 
 namespace examora::cli {

@@ -1,5 +1,11 @@
-#include "Commands.h"
+#include <array>
+#include <optional>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include "Commands.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
@@ -9,13 +15,6 @@
 #include "quiz/core/QuizView.h"
 #include "quiz/core/StandaloneServices.h"
 #include "shell/core/SettingsFile.h"
-
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-
-#include <array>
-#include <optional>
 
 namespace examora::cli {
 
@@ -273,8 +272,7 @@ int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStr
                 answer = yes ? base::Button::Ok : base::Button::Cancel;
         }
         // A busy database that the learner gives up on is a booking that failed.
-        if (box.text == base::InterfaceTexts::text(base::Text::DatabaseBusyTryAgain) &&
-            answer != base::Button::Yes)
+        if (box.text == base::InterfaceTexts::text(base::Text::DatabaseBusyTryAgain) && answer != base::Button::Yes)
             failed = true;
         prompter.answers.prepend(answer);
     };

@@ -1,13 +1,12 @@
-#include "Commands.h"
-
-#include "base/core/Folders.h"
-#include "records/core/Schema.h"
-#include "records/core/TrainingDb.h"
+#include <optional>
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <optional>
+#include "Commands.h"
+#include "base/core/Folders.h"
+#include "records/core/Schema.h"
+#include "records/core/TrainingDb.h"
 
 namespace examora::cli {
 

@@ -1,7 +1,6 @@
-#include "Commands.h"
-
 #include <QTextDocument>
 
+#include "Commands.h"
 #include "richtext/core/DocumentFiles.h"
 
 namespace examora::cli {

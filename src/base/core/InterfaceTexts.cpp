@@ -107,7 +107,8 @@ const std::array<const char16_t *, InterfaceTexts::Count> kEnglish = {
     u" or ",
     u"Resize question window",
     u"Question in plain text or file name of rich text file, which contains the question",
-    u"Interchange questions and answers | Interchange questions and answers (only for questionnaires without multiple choice questions)",
+    u"Interchange questions and answers | Interchange questions and answers (only for questionnaires without multiple "
+    u"choice questions)",
     u"It is not possible to interchange questions and answers. The questionnaire contains multiple choice questions.",
     u"", // reserved
     u"Short cut keys: \"arrow up/down\"",

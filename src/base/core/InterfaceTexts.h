@@ -166,7 +166,6 @@ class InterfaceTexts
 public:
     static constexpr int Count = Text::PageNo + 1;
 
-
     /** The text of entry i in the set now in force; empty for numbers outside 0..140. */
     static QString text(int i);
     /** Replaces one entry (a language file fills them one for one). */

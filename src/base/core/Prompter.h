@@ -1,20 +1,34 @@
 #pragma once
 
+#include <optional>
+
 #include <QFlags>
 #include <QObject>
 #include <QString>
-
-#include <optional>
 
 namespace examora::base {
 
 /** The tone played before a box: Default before "not found" information, Question before
  *  confirmations, Error before error boxes. */
-enum class Beep { None, Default, Question, Warning, Error };
+enum class Beep
+{
+    None,
+    Default,
+    Question,
+    Warning,
+    Error
+};
 
-enum class BoxKind { Information, Confirmation, Warning, Error };
+enum class BoxKind
+{
+    Information,
+    Confirmation,
+    Warning,
+    Error
+};
 
-enum class Button : int {
+enum class Button : int
+{
     None = 0,
     Ok = 0x1,
     Cancel = 0x2,

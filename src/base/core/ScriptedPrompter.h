@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Prompter.h"
+#include <functional>
 
 #include <QList>
 #include <QQueue>
 #include <QStringList>
 
-#include <functional>
+#include "Prompter.h"
 
 namespace examora::base {
 
@@ -34,8 +34,8 @@ public:
     QStringList unexpected;
 
     QQueue<Button> answers;
-    QQueue<std::optional<QString>> files;  ///< for openFile, saveFile and chooseFolder
-    QQueue<std::optional<QString>> texts;  ///< for askText
+    QQueue<std::optional<QString>> files; ///< for openFile, saveFile and chooseFolder
+    QQueue<std::optional<QString>> texts; ///< for askText
     /** Fills and answers a dialog; returns its result code. */
     QQueue<std::function<int(QObject *)>> dialogs;
     /** Called for every box before it is answered (the terminal companion prints it). */

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
-
-#include <functional>
 
 namespace examora::base {
 

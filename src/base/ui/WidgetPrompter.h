@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base/core/Prompter.h"
-
 #include <QPointer>
 #include <QStringList>
+
+#include "base/core/Prompter.h"
 
 class QFont;
 class QWidget;

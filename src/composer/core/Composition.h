@@ -1,9 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include <QString>
 #include <QStringList>
-
-#include <array>
 
 #include "composer/core/FileCharacters.h"
 #include "questionnaire/core/Questionnaire.h"

@@ -1,10 +1,10 @@
 #include "TeacherPassword.h"
 
-#include "base/core/TextFile.h"
-
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include "base/core/TextFile.h"
 
 namespace examora::questionnaire {
 

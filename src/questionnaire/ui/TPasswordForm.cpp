@@ -1,16 +1,16 @@
 #include "TPasswordForm.h"
 
-#include "base/core/InterfaceTexts.h"
-#include "base/core/Prompter.h"
-#include "base/ui/WidgetPrompter.h"
-#include "questionnaire/core/TeacherPassword.h"
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+
+#include "base/core/InterfaceTexts.h"
+#include "base/core/Prompter.h"
+#include "base/ui/WidgetPrompter.h"
+#include "questionnaire/core/TeacherPassword.h"
 
 namespace examora::questionnaire {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "base/core/MainServices.h"
-
 #include <QRgb>
 #include <QString>
 #include <QStringList>
+
+#include "base/core/MainServices.h"
 
 namespace examora::quiz {
 

@@ -1,11 +1,11 @@
 #include "AnswerMixing.h"
 
-#include "base/core/Random.h"
-#include "questionnaire/core/MarkerLine.h"
+#include <algorithm>
 
 #include <QList>
 
-#include <algorithm>
+#include "base/core/Random.h"
+#include "questionnaire/core/MarkerLine.h"
 
 namespace examora::quiz {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QStringList>
-
 #include <functional>
+
+#include <QStringList>
 
 namespace examora::quiz {
 

@@ -4,7 +4,6 @@
 #include "QuizRecords.h"
 #include "QuizTexts.h"
 #include "QuizView.h"
-
 #include "base/core/Prompter.h"
 
 namespace examora::quiz {

@@ -1,9 +1,9 @@
 #include "Explanation.h"
 
-#include "questionnaire/core/Documents.h"
-
 #include <QDir>
 #include <QFileInfo>
+
+#include "questionnaire/core/Documents.h"
 
 namespace examora::quiz {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "questionnaire/core/Questionnaire.h"
-#include "records/core/Rows.h"
+#include <optional>
+#include <random>
 
 #include <QList>
 
-#include <optional>
-#include <random>
+#include "questionnaire/core/Questionnaire.h"
+#include "records/core/Rows.h"
 
 namespace examora::quiz {
 

@@ -1,10 +1,10 @@
 #include "QuestionTexts.h"
 
-#include "base/core/TextFile.h"
-#include "richtext/core/RtfReader.h"
-
 #include <QFile>
 #include <QTextDocument>
+
+#include "base/core/TextFile.h"
+#include "richtext/core/RtfReader.h"
 
 namespace examora::quiz {
 

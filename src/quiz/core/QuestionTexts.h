@@ -1,11 +1,11 @@
 #pragma once
 
-#include "questionnaire/core/Documents.h"
-#include "questionnaire/core/Questionnaire.h"
+#include <array>
 
 #include <QString>
 
-#include <array>
+#include "questionnaire/core/Documents.h"
+#include "questionnaire/core/Questionnaire.h"
 
 namespace examora::quiz {
 

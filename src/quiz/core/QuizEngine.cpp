@@ -1,17 +1,16 @@
 #include "QuizEngine.h"
 
+#include <QFileInfo>
+#include <QLocale>
+#include <QTimer>
+
 #include "ExerciseSetup.h"
 #include "Explanation.h"
 #include "QuizTexts.h"
-
 #include "base/core/Clock.h"
 #include "base/core/Folders.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "questionnaire/core/MarkerLine.h"
-
-#include <QFileInfo>
-#include <QLocale>
-#include <QTimer>
 
 namespace examora::quiz {
 

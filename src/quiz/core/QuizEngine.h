@@ -1,24 +1,23 @@
 #pragma once
 
-#include "AnswerChecking.h"
-#include "ModalCalls.h"
-#include "QuestionPicker.h"
-#include "QuizRecords.h"
-#include "QuizView.h"
-
-#include "base/core/MainServices.h"
-#include "base/core/Prompter.h"
-#include "questionnaire/core/Questionnaire.h"
-#include "records/core/Rows.h"
+#include <array>
+#include <memory>
+#include <optional>
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <array>
-#include <memory>
-#include <optional>
+#include "AnswerChecking.h"
+#include "ModalCalls.h"
+#include "QuestionPicker.h"
+#include "QuizRecords.h"
+#include "QuizView.h"
+#include "base/core/MainServices.h"
+#include "base/core/Prompter.h"
+#include "questionnaire/core/Questionnaire.h"
+#include "records/core/Rows.h"
 
 class QTimer;
 

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "LearnerKey.h"
-
-#include "records/core/Result.h"
-#include "records/core/Rows.h"
-#include "records/core/TrainingDb.h"
+#include <optional>
 
 #include <QList>
 #include <QString>
 
-#include <optional>
+#include "LearnerKey.h"
+#include "records/core/Result.h"
+#include "records/core/Rows.h"
+#include "records/core/TrainingDb.h"
 
 namespace examora::quiz {
 

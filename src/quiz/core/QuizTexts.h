@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base/core/InterfaceTexts.h"
-
 #include <QDateTime>
 #include <QString>
+
+#include "base/core/InterfaceTexts.h"
 
 namespace examora::quiz {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "AnswerChecking.h"
-#include "LearnerKey.h"
-#include "QuestionTexts.h"
+#include <array>
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include "AnswerChecking.h"
+#include "LearnerKey.h"
+#include "QuestionTexts.h"
 
 namespace examora::quiz {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "base/core/MainServices.h"
+#include <optional>
+#include <random>
 
 #include <QStringList>
 
-#include <optional>
-#include <random>
+#include "base/core/MainServices.h"
 
 namespace examora::quiz {
 

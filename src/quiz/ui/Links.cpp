@@ -1,14 +1,14 @@
 #include "Links.h"
 
+#include <utility>
+#include <vector>
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-
-#include <utility>
-#include <vector>
 
 namespace examora::quiz {
 

@@ -1,5 +1,7 @@
 #include "TAuswahlForm.h"
 
+#include <functional>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,17 +9,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTreeView>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QTreeView>
 #include <QVBoxLayout>
 
-#include <functional>
-
 #include "base/core/Clock.h"
+#include "base/core/InterfaceTexts.h"
 #include "base/ui/Hints.h"
 #include "base/ui/WidgetPrompter.h"
-#include "base/core/InterfaceTexts.h"
 #include "quiz/core/QuizTexts.h"
 
 namespace examora::quiz {

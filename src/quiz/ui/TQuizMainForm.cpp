@@ -1,9 +1,15 @@
 #include "TQuizMainForm.h"
 
+#include <cmath>
+#include <memory>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
@@ -14,9 +20,6 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -27,18 +30,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <memory>
-
-#include "base/ui/DisplayFonts.h"
-#include "base/ui/Hints.h"
+#include "Links.h"
 #include "TAuswahlForm.h"
 #include "TDInputForm.h"
-#include "Links.h"
 #include "base/core/Folders.h"
 #include "base/core/MainServices.h"
 #include "base/core/Prompter.h"
 #include "base/core/TextFile.h"
+#include "base/ui/DisplayFonts.h"
+#include "base/ui/Hints.h"
 #include "questionnaire/core/Documents.h"
 #include "questionnaire/core/SpecialFont.h"
 #include "quiz/core/Explanation.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QWidget>
-
 #include <array>
+
+#include <QWidget>
 
 #include "base/ui/ChildCloseGuard.h"
 #include "quiz/core/QuizView.h"

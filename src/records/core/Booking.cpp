@@ -1,12 +1,12 @@
 #include "Booking.h"
 
-#include "Schema.h"
-#include "TrainingDb.h"
+#include <algorithm>
+#include <limits>
 
 #include <QSqlQuery>
 
-#include <algorithm>
-#include <limits>
+#include "Schema.h"
+#include "TrainingDb.h"
 
 namespace examora::records {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Rows.h"
+#include <optional>
 
 #include <QSqlError>
 #include <QString>
 #include <QVariantList>
 
-#include <optional>
+#include "Rows.h"
 
 class QSqlQuery;
 

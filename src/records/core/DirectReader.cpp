@@ -1,9 +1,9 @@
 #include "DirectReader.h"
 
+#include <sqlite3.h>
+
 #include <QSqlDriver>
 #include <QSqlQuery>
-
-#include <sqlite3.h>
 
 namespace examora::records {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "RowReader.h"
+#include <functional>
+#include <map>
+#include <memory>
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
-#include <functional>
-#include <map>
-#include <memory>
+#include "RowReader.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

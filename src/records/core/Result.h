@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include <optional>
 #include <utility>
+
+#include <QString>
 
 namespace examora::records {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Rows.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "Rows.h"
 
 namespace examora::records {
 

@@ -1,18 +1,18 @@
 #include "TrainingDb.h"
 
+#include <algorithm>
+#include <atomic>
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QThread>
+
 #include "DirectReader.h"
 #include "RowReader.h"
 #include "Schema.h"
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/Random.h"
-
-#include <QDir>
-#include <QSqlQuery>
-#include <QThread>
-
-#include <algorithm>
-#include <atomic>
 
 namespace examora::records {
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Booking.h"
-#include "Result.h"
-#include "Rows.h"
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 
 #include <QDate>
 #include <QList>
@@ -10,10 +11,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
+#include "Booking.h"
+#include "Result.h"
+#include "Rows.h"
 
 class QSqlQuery;
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QByteArrayView>
-#include <QString>
-
 #include <array>
 #include <map>
 #include <memory>
+
+#include <QByteArrayView>
+#include <QString>
 
 struct UConverter;
 

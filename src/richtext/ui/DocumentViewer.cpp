@@ -133,8 +133,7 @@ bool DocumentViewer::openFile(const QString &path)
     const std::optional<QByteArray> read = LocalResources::readRegularFile(path);
     if (!read) {
         base::Prompter::instance().ask(base::Beep::Error, base::BoxKind::Error,
-                                       base::InterfaceTexts::text(base::Text::FileNotFound) + path,
-                                       base::Button::Ok);
+                                       base::InterfaceTexts::text(base::Text::FileNotFound) + path, base::Button::Ok);
         return false;
     }
     const QByteArray &bytes = *read;

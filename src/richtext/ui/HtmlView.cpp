@@ -6,9 +6,9 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "base/core/TextFile.h"
 #include "richtext/core/DocumentFiles.h"
 #include "richtext/core/LocalResources.h"
-#include "base/core/TextFile.h"
 
 namespace examora::richtext {
 

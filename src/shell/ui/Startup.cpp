@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 #include <QApplication>
@@ -12,16 +13,14 @@
 #include <QFile>
 #include <QTimer>
 
-#include <unistd.h>
-
 #include "Artwork.h"
 #include "TAboutBox.h"
-#include "quiz/ui/TAuswahlForm.h"
 #include "TQuizForm.h"
 #include "TSplashForm.h"
 #include "base/core/Prompter.h"
 #include "base/ui/ExitAfterFirstPaint.h"
 #include "base/ui/WidgetPrompter.h"
+#include "quiz/ui/TAuswahlForm.h"
 
 namespace examora::shell {
 

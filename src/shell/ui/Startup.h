@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QStringList>
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <QStringList>
 
 class QWidget;
 

@@ -1,5 +1,8 @@
 #include "TQuizForm.h"
 
+#include <limits>
+#include <tuple>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,19 +28,16 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include <limits>
-#include <tuple>
-
-#include "base/ui/Hints.h"
 #include "Artwork.h"
 #include "ChildWindowArea.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/Prompter.h"
 #include "base/ui/ChildCloseGuard.h"
+#include "base/ui/Hints.h"
+#include "composer/ui/TQuizComposeForm.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "questionnaire/ui/TPasswordForm.h"
-#include "composer/ui/TQuizComposeForm.h"
 #include "quiz/core/AnswerMixing.h"
 #include "quiz/ui/TQuizMainForm.h"
 #include "quiz/ui/TQuizMainNoFForm.h"

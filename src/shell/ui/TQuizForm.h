@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
 
 #include "base/core/MainServices.h"
 #include "shell/core/SettingsFile.h"

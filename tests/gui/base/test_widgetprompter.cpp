@@ -1,5 +1,3 @@
-#include "base/ui/WidgetPrompter.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
@@ -9,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "base/ui/WidgetPrompter.h"
 #include "common/WindowChecks.h"
 
 using namespace examora;

@@ -1,11 +1,9 @@
-#include "common/ProgramFolder.h"
-#include "composer/ui/TQuizComposeForm.h"
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QPointer>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFontComboBox>
 #include <QKeyEvent>
@@ -13,13 +11,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -27,7 +24,9 @@
 #include "base/core/ScriptedPrompter.h"
 #include "base/core/TextFile.h"
 #include "base/ui/DisplayFonts.h"
+#include "common/ProgramFolder.h"
 #include "common/WindowChecks.h"
+#include "composer/ui/TQuizComposeForm.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
 

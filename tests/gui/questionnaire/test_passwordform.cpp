@@ -1,15 +1,14 @@
-#include "questionnaire/ui/TPasswordForm.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
-#include "common/WindowChecks.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/WindowChecks.h"
 #include "questionnaire/core/TeacherPassword.h"
+#include "questionnaire/ui/TPasswordForm.h"
 
 using namespace examora;
 using examora::questionnaire::TeacherPassword;

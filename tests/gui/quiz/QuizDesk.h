@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -10,17 +13,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <functional>
-#include <memory>
-
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/QuizFixture.h"
 #include "quiz/ui/TDInputForm.h"
 #include "quiz/ui/TQuizMainForm.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
-#include "common/QuizFixture.h"
 
 namespace quiztest {
 

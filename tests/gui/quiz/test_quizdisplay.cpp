@@ -1,5 +1,3 @@
-#include "quiz/ui/TQuizMainForm.h"
-
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
@@ -23,14 +21,15 @@
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
 #include "base/ui/DisplayFonts.h"
+#include "common/QuizFixture.h"
+#include "common/WindowChecks.h"
 #include "quiz/core/QuizEngine.h"
 #include "quiz/ui/TDInputForm.h"
+#include "quiz/ui/TQuizMainForm.h"
 #include "richtext/ui/DocumentViewer.h"
 #include "richtext/ui/HtmlView.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
-#include "common/QuizFixture.h"
-#include "common/WindowChecks.h"
 
 using namespace examora;
 using namespace examora::quiz;

@@ -1,8 +1,11 @@
-#include "quiz/ui/TQuizMainForm.h"
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,38 +21,34 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
-
-#include <cmath>
-#include <functional>
-#include <limits>
-#include <memory>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeView>
-#include <QScopeGuard>
 #include <QToolButton>
+#include <QTreeView>
 
+#include "QuizDesk.h"
 #include "TestPaths.h"
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/QuizFixture.h"
+#include "common/WindowChecks.h"
 #include "quiz/core/QuizEngine.h"
 #include "quiz/core/QuizTexts.h"
 #include "quiz/core/StandaloneServices.h"
 #include "quiz/ui/TAuswahlForm.h"
 #include "quiz/ui/TDInputForm.h"
+#include "quiz/ui/TQuizMainForm.h"
 #include "richtext/ui/DocumentViewer.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
-#include "common/WindowChecks.h"
-#include "QuizDesk.h"
-#include "common/QuizFixture.h"
 
 using namespace examora;
 using namespace examora::quiz;

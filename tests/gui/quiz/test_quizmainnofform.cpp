@@ -1,5 +1,3 @@
-#include "quiz/ui/TQuizMainNoFForm.h"
-
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -12,15 +10,16 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "QuizDesk.h"
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/QuizFixture.h"
 #include "quiz/core/QuizEngine.h"
 #include "quiz/ui/TDInputForm.h"
+#include "quiz/ui/TQuizMainNoFForm.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
-#include "QuizDesk.h"
-#include "common/QuizFixture.h"
 
 using namespace examora;
 using namespace examora::quiz;

@@ -1,4 +1,4 @@
-#include "richtext/ui/DocumentViewer.h"
+#include <memory>
 
 #include <QApplication>
 #include <QDialog>
@@ -16,12 +16,11 @@
 #include <QTextTable>
 #include <QVBoxLayout>
 
-#include <memory>
-
 #include "TestPaths.h"
-#include "common/HostileFiles.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/HostileFiles.h"
+#include "richtext/ui/DocumentViewer.h"
 #include "richtext/ui/HtmlView.h"
 
 using namespace examora;

@@ -1,5 +1,3 @@
-#include "richtext/ui/HtmlView.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -11,9 +9,10 @@
 #include <QTextDocument>
 
 #include "TestPaths.h"
-#include "richtext/core/LocalResources.h"
 #include "common/FileBytes.h"
 #include "common/HostileFiles.h"
+#include "richtext/core/LocalResources.h"
+#include "richtext/ui/HtmlView.h"
 
 using namespace examora::richtext;
 

@@ -1,6 +1,4 @@
-#include "common/ProgramFolder.h"
-#include "shell/ui/TQuizForm.h"
-#include "shell/ui/TSplashForm.h"
+#include <cmath>
 
 #include <QAction>
 #include <QDialog>
@@ -17,12 +15,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <cmath>
-
 #include "base/core/Folders.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/ProgramFolder.h"
 #include "questionnaire/core/TeacherPassword.h"
 #include "questionnaire/ui/TPasswordForm.h"
+#include "shell/ui/TQuizForm.h"
+#include "shell/ui/TSplashForm.h"
 
 using namespace examora;
 using examora::questionnaire::TeacherPassword;
@@ -30,7 +29,6 @@ using examora::questionnaire::TPasswordForm;
 using examora::shell::TQuizForm;
 
 namespace {
-
 
 struct Entry
 {

@@ -1,6 +1,3 @@
-#include "common/ProgramFolder.h"
-#include "shell/ui/TQuizForm.h"
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,14 +19,15 @@
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
 #include "base/ui/ChildCloseGuard.h"
+#include "common/ProgramFolder.h"
 #include "shell/core/DateFormat.h"
 #include "shell/ui/ChildWindowArea.h"
+#include "shell/ui/TQuizForm.h"
 
 using namespace examora;
 using examora::shell::TQuizForm;
 
 namespace {
-
 
 /** Records what the child windows were asked and when they closed, in order. */
 struct ChildLog

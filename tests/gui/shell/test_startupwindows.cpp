@@ -1,5 +1,3 @@
-#include "shell/ui/Startup.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -9,10 +7,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/WindowChecks.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/ui/WidgetPrompter.h"
+#include "common/WindowChecks.h"
+#include "shell/ui/Startup.h"
 #include "shell/ui/TQuizForm.h"
 
 using namespace examora;

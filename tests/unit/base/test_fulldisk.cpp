@@ -1,16 +1,15 @@
-#include "TestPaths.h"
-#include "common/FileBytes.h"
-
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
-
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestPaths.h"
 #include "base/core/TextFile.h"
+#include "common/FileBytes.h"
 
 using examora::base::saveFileSafely;
 using examora::base::writeLines1252;

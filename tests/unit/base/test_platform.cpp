@@ -1,12 +1,12 @@
-#include "base/core/Folders.h"
-#include "base/core/InterfaceTexts.h"
-#include "base/core/Random.h"
-#include "base/core/ScriptedPrompter.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "base/core/Folders.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/Random.h"
+#include "base/core/ScriptedPrompter.h"
 
 using namespace examora::base;
 

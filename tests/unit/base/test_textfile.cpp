@@ -1,8 +1,8 @@
-#include "base/core/TextFile.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "base/core/TextFile.h"
 
 using namespace examora::base;
 

@@ -1,6 +1,3 @@
-#include "composer/core/Composition.h"
-#include "composer/core/SymbolFont.h"
-
 #include <unistd.h>
 
 #include <QDir>
@@ -9,9 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "common/FileBytes.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/TextFile.h"
+#include "common/FileBytes.h"
+#include "composer/core/Composition.h"
+#include "composer/core/SymbolFont.h"
 #include "questionnaire/core/Questionnaire.h"
 
 using namespace examora;

@@ -1,8 +1,3 @@
-#include "questionnaire/core/FileDialogs.h"
-#include "questionnaire/core/MarkerLine.h"
-#include "questionnaire/core/Questionnaire.h"
-#include "questionnaire/core/SpecialFont.h"
-
 #include <unistd.h>
 
 #include <QDir>
@@ -11,10 +6,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "common/FileBytes.h"
 #include "TestPaths.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/FileBytes.h"
+#include "questionnaire/core/FileDialogs.h"
+#include "questionnaire/core/MarkerLine.h"
+#include "questionnaire/core/Questionnaire.h"
+#include "questionnaire/core/SpecialFont.h"
 
 using namespace examora;
 using namespace examora::questionnaire;

@@ -1,5 +1,3 @@
-#include "questionnaire/core/Documents.h"
-
 #include <sys/stat.h>
 
 #include <QDir>
@@ -7,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "questionnaire/core/Documents.h"
 
 using namespace examora::questionnaire;
 using Kind = DocumentReference::Kind;

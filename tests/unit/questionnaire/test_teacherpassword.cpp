@@ -1,6 +1,6 @@
-#include "questionnaire/core/TeacherPassword.h"
-
 #include <QTest>
+
+#include "questionnaire/core/TeacherPassword.h"
 
 using namespace examora::questionnaire;
 

@@ -2,17 +2,17 @@
 
 // One quiz window's engine over real records, for the engine tests of both window kinds.
 
-#include <QFileInfo>
-#include <QStringList>
-
 #include <functional>
 #include <memory>
 
-#include "common/QuizFixture.h"
+#include <QFileInfo>
+#include <QStringList>
+
 #include "TestView.h"
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/QuizFixture.h"
 #include "quiz/core/QuizEngine.h"
 #include "quiz/core/StandaloneServices.h"
 

@@ -3,10 +3,10 @@
 // The quiz window as the engine tests see it: it keeps what the window would show and answers the
 // player and repetition dialogs as the learner at the keyboard would.
 
-#include "quiz/core/QuizView.h"
-
 #include <array>
 #include <functional>
+
+#include "quiz/core/QuizView.h"
 
 namespace quiztest {
 

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "common/QuizFixture.h"
 #include "base/core/Random.h"
+#include "common/QuizFixture.h"
 #include "quiz/core/AnswerChecking.h"
 #include "quiz/core/AnswerMixing.h"
 #include "quiz/core/Explanation.h"

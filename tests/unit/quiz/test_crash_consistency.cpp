@@ -4,8 +4,8 @@
 #include <QTest>
 #include <QThread>
 
-#include "common/QuizFixture.h"
 #include "TestPaths.h"
+#include "common/QuizFixture.h"
 
 using quiztest::Question;
 

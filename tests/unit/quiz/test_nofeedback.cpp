@@ -1,14 +1,14 @@
-#include <QTest>
-
 #include <array>
 #include <memory>
 
+#include <QTest>
+
 #include "EngineHarness.h"
-#include "common/QuizFixture.h"
 #include "TestView.h"
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/QuizFixture.h"
 #include "quiz/core/QuizEngine.h"
 #include "quiz/core/QuizTexts.h"
 #include "quiz/core/StandaloneServices.h"

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "common/QuizFixture.h"
 #include "TestPaths.h"
+#include "common/QuizFixture.h"
 
 using quiztest::Question;
 

@@ -1,20 +1,20 @@
+#include <algorithm>
+#include <memory>
+
 #include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
-#include <memory>
-
 #include "EngineHarness.h"
-#include "common/FileBytes.h"
-#include "common/QuizFixture.h"
 #include "TestView.h"
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/Random.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/FileBytes.h"
+#include "common/QuizFixture.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "quiz/core/QuizEngine.h"
 #include "quiz/core/QuizRecords.h"

@@ -1,5 +1,6 @@
-#include "TestPaths.h"
-#include "common/SqlConnection.h"
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -10,9 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
-#include <functional>
-#include <memory>
+#include "TestPaths.h"
+#include "common/SqlConnection.h"
 
 namespace {
 

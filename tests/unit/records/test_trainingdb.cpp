@@ -1,10 +1,4 @@
-#include "base/core/Clock.h"
-#include "base/core/InterfaceTexts.h"
-#include "base/core/Random.h"
-#include "base/core/ScriptedPrompter.h"
-#include "records/core/Schema.h"
-#include "records/core/TrainingDb.h"
-#include "common/SqlConnection.h"
+#include <memory>
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,9 +8,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
+#include "base/core/Clock.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/Random.h"
+#include "base/core/ScriptedPrompter.h"
 #include "common/FileBytes.h"
+#include "common/SqlConnection.h"
+#include "records/core/Schema.h"
+#include "records/core/TrainingDb.h"
 
 using namespace examora;
 using namespace examora::records;

@@ -11,8 +11,8 @@
 #include <QTextList>
 #include <QTextTable>
 
-#include "richtext/core/TextProperties.h"
 #include "common/FileBytes.h"
+#include "richtext/core/TextProperties.h"
 
 namespace examora::richtext::test {
 

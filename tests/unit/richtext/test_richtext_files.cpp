@@ -1,6 +1,3 @@
-#include "richtext/core/DocumentFiles.h"
-#include "richtext/core/PlainText.h"
-
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -13,12 +10,14 @@
 #include <QTextList>
 #include <QTextTable>
 
-#include "common/FileBytes.h"
-#include "common/HostileFiles.h"
 #include "DocumentDump.h"
 #include "TestPaths.h"
-#include "richtext/core/LocalResources.h"
 #include "base/core/InterfaceTexts.h"
+#include "common/FileBytes.h"
+#include "common/HostileFiles.h"
+#include "richtext/core/DocumentFiles.h"
+#include "richtext/core/LocalResources.h"
+#include "richtext/core/PlainText.h"
 #include "richtext/core/RtfReader.h"
 #include "richtext/core/TextProperties.h"
 

@@ -1,5 +1,3 @@
-#include "richtext/core/RtfReader.h"
-
 #include <QBuffer>
 #include <QImage>
 #include <QRandomGenerator>
@@ -13,6 +11,7 @@
 #include "DocumentDump.h"
 #include "TestPaths.h"
 #include "richtext/core/PlainText.h"
+#include "richtext/core/RtfReader.h"
 #include "richtext/core/RtfWriter.h"
 #include "richtext/core/TextProperties.h"
 

@@ -1,5 +1,3 @@
-#include "richtext/core/RtfWriter.h"
-
 #include <QBuffer>
 #include <QImage>
 #include <QProcess>
@@ -15,6 +13,7 @@
 #include "DocumentDump.h"
 #include "TestPaths.h"
 #include "richtext/core/RtfReader.h"
+#include "richtext/core/RtfWriter.h"
 #include "richtext/core/TextProperties.h"
 
 using namespace examora::richtext;

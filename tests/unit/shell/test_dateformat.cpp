@@ -1,6 +1,6 @@
-#include "shell/core/DateFormat.h"
-
 #include <QTest>
+
+#include "shell/core/DateFormat.h"
 
 using examora::shell::DateFormat;
 using examora::shell::ProgramDateFormat;

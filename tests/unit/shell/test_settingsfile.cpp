@@ -1,13 +1,12 @@
-#include "shell/core/SettingsFile.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestPaths.h"
 #include "common/FileBytes.h"
 #include "common/HostileFiles.h"
-#include "TestPaths.h"
+#include "shell/core/SettingsFile.h"
 
 using examora::shell::OptionSettings;
 using examora::shell::PageMargins;
