@@ -1,5 +1,7 @@
 #include "Artwork.h"
 
+#include <functional>
+
 #include <QFont>
 #include <QHash>
 #include <QLinearGradient>
@@ -31,6 +33,21 @@ void drawCheck(QPainter &p, const QRectF &r, const QColor &colour, qreal width)
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
+}
+
+/** An icon at the toolbar sizes, each drawn by draw(painter, size) on a clear, antialiased pixmap. */
+QIcon drawnIcon(const std::function<void(QPainter &, qreal)> &draw)
+{
+    QIcon icon;
+    for (int size : {16, 24, 32}) {
+        QPixmap pm = transparentPixmap(size);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p, size);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }
 
 } // namespace
@@ -112,12 +129,7 @@ QIcon programIcon()
 
 QIcon startQuizIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pm = transparentPixmap(size);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal s = size;
+    return drawnIcon([](QPainter &p, qreal s) {
         p.setPen(QPen(kGreen.darker(130), qMax(1.0, s / 16)));
         p.setBrush(kGreen);
         p.drawEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
@@ -129,20 +141,12 @@ QIcon startQuizIcon()
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
         p.drawPath(tri);
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
+    });
 }
 
 QIcon createQuizIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pm = transparentPixmap(size);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal s = size;
+    return drawnIcon([](QPainter &p, qreal s) {
         // A sheet with lines of text...
         const QRectF sheet(s * 0.12, s * 0.06, s * 0.62, s * 0.86);
         p.setPen(QPen(QColor(0x60, 0x60, 0x60), qMax(1.0, s / 20)));
@@ -167,10 +171,7 @@ QIcon createQuizIcon()
         tip.closeSubpath();
         p.setBrush(QColor(0x40, 0x30, 0x20));
         p.drawPath(tip);
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
+    });
 }
 
 namespace {
