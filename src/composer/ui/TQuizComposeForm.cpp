@@ -31,13 +31,14 @@
 #include "base/core/Prompter.h"
 #include "base/ui/DisplayFonts.h"
 #include "base/ui/Hints.h"
-#include "composer/core/SymbolFont.h"
 #include "questionnaire/core/FileDialogs.h"
+#include "richtext/core/SymbolFont.h"
 
 namespace examora::composer {
 
 using base::InterfaceTexts;
 namespace Text = base::Text;
+namespace symbolfont = richtext::symbolfont;
 using base::setHint;
 using questionnaire::ReadResult;
 

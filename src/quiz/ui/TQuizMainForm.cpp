@@ -46,6 +46,7 @@
 #include "quiz/core/QuizTexts.h"
 #include "richtext/core/CodePages.h"
 #include "richtext/core/RtfReader.h"
+#include "richtext/core/SymbolFont.h"
 #include "richtext/ui/DocumentViewer.h"
 #include "richtext/ui/HtmlView.h"
 
@@ -76,25 +77,6 @@ QTemporaryDir &processHtmlFolder()
 {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/examora-quiz-XXXXXX"));
     return folder;
-}
-
-/** A line written for the Symbol font, as the letters that font draws. */
-QString symbolText(const QString &line)
-{
-    return richtext::decodeSymbol(base::encode1252(line));
-}
-
-/** The line behind a text shown in the Symbol font: its letters as the font's bytes; what the font
- *  does not draw (a letter just typed) stays the character it is. */
-QString symbolLine(const QString &shown)
-{
-    QByteArray bytes;
-    bytes.reserve(shown.size());
-    for (const QChar ch : shown) {
-        const int byte = richtext::unicodeToSymbol(ch.unicode());
-        bytes += byte >= 0 ? QByteArray(1, char(byte)) : base::encode1252(QString(ch));
-    }
-    return base::decode1252(bytes);
 }
 
 /** Each text starts on a document of its own: nothing of the text before (the format of a link
@@ -841,7 +823,7 @@ void TQuizMainForm::showQuestionTexts(const QuestionTexts &texts)
         m_Zoom[i]->setEnabled(ref.kind != questionnaire::DocumentReference::Kind::None);
         switch (ref.kind) {
         case questionnaire::DocumentReference::Kind::None:
-            showPlainText(view, symbol ? symbolText(line) : line);
+            showPlainText(view, symbol ? richtext::symbolfont::drawn(line) : line);
             break;
         case questionnaire::DocumentReference::Kind::Rtf: {
             // A document brings its own fonts: the Symbol mapping stays with the plain lines.
@@ -943,12 +925,12 @@ void TQuizMainForm::setResultsEnabled(bool enabled)
 
 QString TQuizMainForm::typedAnswer() const
 {
-    return m_AnswersSymbol ? symbolLine(m_AntwortEdit->text()) : m_AntwortEdit->text();
+    return m_AnswersSymbol ? richtext::symbolfont::line(m_AntwortEdit->text()) : m_AntwortEdit->text();
 }
 
 void TQuizMainForm::setTypedAnswer(const QString &text)
 {
-    m_AntwortEdit->setText(m_AnswersSymbol ? symbolText(text) : text);
+    m_AntwortEdit->setText(m_AnswersSymbol ? richtext::symbolfont::display(text) : text);
 }
 
 void TQuizMainForm::AntwortEditChange(const QString &text)
@@ -956,7 +938,7 @@ void TQuizMainForm::AntwortEditChange(const QString &text)
     // Typed in the Symbol font, "a" is an alpha: the field shows what that font would draw.
     if (!m_AnswersSymbol)
         return;
-    const QString shown = symbolText(symbolLine(text));
+    const QString shown = richtext::symbolfont::display(richtext::symbolfont::line(text));
     if (shown == text)
         return;
     const int cursor = m_AntwortEdit->cursorPosition();

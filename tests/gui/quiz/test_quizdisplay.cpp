@@ -445,6 +445,12 @@ private slots:
         QCOMPARE(edit->text(), u"αδβγ"_qs);
         QCOMPARE(edit->cursorPosition(), 2);
         QTest::keyClick(edit, Qt::Key_Backspace);
+        // A letter the questionnaire file has no byte for stays itself, never a question mark.
+        edit->end(false);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, u"Ł"_qs, Qt::NoModifier);
+        QCOMPARE(edit->text(), u"αβγŁ"_qs);
+        QCOMPARE(form->typedAnswer(), u"abgŁ"_qs);
+        QTest::keyClick(edit, Qt::Key_Backspace);
         saveShot(form, "quiz-greek-typed");
         QTest::keyClick(edit, Qt::Key_Return);
         quiztest::Records records(desk.folder.databaseFile());

@@ -10,11 +10,12 @@
 #include "base/core/TextFile.h"
 #include "common/FileBytes.h"
 #include "composer/core/Composition.h"
-#include "composer/core/SymbolFont.h"
 #include "questionnaire/core/Questionnaire.h"
+#include "richtext/core/SymbolFont.h"
 
 using namespace examora;
 using namespace examora::composer;
+namespace symbolfont = examora::richtext::symbolfont;
 using examora::questionnaire::BlockLine;
 using examora::questionnaire::kHeader10;
 using examora::questionnaire::kHeader20;
@@ -1107,6 +1108,10 @@ private slots:
         QCOMPARE(symbolfont::line(QStringLiteral("πa")), QStringLiteral("pa"));
         // A character the font cannot draw stays as typed.
         QCOMPARE(symbolfont::line(QStringLiteral("ж")), QStringLiteral("ж"));
+        // Where the text is only read, the font's second ®, © and ™ look like the first.
+        const QString twice = base::decode1252(QByteArray("\xd2\xe2\xd3\xe3\xd4\xe4"));
+        QCOMPARE(symbolfont::drawn(twice), u"®®©©™™"_qs);
+        QCOMPARE(symbolfont::drawn(u"aŁ"_qs), u"αŁ"_qs);
     }
 
     void symbolFontKeepsWhatTheFileCannotHold_data()

@@ -1,9 +1,9 @@
 #include "SymbolFont.h"
 
+#include "CodePages.h"
 #include "base/core/TextFile.h"
-#include "richtext/core/CodePages.h"
 
-namespace examora::composer::symbolfont {
+namespace examora::richtext::symbolfont {
 
 QString display(const QString &line)
 {
@@ -17,13 +17,22 @@ QString display(const QString &line)
             continue;
         }
         const uchar byte = uchar(base::encode1252(QString(ch)).at(0));
-        QChar drawn(richtext::symbolToUnicode(byte));
+        QChar drawn(symbolToUnicode(byte));
         // The font draws ®, © and ™ twice (serif and sans serif). The second of each pair is shown by
         // its private character, so that taking the text back gives the very byte the line held.
-        if (byte >= 0x20 && richtext::unicodeToSymbol(drawn.unicode()) != byte)
+        if (byte >= 0x20 && unicodeToSymbol(drawn.unicode()) != byte)
             drawn = QChar(char16_t(0xF000 + byte));
         shown.append(drawn);
     }
+    return shown;
+}
+
+QString drawn(const QString &line)
+{
+    QString shown = display(line);
+    for (QChar &ch : shown)
+        if (ch.unicode() >= 0xF000 + 0x20 && ch.unicode() <= 0xF0FF)
+            ch = QChar(symbolToUnicode(uchar(ch.unicode() - 0xF000)));
     return shown;
 }
 
@@ -32,7 +41,7 @@ QString line(const QString &shown)
     QString result;
     result.reserve(shown.size());
     for (const QChar ch : shown) {
-        const int byte = richtext::unicodeToSymbol(ch.unicode());
+        const int byte = unicodeToSymbol(ch.unicode());
         if (byte < 0) {
             result.append(ch);
             continue;
@@ -42,4 +51,4 @@ QString line(const QString &shown)
     return result;
 }
 
-} // namespace examora::composer::symbolfont
+} // namespace examora::richtext::symbolfont
