@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -69,10 +71,9 @@ inline void saveShot(QWidget *w, const QString &name);
  * How many pixels of area (the whole image when empty) differ clearly from the area's most common
  * colour: the ink a person sees. A view that holds text but draws blank glyphs counts none.
  */
-inline int inkPixels(const QImage &image, QRect area = {})
+/** The most common colour of area in img: what a control's ink stands on. */
+inline QRgb backgroundOf(const QImage &img, const QRect &area)
 {
-    const QImage img = image.convertToFormat(QImage::Format_RGB32);
-    area = area.isNull() ? img.rect() : area.intersected(img.rect());
     QHash<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -84,14 +85,48 @@ inline int inkPixels(const QImage &image, QRect area = {})
             most = it.value();
             background = it.key();
         }
+    return background;
+}
+
+inline int inkPixels(const QImage &image, QRect area = {})
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    area = area.isNull() ? img.rect() : area.intersected(img.rect());
+    const QRgb background = backgroundOf(img, area);
     int ink = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = img.pixel(x, y);
-            if (qAbs(qGray(p) - qGray(background)) > 60)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qAbs(qGray(img.pixel(x, y)) - qGray(background)) > 60)
                 ++ink;
-        }
     return ink;
+}
+
+/** The bounds of the ink in area of image: pixels clearly apart from the area's most common colour. */
+inline QRect inkBounds(const QImage &image, const QRect &area)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb background = backgroundOf(img, area);
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qAbs(qGray(img.pixel(x, y)) - qGray(background)) > 60)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+/** The contrast ratio of two colours as the accessibility guidelines define it (1 to 21). */
+inline double contrastRatio(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 /** The ink drawn by w as it stands now. */

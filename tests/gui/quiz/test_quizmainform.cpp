@@ -93,44 +93,6 @@ void dragWithTheMouse(QWidget *w, QPoint from, QPoint to)
     send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
-/** The bounds of the ink in area of image: pixels clearly apart from the area's most common colour. */
-QRect inkBounds(const QImage &image, const QRect &area)
-{
-    const QImage img = image.convertToFormat(QImage::Format_RGB32);
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[img.pixel(x, y)];
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    QRect ink;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qAbs(qGray(img.pixel(x, y)) - qGray(background)) > 60)
-                ink |= QRect(x, y, 1, 1);
-    return ink;
-}
-
-/** The contrast ratio of two colours as the accessibility guidelines define it (1 to 21). */
-double contrastRatio(QRgb a, QRgb b)
-{
-    const auto luminance = [](QRgb c) {
-        const auto linear = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
 /** A scripted learner who looks at the screen whenever the program asks something. */
 class LookingPrompter : public base::ScriptedPrompter
 {

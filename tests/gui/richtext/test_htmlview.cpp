@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include "TestPaths.h"
+#include "common/DocumentPictures.h"
 #include "common/FileBytes.h"
 #include "common/HostileFiles.h"
 #include "richtext/core/LocalResources.h"
@@ -40,14 +41,7 @@ void clickText(HtmlView &view, const QString &text)
 /** A picture the view's page holds for name: read, decoded and not empty. */
 bool pictureLoaded(HtmlView &view, const QString &name)
 {
-    const QVariant v = browserOf(view)->document()->resource(QTextDocument::ImageResource, QUrl(name));
-    if (LocalResources::isRefusedPicture(v))
-        return false;
-    if (v.userType() == QMetaType::QPixmap)
-        return !v.value<QPixmap>().isNull();
-    if (v.userType() == QMetaType::QImage)
-        return !v.value<QImage>().isNull();
-    return !QImage::fromData(v.toByteArray()).isNull();
+    return pictureLoaded(*browserOf(view)->document(), name);
 }
 
 /** How many pixels of the view come close to colour. */

@@ -18,6 +18,7 @@
 #include "base/core/Folders.h"
 #include "base/core/ScriptedPrompter.h"
 #include "common/ProgramFolder.h"
+#include "common/WindowChecks.h"
 #include "questionnaire/core/TeacherPassword.h"
 #include "questionnaire/ui/TPasswordForm.h"
 #include "shell/ui/TQuizForm.h"
@@ -93,21 +94,6 @@ int differingPixels(const QImage &a, const QImage &b)
                 ++n;
         }
     return n;
-}
-
-/** The contrast ratio of two colours as the accessibility guidelines define it (1 to 21). */
-double contrastRatio(QRgb a, QRgb b)
-{
-    const auto luminance = [](QRgb c) {
-        const auto linear = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "DocumentDump.h"
 #include "TestPaths.h"
 #include "base/core/InterfaceTexts.h"
+#include "common/DocumentPictures.h"
 #include "common/FileBytes.h"
 #include "common/HostileFiles.h"
 #include "richtext/core/DocumentFiles.h"
@@ -53,19 +54,6 @@ Run runCli(const QStringList &args)
     run.exitCode = process.exitCode();
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
-}
-
-/** A picture the document holds for name: read, decoded and not empty. */
-bool pictureLoaded(const QTextDocument &doc, const QString &name)
-{
-    const QVariant v = doc.resource(QTextDocument::ImageResource, QUrl(name));
-    if (LocalResources::isRefusedPicture(v))
-        return false;
-    if (v.userType() == QMetaType::QPixmap)
-        return !v.value<QPixmap>().isNull();
-    if (v.userType() == QMetaType::QImage)
-        return !v.value<QImage>().isNull();
-    return !QImage::fromData(v.toByteArray()).isNull();
 }
 
 /**
