@@ -77,7 +77,8 @@ std::optional<qint64> Booking::allocateId(Counter counter, qint64 n)
 
     qint64 base = std::max<qint64>(highest, 0);
     if (!readable || current < highest) {
-        m_notice =
+        // A booking may repair several counters (a new exercise takes two): each repair is said.
+        m_notice +=
             QStringLiteral("The counter %1 held %2, below the highest number in %3: the numbers go on after %4. ")
                 .arg(table,
                      readable ? QString::number(current) : QStringLiteral("\"%1\"").arg(values.first().toString()),

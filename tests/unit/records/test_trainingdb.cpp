@@ -286,6 +286,24 @@ private slots:
         QCOMPARE(db.counterValue(Counter(counter)).value(), expected + 2);
     }
 
+    void everyRepairOfABookingIsSaid()
+    {
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        const auto learner = db.findOrCreateName("Anna,17", "Physics.qze");
+        QVERIFY(learner);
+        QVERIFY(db.newExercise(learner->NameNr, {1, 2}));
+        OtherConnection other(file());
+        QVERIFY(other.exec("UPDATE DatID SET ID2 = 0"));
+        QVERIFY(other.exec("UPDATE SplStandID SET ID3 = 'x'"));
+        // One booking takes a number from both damaged counters: both repairs are told.
+        const auto exercise = db.newExercise(learner->NameNr, {1, 2});
+        QVERIFY(exercise);
+        QCOMPARE(exercise->DatNr, 2);
+        QVERIFY2(exercise.notice().contains("DatID") && exercise.notice().contains("SplStandID"),
+                 qPrintable(exercise.notice()));
+    }
+
     void allocationFailsWithoutHandingOutANumber_data()
     {
         QTest::addColumn<QString>("setup");
