@@ -16,7 +16,8 @@ namespace {
 const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
                      "       examora-cli records init FOLDER\n"
                      "       examora-cli records allocate FOLDER COUNTER N\n"
-                     "       examora-cli quiz FILE [--data-root DIR] [--seed N]\n"
+                     "       examora-cli results DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT]\n"
+                     "       examora-cli quiz FILE [--data-root DIR] [--seed N] [--no-feedback]\n"
                      "       examora-cli rtf convert IN OUT\n";
 
 } // namespace
@@ -56,6 +57,8 @@ int main(int argc, char *argv[])
         rc = cli::runQuestionnaire(args, out, err);
     } else if (group == QLatin1String("records")) {
         rc = cli::runRecords(args, out, err);
+    } else if (group == QLatin1String("results")) {
+        rc = cli::runResults(args, out, err);
     } else if (group == QLatin1String("quiz")) {
         QTextStream in(stdin);
         rc = cli::runQuiz(args, in, out, err);

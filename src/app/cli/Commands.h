@@ -12,6 +12,8 @@ constexpr int ExitFailure = 2;
 int runQuestionnaire(const QStringList &args, QTextStream &out, QTextStream &err);
 /** `examora-cli records ...`; args start after the word "records". */
 int runRecords(const QStringList &args, QTextStream &out, QTextStream &err);
+/** `examora-cli results DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT]`: the ranking as CSV. */
+int runResults(const QStringList &args, QTextStream &out, QTextStream &err);
 
 /**
  * `examora-cli quiz FILE [--data-root DIR] [--seed N]`: a quiz in the terminal, the learner's

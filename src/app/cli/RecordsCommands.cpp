@@ -1,10 +1,13 @@
 #include <optional>
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
 #include "Commands.h"
 #include "base/core/Folders.h"
+#include "base/core/TextFile.h"
+#include "records/core/RankingExport.h"
 #include "records/core/Schema.h"
 #include "records/core/TrainingDb.h"
 
@@ -87,6 +90,77 @@ int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     err << RecordsUsage;
     return ExitFailure;
+}
+
+} // namespace examora::cli
+
+namespace examora::cli {
+
+namespace {
+
+const char *const ResultsUsage =
+    "usage: examora-cli results DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD [--csv OUT]\n"
+    "       the ranking of questionnaire NAME for exercises from the start of --from up to the start of --to\n";
+
+} // namespace
+
+int runResults(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString folder;
+    QString quiz;
+    QString csv;
+    QDate from;
+    QDate to;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--quiz") && hasValue) {
+            quiz = args.at(++i);
+        } else if ((a == QLatin1String("--from") || a == QLatin1String("--to")) && hasValue) {
+            const QDate date = QDate::fromString(args.at(++i), Qt::ISODate);
+            if (!date.isValid()) {
+                err << "not a date (YYYY-MM-DD): " << args.at(i) << '\n';
+                return ExitFailure;
+            }
+            (a == QLatin1String("--from") ? from : to) = date;
+        } else if (a == QLatin1String("--csv") && hasValue) {
+            csv = args.at(++i);
+        } else if (!a.startsWith(QLatin1String("--")) && folder.isEmpty()) {
+            folder = a;
+        } else {
+            err << ResultsUsage;
+            return ExitFailure;
+        }
+    }
+    if (folder.isEmpty() || quiz.isEmpty() || !from.isValid() || !to.isValid()) {
+        err << ResultsUsage;
+        return ExitFailure;
+    }
+    const QString database = databaseFolder(folder);
+    if (!QFileInfo::exists(database + u'/' + TrainingDb::fileName())) {
+        err << "No training records in " << database << '\n';
+        return ExitFailure;
+    }
+    TrainingDb db(database);
+    const auto ranking = db.ranking(quiz, from, to);
+    if (!ranking) {
+        err << ranking.error().message << '\n';
+        return ExitFailure;
+    }
+    // The grid's column titles in English, until the catalogue brings the other languages' titles.
+    const QStringList lines = records::rankingCsv(records::rankRows(*ranking), QStringLiteral("Rank"),
+                                                  QStringLiteral("% correct"), QStringLiteral("Date"));
+    if (csv.isEmpty()) {
+        for (const QString &line : lines)
+            out << line << '\n';
+        return ExitSuccess;
+    }
+    QString reason;
+    if (!base::saveFileSafely(csv, base::encodePlainText(base::joinCrLf(lines)), &reason)) {
+        err << "Could not save " << csv << ": " << reason << '\n';
+        return ExitFailure;
+    }
+    return ExitSuccess;
 }
 
 } // namespace examora::cli

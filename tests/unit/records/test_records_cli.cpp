@@ -136,6 +136,76 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.path() + "/server/Tallyrix/Tallyrix/Tallyrix.sqlite"));
     }
 
+    void resultsRankTheFinishedExercisesOfTheRange()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path() + QStringLiteral("/server");
+        QCOMPARE(runCli({"init", root}).exitCode, 0);
+        {
+            Connection db(root + QStringLiteral("/Tallyrix/Tallyrix.sqlite"));
+            QVERIFY(db.exec("INSERT INTO Namen VALUES (1, 'Anna,17', 'Physics.qzd')"));
+            QVERIFY(db.exec("INSERT INTO Namen VALUES (2, 'Smith,J, 7', 'Physics.qzd')"));
+            QVERIFY(db.exec("INSERT INTO Namen VALUES (3, 'Ben,3', 'Other.qze')"));
+            const QString dat = QStringLiteral("INSERT INTO Dat (DatNr, NameNr, Datum, Score, Zeit, A, F, fertig) "
+                                               "VALUES (%1, %2, '%3', %4, %5, 1, 0, %6)");
+            for (const QString &row : {dat.arg(1).arg(1).arg("2024-03-05 09:30:15").arg(80).arg(125).arg(1),
+                                       dat.arg(2).arg(2).arg("2024-03-05 10:00:00").arg(80).arg(90).arg(1),
+                                       dat.arg(3).arg(1).arg("2024-03-06 00:00:00").arg(100).arg(300).arg(1),
+                                       // Left out: unfinished, unranked, on the --to day, another file.
+                                       dat.arg(4).arg(1).arg("2024-03-05 11:00:00").arg(100).arg(10).arg(0),
+                                       dat.arg(5).arg(2).arg("2024-03-05 11:00:00").arg(-1).arg(10).arg(1),
+                                       dat.arg(6).arg(2).arg("2024-03-07 08:00:00").arg(100).arg(10).arg(1),
+                                       dat.arg(7).arg(3).arg("2024-03-05 11:00:00").arg(100).arg(10).arg(1)})
+                QVERIFY2(db.exec(row), qPrintable(row));
+        }
+        const QStringList args{"--quiz", "Physics.qzd", "--from", "2024-03-05", "--to", "2024-03-07"};
+        QProcess p;
+        p.start(Cli, QStringList{"results", root} + args);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString expected = QStringLiteral("Rank,Name,ID,% correct,Min,Sec,Date\n"
+                                                "1,Anna,17,100,5,0,03/06/2024\n"
+                                                "2,Smith,\"J, 7\",80,1,30,03/05/2024 10:00:00\n"
+                                                "3,Anna,17,80,2,5,03/05/2024 09:30:15\n");
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), expected);
+
+        // The same lines into a file, with CR LF; the old file is replaced only when all is written.
+        const QString out = dir.path() + QStringLiteral("/PhysicsR.csv");
+        p.start(Cli, QStringList{"results", root} + args + QStringList{"--csv", out});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QString(expected).replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toLatin1());
+    }
+
+    void resultsRefuseWhatTheyCannotRead_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no records") << QStringList{"@/none",     "--quiz", "a.qze",     "--from",
+                                                   "2024-01-01", "--to",   "2024-02-01"}
+                                    << "No training records in";
+        QTest::newRow("bad date") << QStringList{"@", "--quiz", "a.qze", "--from", "5.3.2024", "--to", "2024-02-01"}
+                                  << "not a date";
+        QTest::newRow("no questionnaire")
+            << QStringList{"@", "--from", "2024-01-01", "--to", "2024-02-01"} << "usage: examora-cli results";
+    }
+    void resultsRefuseWhatTheyCannotRead()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QCOMPARE(runCli({"init", dir.path()}).exitCode, 0);
+        args.replaceInStrings(QStringLiteral("@"), dir.path());
+        QProcess p;
+        p.start(Cli, QStringList{"results"} + args);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(message), qPrintable(err));
+    }
+
     void damagedCounterNeverHandsOutANumberInUse()
     {
         QTemporaryDir dir;
