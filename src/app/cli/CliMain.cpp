@@ -18,7 +18,8 @@ const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
                      "       examora-cli records allocate FOLDER COUNTER N\n"
                      "       examora-cli results DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT]\n"
                      "       examora-cli quiz FILE [--data-root DIR] [--seed N] [--no-feedback]\n"
-                     "       examora-cli rtf convert IN OUT\n";
+                     "       examora-cli rtf convert IN OUT\n"
+                     "       examora-cli language check FILE\n";
 
 } // namespace
 
@@ -62,6 +63,8 @@ int main(int argc, char *argv[])
     } else if (group == QLatin1String("quiz")) {
         QTextStream in(stdin);
         rc = cli::runQuiz(args, in, out, err);
+    } else if (group == QLatin1String("language")) {
+        rc = cli::runLanguage(args, out, err);
     } else if (group == QLatin1String("rtf")) {
         rc = cli::runRichText(args, out, err);
     } else {

@@ -21,6 +21,9 @@ int runResults(const QStringList &args, QTextStream &out, QTextStream &err);
  */
 int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStream &err);
 
+/** `examora-cli language check FILE`: accepts a language file (its name and line count) or refuses it. */
+int runLanguage(const QStringList &args, QTextStream &out, QTextStream &err);
+
 /** `examora-cli rtf ...`; args start after the word "rtf". */
 int runRichText(const QStringList &args, QTextStream &out, QTextStream &err);
 
