@@ -8,6 +8,12 @@ namespace examora::cli {
 /** Exit code of every failed command: the message went to stderr. */
 constexpr int ExitFailure = 2;
 
+/** Messages may carry the CR LF (or CR) line breaks of a message box; a terminal wants line feeds. */
+inline QString forTerminal(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+}
+
 /** `examora-cli questionnaire ...`; args start after the word "questionnaire". */
 int runQuestionnaire(const QStringList &args, QTextStream &out, QTextStream &err);
 /** `examora-cli records ...`; args start after the word "records". */

@@ -7,12 +7,6 @@ namespace {
 
 const char *const LanguageUsage = "usage: examora-cli language check FILE\n";
 
-/** Messages may carry the CR LF of a message box; a terminal wants plain line feeds. */
-QString forTerminal(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
 } // namespace
 
 int runLanguage(const QStringList &args, QTextStream &out, QTextStream &err)

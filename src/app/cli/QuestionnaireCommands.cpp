@@ -7,12 +7,6 @@ namespace {
 
 const char *kQuestionnaireUsage = "usage: examora-cli questionnaire check FILE\n";
 
-/** Messages may carry the CR LF of a message box; a terminal wants plain line feeds. */
-QString forTerminal(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
 int check(const QString &path, QTextStream &out, QTextStream &err)
 {
     questionnaire::Questionnaire q;

@@ -27,11 +27,6 @@ constexpr int ExitSuccess = 0;
 
 const char *const QuizUsage = "usage: examora-cli quiz FILE [--data-root DIR] [--seed N] [--no-feedback]\n";
 
-QString forTerminal(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-}
-
 /** Standard input, one line at a time; nothing more once it has ended. */
 class Input
 {

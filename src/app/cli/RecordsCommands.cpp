@@ -24,6 +24,10 @@ const char *const RecordsUsage = "usage: examora-cli records init FOLDER\n"
                                  "       examora-cli records allocate FOLDER COUNTER N\n"
                                  "FOLDER is the database folder \"Tallyrix\" or a data root holding one.\n";
 
+const char *const ResultsUsage =
+    "usage: examora-cli results DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD [--csv OUT]\n"
+    "       the ranking of questionnaire NAME for exercises from the start of --from up to the start of --to\n";
+
 /**
  * The database folder a command works on: a folder named "Tallyrix" is the database folder itself,
  * any other folder is a data root, as for `examora-cli quiz --data-root`, so that the same path
@@ -91,18 +95,6 @@ int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
     err << RecordsUsage;
     return ExitFailure;
 }
-
-} // namespace examora::cli
-
-namespace examora::cli {
-
-namespace {
-
-const char *const ResultsUsage =
-    "usage: examora-cli results DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD [--csv OUT]\n"
-    "       the ranking of questionnaire NAME for exercises from the start of --from up to the start of --to\n";
-
-} // namespace
 
 int runResults(const QStringList &args, QTextStream &out, QTextStream &err)
 {

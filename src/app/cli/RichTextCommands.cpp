@@ -10,12 +10,6 @@ namespace {
 const char *const RichTextUsage = "usage: examora-cli rtf convert IN OUT\n"
                                   "       IN and OUT end in .rtf, .txt, .htm or .html\n";
 
-/** Messages may carry the CR LF of a message box; a terminal wants plain line feeds. */
-QString forTerminal(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
 int convert(const QString &in, const QString &out, QTextStream &err)
 {
     using richtext::DocumentFiles;

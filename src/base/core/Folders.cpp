@@ -51,6 +51,23 @@ QString determineProgramFolder()
 
 } // namespace
 
+bool Folders::liesInside(const QString &path, const QString &folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    return canonicalLiesInside(QFileInfo(path).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+}
+
+bool Folders::canonicalLiesInside(const QString &canonicalPath, const QString &canonicalFolder)
+{
+    if (canonicalPath.isEmpty() || canonicalFolder.isEmpty())
+        return false;
+    if (canonicalFolder == QLatin1String("/"))
+        return canonicalPath.startsWith(u'/');
+    return canonicalPath.size() > canonicalFolder.size() && canonicalPath.startsWith(canonicalFolder) &&
+           canonicalPath.at(canonicalFolder.size()) == u'/';
+}
+
 QString Folders::withSlash(const QString &folder)
 {
     if (folder.isEmpty() || folder.endsWith(u'/'))

@@ -28,6 +28,15 @@ public:
     /** Appends '/' when missing. */
     static QString withSlash(const QString &folder);
 
+    /**
+     * True when path, with every link on the way resolved, is a file or folder that really lies inside
+     * folder (itself resolved the same way) or below it. A link inside the folder that points elsewhere
+     * does not; neither does a path that does not exist.
+     */
+    static bool liesInside(const QString &path, const QString &folder);
+    /** The same for paths already resolved (canonical): "/a/bc" does not lie in "/a/b". */
+    static bool canonicalLiesInside(const QString &canonicalPath, const QString &canonicalFolder);
+
     /** Copies every file of `shipped` that `target` lacks (recursively); existing files stay. */
     static void seedMissing(const QString &shipped, const QString &target);
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "base/core/Folders.h"
+
 namespace examora::questionnaire {
 
 namespace {
@@ -70,19 +72,6 @@ QString findBelow(const QString &folder, const QString &relativeName, bool wantF
     return current;
 }
 
-bool liesInside(const QString &path, const QString &folder)
-{
-    if (path.isEmpty() || folder.isEmpty())
-        return false;
-    const QString real = QFileInfo(path).canonicalFilePath();
-    QString realFolder = QFileInfo(folder).canonicalFilePath();
-    if (real.isEmpty() || realFolder.isEmpty())
-        return false;
-    if (!realFolder.endsWith(u'/'))
-        realFolder += u'/'; // "/a/bc" does not lie in "/a/b"
-    return real.startsWith(realFolder);
-}
-
 DocumentReference documentReference(const QString &quizFolder, const QString &line)
 {
     DocumentReference ref;
@@ -93,7 +82,7 @@ DocumentReference documentReference(const QString &quizFolder, const QString &li
         return ref;
     ref.path = findBelow(rtfFolder, line);
     // findBelow keeps the name inside the folder; a link there could still lead anywhere.
-    if (!liesInside(ref.path, rtfFolder)) {
+    if (!base::Folders::liesInside(ref.path, rtfFolder)) {
         ref.path.clear();
         return ref;
     }
@@ -121,7 +110,7 @@ QString findExplanation(const QString &quizFolder, const QString &name)
         if (folder.isEmpty())
             continue;
         const QString path = findBelow(folder, name);
-        if (liesInside(path, folder))
+        if (base::Folders::liesInside(path, folder))
             return path;
     }
     return {};

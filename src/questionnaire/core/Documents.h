@@ -20,13 +20,6 @@ bool isHtmlLine(const QString &line);
  */
 QString findBelow(const QString &folder, const QString &relativeName, bool wantFile = true);
 
-/**
- * True when path, with every link on the way resolved, is a file or folder that really lies inside
- * folder (itself resolved the same way) or below it. A link inside the folder that points elsewhere
- * does not; neither does a path that does not exist.
- */
-bool liesInside(const QString &path, const QString &folder);
-
 /** What a question or answer line stands for, by the document it names in "rtfQuestions". */
 struct DocumentReference
 {
@@ -54,7 +47,7 @@ DocumentReference documentReference(const QString &quizFolder, const QString &li
 /**
  * The explanation document for a name: "<quizFolder>/../Knowledge/<name>" first, then
  * "<quizFolder>/Knowledge/<name>", each resolved as findBelow does and kept only when it really lies
- * in that Knowledge folder (see liesInside). Empty when neither exists.
+ * in that Knowledge folder (see base::Folders::liesInside). Empty when neither exists.
  */
 QString findExplanation(const QString &quizFolder, const QString &name);
 

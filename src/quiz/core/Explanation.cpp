@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "base/core/Folders.h"
 #include "questionnaire/core/Documents.h"
 
 namespace examora::quiz {
@@ -39,7 +40,7 @@ ExplanationTarget ExplanationTarget::ofFile(const QString &path, const QString &
     // A link inside the folder could point anywhere; so could a linked subfolder, which the
     // canonical paths reveal. That holds for what our own viewer reads as much as for what the
     // desktop opens, and a device or pipe would never finish reading.
-    const bool contained = info.isFile() && questionnaire::liesInside(target.path, folder);
+    const bool contained = info.isFile() && base::Folders::liesInside(target.path, folder);
     const QString suffix = info.suffix().toLower();
     if (suffix == QLatin1String("rtf") || suffix == QLatin1String("txt") || suffix == QLatin1String("htm") ||
         suffix == QLatin1String("html")) {

@@ -12,6 +12,8 @@
 #include <QTextFormat>
 #include <QVariant>
 
+#include "base/core/Folders.h"
+
 namespace examora::richtext {
 
 namespace {
@@ -67,16 +69,6 @@ LocalResources LocalResources::forPage(const QUrl &pageOrFolder)
     return LocalResources(path.endsWith(u'/') ? path : QFileInfo(path).absolutePath());
 }
 
-bool LocalResources::isInside(const QString &canonicalPath, const QString &canonicalFolder)
-{
-    if (canonicalPath.isEmpty() || canonicalFolder.isEmpty())
-        return false;
-    if (canonicalFolder == QLatin1String("/"))
-        return canonicalPath.startsWith(u'/');
-    return canonicalPath.size() > canonicalFolder.size() && canonicalPath.startsWith(canonicalFolder) &&
-           canonicalPath.at(canonicalFolder.size()) == u'/';
-}
-
 std::optional<QByteArray> LocalResources::read(const QUrl &url) const
 {
     if (!url.isLocalFile())
@@ -123,7 +115,7 @@ std::optional<QByteArray> LocalResources::readPath(const QString &path) const
         return std::nullopt;
     // The real location decides: a link inside the folder may point anywhere.
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (!isInside(canonical, m_folder))
+    if (!base::Folders::canonicalLiesInside(canonical, m_folder))
         return std::nullopt;
     return readRegularFile(canonical);
 }

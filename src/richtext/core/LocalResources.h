@@ -59,9 +59,6 @@ public:
      */
     static std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes = MaxBytes);
 
-    /** True when canonicalPath lies in canonicalFolder or below it (both as canonical paths). */
-    static bool isInside(const QString &canonicalPath, const QString &canonicalFolder);
-
 private:
     QString m_folder; ///< canonical, or empty when nothing is allowed
 };
