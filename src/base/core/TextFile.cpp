@@ -4,8 +4,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -151,15 +155,54 @@ QByteArray encodeMixedLine(const QString &line)
     return utf8.encode(line);
 }
 
-bool readMixedLines(const QString &path, QStringList &lines, QString *error)
+QStringList decodeMixedLines(const QByteArray &bytes)
 {
-    if (!readLines1252(path, lines, error))
-        return false;
     // Windows-1252 decoding gives back every byte, and the line ends (CR, LF) never occur inside a
     // UTF-8 sequence: each line's own bytes are exactly what the file holds.
+    QStringList lines = splitLines(decode1252(bytes));
     for (QString &line : lines)
         line = decodeMixedLine(encode1252(line));
+    return lines;
+}
+
+bool readMixedLines(const QString &path, QStringList &lines, QString *error)
+{
+    lines.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    lines = decodeMixedLines(f.readAll());
     return true;
+}
+
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > maxBytes)
+        return std::nullopt;
+    // Without O_NONBLOCK, opening a pipe that replaced the file since the check would wait for a
+    // writer; the check is then repeated on what was really opened.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat opened = {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size > maxBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // A file that grows while it is read stops at the limit instead of filling the memory.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        return std::nullopt;
+    return bytes;
 }
 
 bool writeMixedLines(const QString &path, const QStringList &lines, QString *error)

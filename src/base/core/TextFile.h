@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,8 @@ bool writeLines1252(const QString &path, const QStringList &lines, QString *erro
 QString decodeMixedLine(const QByteArray &bytes);
 QByteArray encodeMixedLine(const QString &line);
 /** readLines1252() and writeLines1252() with every line decoded or encoded on its own, as above. */
+/** The lines of a mixed file's bytes, each read by decodeMixedLine. */
+QStringList decodeMixedLines(const QByteArray &bytes);
 bool readMixedLines(const QString &path, QStringList &lines, QString *error = nullptr);
 bool writeMixedLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 
@@ -55,6 +59,12 @@ QByteArray encodePlainText(const QString &text);
 /** Reads either back: a byte order mark (UTF-8, UTF-16 or UTF-32) names the encoding and is dropped;
  *  text without one is Windows-1252. */
 QString decodePlainText(const QByteArray &bytes);
+
+/**
+ * A regular file (links resolved) of at most maxBytes; nothing for a pipe, device, folder or larger
+ * file. The file is opened without blocking, so a pipe put in its place meanwhile is refused too.
+ */
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes);
 
 /** The same safe replacement for arbitrary bytes. */
 bool saveFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr);

@@ -1,9 +1,5 @@
 #include "LocalResources.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -13,6 +9,7 @@
 #include <QVariant>
 
 #include "base/core/Folders.h"
+#include "base/core/TextFile.h"
 
 namespace examora::richtext {
 
@@ -117,34 +114,7 @@ std::optional<QByteArray> LocalResources::readPath(const QString &path) const
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (!base::Folders::canonicalLiesInside(canonical, m_folder))
         return std::nullopt;
-    return readRegularFile(canonical);
-}
-
-std::optional<QByteArray> LocalResources::readRegularFile(const QString &path, qint64 maxBytes)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maxBytes)
-        return std::nullopt;
-    // Without O_NONBLOCK, opening a pipe that replaced the file since the check would wait for a
-    // writer; the check is then repeated on what was really opened.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat opened = {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size > maxBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    // A file that grows while it is read stops at the limit instead of filling the memory.
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes)
-        return std::nullopt;
-    return bytes;
+    return base::readRegularFile(canonical, MaxBytes);
 }
 
 void LocalResources::setHtml(QTextDocument *document, const QString &html) const

@@ -53,12 +53,6 @@ public:
      */
     void setHtml(QTextDocument *document, const QString &html) const;
 
-    /**
-     * A regular file (links resolved) of at most maxBytes, wherever it lies; nothing for anything
-     * else. The file is opened without blocking, so a pipe put in its place meanwhile is refused too.
-     */
-    static std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes = MaxBytes);
-
 private:
     QString m_folder; ///< canonical, or empty when nothing is allowed
 };

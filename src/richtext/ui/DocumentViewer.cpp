@@ -130,7 +130,7 @@ QTextDocument *DocumentViewer::document() const
 bool DocumentViewer::openFile(const QString &path)
 {
     // A pipe or a device in a document's place would block or never end: it is not found either.
-    const std::optional<QByteArray> read = LocalResources::readRegularFile(path);
+    const std::optional<QByteArray> read = base::readRegularFile(path, LocalResources::MaxBytes);
     if (!read) {
         base::Prompter::instance().ask(base::Beep::Error, base::BoxKind::Error,
                                        base::InterfaceTexts::text(base::Text::FileNotFound) + path, base::Button::Ok);

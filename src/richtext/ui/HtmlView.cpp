@@ -57,7 +57,7 @@ void HtmlView::navigate(const QString &path)
     m_url = QUrl::fromLocalFile(info.absoluteFilePath());
     m_browser->base = QUrl::fromLocalFile(info.absolutePath() + u'/');
     m_browser->resources = LocalResources::forPage(m_browser->base);
-    const std::optional<QByteArray> read = LocalResources::readRegularFile(path);
+    const std::optional<QByteArray> read = base::readRegularFile(path, LocalResources::MaxBytes);
     if (!read) {
         m_browser->clear();
         finishLoad(false);

@@ -25,8 +25,10 @@ LanguageFile LanguageFile::read(const QString &path)
     }
     // A pipe or a device would block or never end: only a regular file of a sane size is read.
     file.m_status = Status::Invalid;
-    if (!info.isFile() || info.size() > MaxBytes || !base::readLines1252(path, file.m_lines))
+    const std::optional<QByteArray> bytes = base::readRegularFile(path, MaxBytes);
+    if (!bytes)
         return file;
+    file.m_lines = base::splitLines(base::decode1252(*bytes));
     if (file.m_lines.size() == LineCount && file.m_lines.constFirst() == header())
         file.m_status = Status::Ok;
     return file;

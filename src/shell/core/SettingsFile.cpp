@@ -74,7 +74,11 @@ SettingsFile::LoadOutcome SettingsFile::load(const QString &path)
     if (info.exists()) {
         // A pipe would wait for a writer and a device might never end: neither is read, nor a file
         // too large to be ours. Like an unreadable file they are left alone.
-        if (!info.isFile() || info.size() > kLargestSettingsFile || !base::readMixedLines(path, m_lines)) {
+        const std::optional<QByteArray> bytes = base::readRegularFile(path, kLargestSettingsFile);
+        if (bytes) {
+            m_lines = base::decodeMixedLines(*bytes);
+        } else {
+            m_lines.clear();
             m_unreadable = true;
             outcome = LoadOutcome::Unreadable;
         }
