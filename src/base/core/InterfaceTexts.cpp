@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <QRegularExpression>
+
 namespace examora::base {
 
 namespace {
@@ -151,12 +153,274 @@ const std::array<const char16_t *, InterfaceTexts::Count> kEnglish = {
     u"Page No",
 };
 
-std::array<QString, InterfaceTexts::Count> &table()
+constexpr int kLineCount = Line::Last - Line::First + 1;
+
+// Lines 44 to 225 of a language file, in line order.
+const std::array<const char16_t *, kLineCount> kEnglishLines =
+    {
+        u"Choice",                                                                                             // 44
+        u"Start &Quiz",                                                                                        // 45
+        u"&Create a Quiz",                                                                                     // 46
+        u"Open &knowledge etc.",                                                                               // 47
+        u"Open knowledge etc.|Rich text editor is started to view or edit .rtf - files, or print Quiz files.", // 48
+        u"&Print",                                                                                             // 49
+        u"&Options",                                                                                           // 50
+        u"&Sound",                                                                                             // 51
+        u"&Memory",                                                                                            // 52
+        u"&Window",                                                                                            // 53
+        u"&Tile",                                                                                              // 54
+        u"&Cascade",                                                                                           // 55
+        u"&Arrange All",                                                                                       // 56
+        u"Help",                                                                                               // 57
+        u"Open and edit exercise database",                                                                    // 58
+        u"&Case sensitive",                                                                                    // 59
+        u"Verify answers case sensitive",                                                                      // 60
+        u"Observe time limit for this quiz!",                                                                  // 61
+        u"&Prevent cheating",                                                                                  // 62
+        u"Prevent cheating|Disables some menu items, which allow cheating.",                                   // 63
+        u"",                                                                                                   // 64
+        u"",                                                                                                   // 65
+        u"Print results table",                                                                                // 66
+        u"Save results table as text file",                                                                    // 67
+        u"Close",                                                                                              // 68
+        u"Choose a QUIZ file!",                                                                                // 69
+        u"Resize form to fit your results table!",                                                             // 70
+        u"Rank",                                                                                               // 71
+        u"Name",                                                                                               // 72
+        u"% correct",                                                                                          // 73
+        u"&New",                                                                                               // 74
+        u"Begin with new Questionnaire",                                                                       // 75
+        u"Number of mistakes",                                                                                 // 76
+        u"If you want to repeat only the questions, you answered \r\nwrong, then choose a lesson here!",       // 77
+        u"Insert password please!",                                                                            // 78
+        u"Repeat password!",                                                                                   // 79
+        u"|If you forgot your password, press F1",                                                             // 80
+        u"F2 or ENTER to close",                                                                               // 81
+        u"&File",                                                                                              // 82
+        u"&Open",                                                                                              // 83
+        u"Save selected &item",                                                                                // 84
+        u"Open &Quiz file",                                                                                    // 85
+        u"Open and format a question file to get a rich text document",                                        // 86
+        u"Open Quiz file | open and format a question file to get a rich text document",                       // 87
+        u"Save file",                                                                                          // 88
+        u"Save file under a new name",                                                                         // 89
+        u"Save selected item as",                                                                              // 90
+        u"Print file",                                                                                         // 91
+        u"Close Rich Text Editor",                                                                             // 92
+        u"&Edit",                                                                                              // 93
+        u"&Undo",                                                                                              // 94
+        u"&Redo",                                                                                              // 95
+        u"Cu&t",                                                                                               // 96
+        u"&Copy",                                                                                              // 97
+        u"&Paste",                                                                                             // 98
+        u"Paste with &options",                                                                                // 99
+        u"&Select all",                                                                                        // 100
+        u"&Find",                                                                                              // 101
+        u"Find &Next",                                                                                         // 102
+        u"Rep&lace",                                                                                           // 103
+        u"Ob&ject properties",                                                                                 // 104
+        u"Restore",                                                                                            // 105
+        u"Cut to clipboard",                                                                                   // 106
+        u"Copy to clipboard",                                                                                  // 107
+        u"Paste clipboard content",                                                                            // 108
+        u"Paste clipboard content with options",                                                               // 109
+        u"Selects the whole document",                                                                         // 110
+        u"Find text",                                                                                          // 111
+        u"Replaces text with ...",                                                                             // 112
+        u"Change properties of selected object",                                                               // 113
+        u"&Insert",                                                                                            // 114
+        u"&Object",                                                                                            // 115
+        u"&Image",                                                                                             // 116
+        u"Inserts new embedded object",                                                                        // 117
+        u"Inserts picture",                                                                                    // 118
+        u"&Font",                                                                                              // 119
+        u"&Paragraph",                                                                                         // 120
+        u"Pro&tected",                                                                                         // 121
+        u"&Disabled",                                                                                          // 122
+        u"&Hidden",                                                                                            // 123
+        u"P",                                                                                                  // 124
+        u"D",                                                                                                  // 125
+        u"H",                                                                                                  // 126
+        u"Bold",                                                                                               // 127
+        u"Italic",                                                                                             // 128
+        u"B",                                                                                                  // 129
+        u"I",                                                                                                  // 130
+        u"Underline",                                                                                          // 131
+        u"Choose color",                                                                                       // 132
+        u"Background",                                                                                         // 133
+        u"Align left",                                                                                         // 134
+        u"Center",                                                                                             // 135
+        u"Align right",                                                                                        // 136
+        u"Superscript",                                                                                        // 137
+        u"Subscript",                                                                                          // 138
+        u"Bullets",                                                                                            // 139
+        u"U",                                                                                                  // 140
+        u"&Format",                                                                                            // 141
+        u"Choose your server!",                                                                                // 142
+        u"&Restructure database",                                                                              // 143
+        u"Statistics about degree of difficulty of the questions",                                             // 144
+        u"&Network settings",                                                                                  // 145
+        u"Compress and repair database",                                                                       // 146
+        u" from ",                                                                                             // 147
+        u" to ",                                                                                               // 148
+        u"Show data starting at the ..",                                                                       // 149
+        u"Show data ending with the ..",                                                                       // 150
+        u"Print statistics",                                                                                   // 151
+        u"Save statistics as text file",                                                                       // 152
+        u"Zoom out|Chart shows all data",                                                                      // 153
+        u"You may zoom the chart!|to zoom a chart area, hold the left mouse button and drag a rectangle toward "
+        u"down/right",                                                                  // 154
+        u"Question No",                                                                 // 155
+        u"Time used Sec",                                                               // 156
+        u"No of wrong answers",                                                         // 157
+        u"Number of wrong answers in %",                                                // 158
+        u"SERVER",                                                                      // 159
+        u"&Local",                                                                      // 160
+        u"Choose the directory, where Examora is installed on your server machine!",    // 161
+        u"Perform Registry changes for more reliable data base operations!",            // 162
+        u"Stretch",                                                                     // 163
+        u"No image",                                                                    // 164
+        u"Load image",                                                                  // 165
+        u"Choose the appearance of your screen’s background",                           // 166
+        u"Allow skipping",                                                              // 167
+        u"Allow skipping to next question!",                                            // 168
+        u"No feedback",                                                                 // 169
+        u"Do not show, if answers are correct.",                                        // 170
+        u"Spell checker's HTML recognition enabled",                                    // 171
+        u"Spell checker's HTML recognition disabled",                                   // 172
+        u"Insert unformatted text!",                                                    // 173
+        u"HTML formatting|Text may include HTML formatting and tags!",                  // 174
+        u"&All",                                                                        // 175
+        u"Solve all available questions plus additionally all, you did ever not know!", // 176
+        u"No results table",                                                            // 177
+        u"Don't show results table!",                                                   // 178
+        u"Report: Preview|Preview another format of the results table to print it.",    // 179
+        u"Printer setup ...",                                                           // 180
+        u"Page setup...",                                                               // 181
+        u"Page setup for printing",                                                     // 182
+        u"Page margins mm",                                                             // 183
+        u"Top",                                                                         // 184
+        u"Bottom",                                                                      // 185
+        u"Spell check",                                                                 // 186
+        u"Start numbering with ...",                                                    // 187
+        u"Unicode --> Numeric|Translates all \"not ANSI\" - characters into numeric values for use in HTML files.", // 188
+        u"Numeric --> Unicode|Translates all numeric values in Unicode - characters.", // 189
+        u"Spell check for the whole quiz.",                                            // 190
+        u"This file contains characters in Unicode format, which will be lost, if you continue.\r\nChoose the "
+        u"function\r\n\"Unicode --> Numeric\"\r\n  and then\r\n\"HTML formatting\"\r\n  to maintain the Unicode "
+        u"information.\r\nDo you want to continue anyway?",             // 191
+        u"All Pages",                                                   // 192
+        u"Odd Pages",                                                   // 193
+        u"Even Pages",                                                  // 194
+        u"Insert page numbers when printing",                           // 195
+        u"Zoom in",                                                     // 196
+        u"Zoom out",                                                    // 197
+        u"Zoom to page width",                                          // 198
+        u"Zoom to one page",                                            // 199
+        u"of .. pages",                                                 // 200
+        u"Zoom factor",                                                 // 201
+        u"Page preview",                                                // 202
+        u"Wrap lines according line length as you get it when printed", // 203
+        u"Form feed",                                                   // 204
+        u"Forces a new page when printed.",                             // 205
+        u"Quiz to cards",                                               // 206
+        u"Format Quiz file to cards|Open and format a question file to get a rich text document, where every question "
+        u"and answer takes its own page.",                             // 207
+        u"Spell check Options|Spell check questions, answers or all?", // 208
+        u"All",                                                        // 209
+        u"Questions only",                                             // 210
+        u"Answers only",                                               // 211
+        u"Spell check All",                                            // 212
+        u"Spell check questions only",                                 // 213
+        u"Spell check answers only",                                   // 214
+        u"Hint etc.",                                                  // 215
+        u"Spell check hint etc.",                                      // 216
+        u"Mix answers",                                                // 217
+        u"Mix answers randomly during test",                           // 218
+        u"Save and lock",                                              // 219
+        u"Password",                                                   // 220
+        u"Include  Knowledge && rtfQuestion folder",                   // 221
+        u"Include this setting",                                       // 222
+        u"No explanations",                                            // 223
+        u"No more questions\"",                                        // 224
+        u"Insert %.*s automatically!",                                 // 225
+};
+
+const std::array<const char16_t *, Derived::Count> kEnglishDerived = {
+    u"&Exit",
+    u"Start a Quiz",
+    u"Create or edit a Quiz",
+    u"Sound",
+    u"&Help",
+    u"&Results table",
+    u"S&tatistics",
+    u"Time limit in Min",
+    u"&Save",
+    u"Save &as",
+    u"&Exit",
+    u"Print",
+    u"Find",
+    u"Undo",
+    u"Redo",
+    u"Protected",
+    u"Disabled",
+    u"Hidden",
+    u"Left",
+    u"Right",
+};
+
+const std::array<const char16_t *, InterfaceTexts::SpellTextCount> kEnglishSpell = {
+    u"&Variants",
+    u"&Delete",
+    u"&Change",
+    u"Change A&ll",
+    u"&Skip",
+    u"S&kip All",
+    u"&Add",
+    u"Ca&ncel",
+    u"&Undo Edit",
+    u"Unknown word",
+    u"Illegal hyphenations",
+    u"Capitalization error",
+    u"Possible abbreviation",
+    u"Sentence capitalization error",
+    u"Extra spaces",
+    u"Missing space",
+    u"Numerals in start of word",
+    u"Repeated word",
+    u"Spelling check complete",
+    u"Message",
+    u"Spelling — %s",
+    u"Spelling error No %d",
+    u"Error loading Spell DLL %s",
+    u"Error unloading Spell DLL %s",
+    u"Language %s not installed",
+    u"Start",
+};
+
+struct Texts
 {
-    static std::array<QString, InterfaceTexts::Count> t = [] {
-        std::array<QString, InterfaceTexts::Count> init;
+    TextSet set = TextSet::English;
+    std::array<QString, InterfaceTexts::Count> entries;
+    std::array<QString, kLineCount> lines;
+    QString timeLimitHint;
+    std::array<QString, Derived::Count> derived;
+    std::array<QString, InterfaceTexts::SpellTextCount> spell;
+};
+
+Texts &texts()
+{
+    static Texts t = [] {
+        Texts init;
         for (int i = 0; i < InterfaceTexts::Count; ++i)
-            init[i] = QString::fromUtf16(kEnglish[i]);
+            init.entries[i] = QString::fromUtf16(kEnglish[i]);
+        for (int i = 0; i < kLineCount; ++i)
+            init.lines[i] = QString::fromUtf16(kEnglishLines[i]);
+        init.timeLimitHint = QString::fromUtf16(kEnglishDerived[Derived::MainRxSpinEdit3Hint]);
+        for (int i = 0; i < Derived::Count; ++i)
+            init.derived[i] = QString::fromUtf16(kEnglishDerived[i]);
+        for (int i = 0; i < InterfaceTexts::SpellTextCount; ++i)
+            init.spell[i] = QString::fromUtf16(kEnglishSpell[i]);
         return init;
     }();
     return t;
@@ -166,19 +430,118 @@ std::array<QString, InterfaceTexts::Count> &table()
 
 QString InterfaceTexts::text(int i)
 {
-    return (i >= 0 && i < Count) ? table()[i] : QString();
+    return (i >= 0 && i < Count) ? texts().entries[i] : QString();
 }
 
 void InterfaceTexts::setText(int i, const QString &text)
 {
     if (i >= 0 && i < Count)
-        table()[i] = text;
+        texts().entries[i] = text;
+}
+
+QString InterfaceTexts::line(int line)
+{
+    if (line == Line::TimeLimitSpinHint)
+        return texts().timeLimitHint;
+    if (line >= Line::First && line <= Line::Last)
+        return texts().lines[line - Line::First];
+    return {};
+}
+
+QString InterfaceTexts::derived(int which)
+{
+    return (which >= 0 && which < Derived::Count) ? texts().derived[which] : QString();
+}
+
+QString InterfaceTexts::spellText(int number)
+{
+    return (number >= 1 && number <= SpellTextCount) ? texts().spell[number - 1] : QString();
+}
+
+TextSet InterfaceTexts::set()
+{
+    return texts().set;
 }
 
 void InterfaceTexts::applyEnglish()
 {
+    Texts &t = texts();
+    t.set = TextSet::English;
     for (int i = 0; i < Count; ++i)
-        table()[i] = english(i);
+        t.entries[i] = english(i);
+    for (int i = 0; i < kLineCount; ++i)
+        t.lines[i] = QString::fromUtf16(kEnglishLines[i]);
+    for (int i = 0; i < Derived::Count; ++i)
+        t.derived[i] = QString::fromUtf16(kEnglishDerived[i]);
+    t.timeLimitHint = t.derived[Derived::MainRxSpinEdit3Hint];
+    for (int i = 0; i < SpellTextCount; ++i)
+        t.spell[i] = QString::fromUtf16(kEnglishSpell[i]);
+    emit notifier()->applied();
+}
+
+void InterfaceTexts::applyGerman()
+{
+    // The German texts arrive with the German table; until then German shows the English texts.
+    applyEnglish();
+    texts().set = TextSet::German;
+}
+
+void InterfaceTexts::applyLanguageLines(const QStringList &lines)
+{
+    Q_UNUSED(lines);
+}
+
+QString InterfaceTexts::german(int i)
+{
+    return english(i);
+}
+
+QString InterfaceTexts::englishLine(int line)
+{
+    if (line == Line::TimeLimitSpinHint)
+        return QString::fromUtf16(kEnglishDerived[Derived::MainRxSpinEdit3Hint]);
+    if (line >= Line::First && line <= Line::Last)
+        return QString::fromUtf16(kEnglishLines[line - Line::First]);
+    return {};
+}
+
+QString InterfaceTexts::germanLine(int line)
+{
+    return englishLine(line);
+}
+
+QString InterfaceTexts::format(const QString &pattern, const QStringList &values)
+{
+    // Placeholders are taken by position and never beyond the values given, so a language file
+    // whose text holds more or other placeholders than the English one cannot make the program
+    // read what is not there.
+    static const QRegularExpression placeholder(QStringLiteral("%(?:\\.\\*s|(\\d*)d|s|%)"));
+    QString out;
+    qsizetype from = 0;
+    qsizetype next = 0;
+    auto it = placeholder.globalMatch(pattern);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += pattern.mid(from, m.capturedStart() - from);
+        from = m.capturedEnd();
+        if (m.captured() == QLatin1String("%%")) {
+            out += QLatin1Char('%');
+            continue;
+        }
+        QString value = next < values.size() ? values.at(next) : QString();
+        ++next;
+        if (!m.captured(1).isEmpty())
+            value = value.rightJustified(m.captured(1).toInt(), QLatin1Char(' '));
+        out += value;
+    }
+    out += pattern.mid(from);
+    return out;
+}
+
+TextsNotifier *InterfaceTexts::notifier()
+{
+    static TextsNotifier n;
+    return &n;
 }
 
 QString InterfaceTexts::english(int i)
