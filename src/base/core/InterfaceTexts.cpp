@@ -156,194 +156,193 @@ const std::array<const char16_t *, InterfaceTexts::Count> kEnglish = {
 constexpr int kLineCount = Line::Last - Line::First + 1;
 
 // Lines 44 to 225 of a language file, in line order.
-const std::array<const char16_t *, kLineCount> kEnglishLines =
-    {
-        u"Choice",                                                                                             // 44
-        u"Start &Quiz",                                                                                        // 45
-        u"&Create a Quiz",                                                                                     // 46
-        u"Open &knowledge etc.",                                                                               // 47
-        u"Open knowledge etc.|Rich text editor is started to view or edit .rtf - files, or print Quiz files.", // 48
-        u"&Print",                                                                                             // 49
-        u"&Options",                                                                                           // 50
-        u"&Sound",                                                                                             // 51
-        u"&Memory",                                                                                            // 52
-        u"&Window",                                                                                            // 53
-        u"&Tile",                                                                                              // 54
-        u"&Cascade",                                                                                           // 55
-        u"&Arrange All",                                                                                       // 56
-        u"Help",                                                                                               // 57
-        u"Open and edit exercise database",                                                                    // 58
-        u"&Case sensitive",                                                                                    // 59
-        u"Verify answers case sensitive",                                                                      // 60
-        u"Observe time limit for this quiz!",                                                                  // 61
-        u"&Prevent cheating",                                                                                  // 62
-        u"Prevent cheating|Disables some menu items, which allow cheating.",                                   // 63
-        u"",                                                                                                   // 64
-        u"",                                                                                                   // 65
-        u"Print results table",                                                                                // 66
-        u"Save results table as text file",                                                                    // 67
-        u"Close",                                                                                              // 68
-        u"Choose a QUIZ file!",                                                                                // 69
-        u"Resize form to fit your results table!",                                                             // 70
-        u"Rank",                                                                                               // 71
-        u"Name",                                                                                               // 72
-        u"% correct",                                                                                          // 73
-        u"&New",                                                                                               // 74
-        u"Begin with new Questionnaire",                                                                       // 75
-        u"Number of mistakes",                                                                                 // 76
-        u"If you want to repeat only the questions, you answered \r\nwrong, then choose a lesson here!",       // 77
-        u"Insert password please!",                                                                            // 78
-        u"Repeat password!",                                                                                   // 79
-        u"|If you forgot your password, press F1",                                                             // 80
-        u"F2 or ENTER to close",                                                                               // 81
-        u"&File",                                                                                              // 82
-        u"&Open",                                                                                              // 83
-        u"Save selected &item",                                                                                // 84
-        u"Open &Quiz file",                                                                                    // 85
-        u"Open and format a question file to get a rich text document",                                        // 86
-        u"Open Quiz file | open and format a question file to get a rich text document",                       // 87
-        u"Save file",                                                                                          // 88
-        u"Save file under a new name",                                                                         // 89
-        u"Save selected item as",                                                                              // 90
-        u"Print file",                                                                                         // 91
-        u"Close Rich Text Editor",                                                                             // 92
-        u"&Edit",                                                                                              // 93
-        u"&Undo",                                                                                              // 94
-        u"&Redo",                                                                                              // 95
-        u"Cu&t",                                                                                               // 96
-        u"&Copy",                                                                                              // 97
-        u"&Paste",                                                                                             // 98
-        u"Paste with &options",                                                                                // 99
-        u"&Select all",                                                                                        // 100
-        u"&Find",                                                                                              // 101
-        u"Find &Next",                                                                                         // 102
-        u"Rep&lace",                                                                                           // 103
-        u"Ob&ject properties",                                                                                 // 104
-        u"Restore",                                                                                            // 105
-        u"Cut to clipboard",                                                                                   // 106
-        u"Copy to clipboard",                                                                                  // 107
-        u"Paste clipboard content",                                                                            // 108
-        u"Paste clipboard content with options",                                                               // 109
-        u"Selects the whole document",                                                                         // 110
-        u"Find text",                                                                                          // 111
-        u"Replaces text with ...",                                                                             // 112
-        u"Change properties of selected object",                                                               // 113
-        u"&Insert",                                                                                            // 114
-        u"&Object",                                                                                            // 115
-        u"&Image",                                                                                             // 116
-        u"Inserts new embedded object",                                                                        // 117
-        u"Inserts picture",                                                                                    // 118
-        u"&Font",                                                                                              // 119
-        u"&Paragraph",                                                                                         // 120
-        u"Pro&tected",                                                                                         // 121
-        u"&Disabled",                                                                                          // 122
-        u"&Hidden",                                                                                            // 123
-        u"P",                                                                                                  // 124
-        u"D",                                                                                                  // 125
-        u"H",                                                                                                  // 126
-        u"Bold",                                                                                               // 127
-        u"Italic",                                                                                             // 128
-        u"B",                                                                                                  // 129
-        u"I",                                                                                                  // 130
-        u"Underline",                                                                                          // 131
-        u"Choose color",                                                                                       // 132
-        u"Background",                                                                                         // 133
-        u"Align left",                                                                                         // 134
-        u"Center",                                                                                             // 135
-        u"Align right",                                                                                        // 136
-        u"Superscript",                                                                                        // 137
-        u"Subscript",                                                                                          // 138
-        u"Bullets",                                                                                            // 139
-        u"U",                                                                                                  // 140
-        u"&Format",                                                                                            // 141
-        u"Choose your server!",                                                                                // 142
-        u"&Restructure database",                                                                              // 143
-        u"Statistics about degree of difficulty of the questions",                                             // 144
-        u"&Network settings",                                                                                  // 145
-        u"Compress and repair database",                                                                       // 146
-        u" from ",                                                                                             // 147
-        u" to ",                                                                                               // 148
-        u"Show data starting at the ..",                                                                       // 149
-        u"Show data ending with the ..",                                                                       // 150
-        u"Print statistics",                                                                                   // 151
-        u"Save statistics as text file",                                                                       // 152
-        u"Zoom out|Chart shows all data",                                                                      // 153
-        u"You may zoom the chart!|to zoom a chart area, hold the left mouse button and drag a rectangle toward "
-        u"down/right",                                                                  // 154
-        u"Question No",                                                                 // 155
-        u"Time used Sec",                                                               // 156
-        u"No of wrong answers",                                                         // 157
-        u"Number of wrong answers in %",                                                // 158
-        u"SERVER",                                                                      // 159
-        u"&Local",                                                                      // 160
-        u"Choose the directory, where Examora is installed on your server machine!",    // 161
-        u"Perform Registry changes for more reliable data base operations!",            // 162
-        u"Stretch",                                                                     // 163
-        u"No image",                                                                    // 164
-        u"Load image",                                                                  // 165
-        u"Choose the appearance of your screen’s background",                           // 166
-        u"Allow skipping",                                                              // 167
-        u"Allow skipping to next question!",                                            // 168
-        u"No feedback",                                                                 // 169
-        u"Do not show, if answers are correct.",                                        // 170
-        u"Spell checker's HTML recognition enabled",                                    // 171
-        u"Spell checker's HTML recognition disabled",                                   // 172
-        u"Insert unformatted text!",                                                    // 173
-        u"HTML formatting|Text may include HTML formatting and tags!",                  // 174
-        u"&All",                                                                        // 175
-        u"Solve all available questions plus additionally all, you did ever not know!", // 176
-        u"No results table",                                                            // 177
-        u"Don't show results table!",                                                   // 178
-        u"Report: Preview|Preview another format of the results table to print it.",    // 179
-        u"Printer setup ...",                                                           // 180
-        u"Page setup...",                                                               // 181
-        u"Page setup for printing",                                                     // 182
-        u"Page margins mm",                                                             // 183
-        u"Top",                                                                         // 184
-        u"Bottom",                                                                      // 185
-        u"Spell check",                                                                 // 186
-        u"Start numbering with ...",                                                    // 187
-        u"Unicode --> Numeric|Translates all \"not ANSI\" - characters into numeric values for use in HTML files.", // 188
-        u"Numeric --> Unicode|Translates all numeric values in Unicode - characters.", // 189
-        u"Spell check for the whole quiz.",                                            // 190
-        u"This file contains characters in Unicode format, which will be lost, if you continue.\r\nChoose the "
-        u"function\r\n\"Unicode --> Numeric\"\r\n  and then\r\n\"HTML formatting\"\r\n  to maintain the Unicode "
-        u"information.\r\nDo you want to continue anyway?",             // 191
-        u"All Pages",                                                   // 192
-        u"Odd Pages",                                                   // 193
-        u"Even Pages",                                                  // 194
-        u"Insert page numbers when printing",                           // 195
-        u"Zoom in",                                                     // 196
-        u"Zoom out",                                                    // 197
-        u"Zoom to page width",                                          // 198
-        u"Zoom to one page",                                            // 199
-        u"of .. pages",                                                 // 200
-        u"Zoom factor",                                                 // 201
-        u"Page preview",                                                // 202
-        u"Wrap lines according line length as you get it when printed", // 203
-        u"Form feed",                                                   // 204
-        u"Forces a new page when printed.",                             // 205
-        u"Quiz to cards",                                               // 206
-        u"Format Quiz file to cards|Open and format a question file to get a rich text document, where every question "
-        u"and answer takes its own page.",                             // 207
-        u"Spell check Options|Spell check questions, answers or all?", // 208
-        u"All",                                                        // 209
-        u"Questions only",                                             // 210
-        u"Answers only",                                               // 211
-        u"Spell check All",                                            // 212
-        u"Spell check questions only",                                 // 213
-        u"Spell check answers only",                                   // 214
-        u"Hint etc.",                                                  // 215
-        u"Spell check hint etc.",                                      // 216
-        u"Mix answers",                                                // 217
-        u"Mix answers randomly during test",                           // 218
-        u"Save and lock",                                              // 219
-        u"Password",                                                   // 220
-        u"Include  Knowledge && rtfQuestion folder",                   // 221
-        u"Include this setting",                                       // 222
-        u"No explanations",                                            // 223
-        u"No more questions\"",                                        // 224
-        u"Insert %.*s automatically!",                                 // 225
+const std::array<const char16_t *, kLineCount> kEnglishLines = {
+    u"Choice",                                                                                             // 44
+    u"Start &Quiz",                                                                                        // 45
+    u"&Create a Quiz",                                                                                     // 46
+    u"Open &knowledge etc.",                                                                               // 47
+    u"Open knowledge etc.|Rich text editor is started to view or edit .rtf - files, or print Quiz files.", // 48
+    u"&Print",                                                                                             // 49
+    u"&Options",                                                                                           // 50
+    u"&Sound",                                                                                             // 51
+    u"&Memory",                                                                                            // 52
+    u"&Window",                                                                                            // 53
+    u"&Tile",                                                                                              // 54
+    u"&Cascade",                                                                                           // 55
+    u"&Arrange All",                                                                                       // 56
+    u"Help",                                                                                               // 57
+    u"Open and edit exercise database",                                                                    // 58
+    u"&Case sensitive",                                                                                    // 59
+    u"Verify answers case sensitive",                                                                      // 60
+    u"Observe time limit for this quiz!",                                                                  // 61
+    u"&Prevent cheating",                                                                                  // 62
+    u"Prevent cheating|Disables some menu items, which allow cheating.",                                   // 63
+    u"",                                                                                                   // 64
+    u"",                                                                                                   // 65
+    u"Print results table",                                                                                // 66
+    u"Save results table as text file",                                                                    // 67
+    u"Close",                                                                                              // 68
+    u"Choose a QUIZ file!",                                                                                // 69
+    u"Resize form to fit your results table!",                                                             // 70
+    u"Rank",                                                                                               // 71
+    u"Name",                                                                                               // 72
+    u"% correct",                                                                                          // 73
+    u"&New",                                                                                               // 74
+    u"Begin with new Questionnaire",                                                                       // 75
+    u"Number of mistakes",                                                                                 // 76
+    u"If you want to repeat only the questions, you answered \r\nwrong, then choose a lesson here!",       // 77
+    u"Insert password please!",                                                                            // 78
+    u"Repeat password!",                                                                                   // 79
+    u"|If you forgot your password, press F1",                                                             // 80
+    u"F2 or ENTER to close",                                                                               // 81
+    u"&File",                                                                                              // 82
+    u"&Open",                                                                                              // 83
+    u"Save selected &item",                                                                                // 84
+    u"Open &Quiz file",                                                                                    // 85
+    u"Open and format a question file to get a rich text document",                                        // 86
+    u"Open Quiz file | open and format a question file to get a rich text document",                       // 87
+    u"Save file",                                                                                          // 88
+    u"Save file under a new name",                                                                         // 89
+    u"Save selected item as",                                                                              // 90
+    u"Print file",                                                                                         // 91
+    u"Close Rich Text Editor",                                                                             // 92
+    u"&Edit",                                                                                              // 93
+    u"&Undo",                                                                                              // 94
+    u"&Redo",                                                                                              // 95
+    u"Cu&t",                                                                                               // 96
+    u"&Copy",                                                                                              // 97
+    u"&Paste",                                                                                             // 98
+    u"Paste with &options",                                                                                // 99
+    u"&Select all",                                                                                        // 100
+    u"&Find",                                                                                              // 101
+    u"Find &Next",                                                                                         // 102
+    u"Rep&lace",                                                                                           // 103
+    u"Ob&ject properties",                                                                                 // 104
+    u"Restore",                                                                                            // 105
+    u"Cut to clipboard",                                                                                   // 106
+    u"Copy to clipboard",                                                                                  // 107
+    u"Paste clipboard content",                                                                            // 108
+    u"Paste clipboard content with options",                                                               // 109
+    u"Selects the whole document",                                                                         // 110
+    u"Find text",                                                                                          // 111
+    u"Replaces text with ...",                                                                             // 112
+    u"Change properties of selected object",                                                               // 113
+    u"&Insert",                                                                                            // 114
+    u"&Object",                                                                                            // 115
+    u"&Image",                                                                                             // 116
+    u"Inserts new embedded object",                                                                        // 117
+    u"Inserts picture",                                                                                    // 118
+    u"&Font",                                                                                              // 119
+    u"&Paragraph",                                                                                         // 120
+    u"Pro&tected",                                                                                         // 121
+    u"&Disabled",                                                                                          // 122
+    u"&Hidden",                                                                                            // 123
+    u"P",                                                                                                  // 124
+    u"D",                                                                                                  // 125
+    u"H",                                                                                                  // 126
+    u"Bold",                                                                                               // 127
+    u"Italic",                                                                                             // 128
+    u"B",                                                                                                  // 129
+    u"I",                                                                                                  // 130
+    u"Underline",                                                                                          // 131
+    u"Choose color",                                                                                       // 132
+    u"Background",                                                                                         // 133
+    u"Align left",                                                                                         // 134
+    u"Center",                                                                                             // 135
+    u"Align right",                                                                                        // 136
+    u"Superscript",                                                                                        // 137
+    u"Subscript",                                                                                          // 138
+    u"Bullets",                                                                                            // 139
+    u"U",                                                                                                  // 140
+    u"&Format",                                                                                            // 141
+    u"Choose your server!",                                                                                // 142
+    u"&Restructure database",                                                                              // 143
+    u"Statistics about degree of difficulty of the questions",                                             // 144
+    u"&Network settings",                                                                                  // 145
+    u"Compress and repair database",                                                                       // 146
+    u" from ",                                                                                             // 147
+    u" to ",                                                                                               // 148
+    u"Show data starting at the ..",                                                                       // 149
+    u"Show data ending with the ..",                                                                       // 150
+    u"Print statistics",                                                                                   // 151
+    u"Save statistics as text file",                                                                       // 152
+    u"Zoom out|Chart shows all data",                                                                      // 153
+    u"You may zoom the chart!|to zoom a chart area, hold the left mouse button and drag a rectangle toward "
+    u"down/right",                                                                                              // 154
+    u"Question No",                                                                                             // 155
+    u"Time used Sec",                                                                                           // 156
+    u"No of wrong answers",                                                                                     // 157
+    u"Number of wrong answers in %",                                                                            // 158
+    u"SERVER",                                                                                                  // 159
+    u"&Local",                                                                                                  // 160
+    u"Choose the directory, where Examora is installed on your server machine!",                                // 161
+    u"Perform Registry changes for more reliable data base operations!",                                        // 162
+    u"Stretch",                                                                                                 // 163
+    u"No image",                                                                                                // 164
+    u"Load image",                                                                                              // 165
+    u"Choose the appearance of your screen’s background",                                                       // 166
+    u"Allow skipping",                                                                                          // 167
+    u"Allow skipping to next question!",                                                                        // 168
+    u"No feedback",                                                                                             // 169
+    u"Do not show, if answers are correct.",                                                                    // 170
+    u"Spell checker's HTML recognition enabled",                                                                // 171
+    u"Spell checker's HTML recognition disabled",                                                               // 172
+    u"Insert unformatted text!",                                                                                // 173
+    u"HTML formatting|Text may include HTML formatting and tags!",                                              // 174
+    u"&All",                                                                                                    // 175
+    u"Solve all available questions plus additionally all, you did ever not know!",                             // 176
+    u"No results table",                                                                                        // 177
+    u"Don't show results table!",                                                                               // 178
+    u"Report: Preview|Preview another format of the results table to print it.",                                // 179
+    u"Printer setup ...",                                                                                       // 180
+    u"Page setup...",                                                                                           // 181
+    u"Page setup for printing",                                                                                 // 182
+    u"Page margins mm",                                                                                         // 183
+    u"Top",                                                                                                     // 184
+    u"Bottom",                                                                                                  // 185
+    u"Spell check",                                                                                             // 186
+    u"Start numbering with ...",                                                                                // 187
+    u"Unicode --> Numeric|Translates all \"not ANSI\" - characters into numeric values for use in HTML files.", // 188
+    u"Numeric --> Unicode|Translates all numeric values in Unicode - characters.",                              // 189
+    u"Spell check for the whole quiz.",                                                                         // 190
+    u"This file contains characters in Unicode format, which will be lost, if you continue.\r\nChoose the "
+    u"function\r\n\"Unicode --> Numeric\"\r\n  and then\r\n\"HTML formatting\"\r\n  to maintain the Unicode "
+    u"information.\r\nDo you want to continue anyway?",             // 191
+    u"All Pages",                                                   // 192
+    u"Odd Pages",                                                   // 193
+    u"Even Pages",                                                  // 194
+    u"Insert page numbers when printing",                           // 195
+    u"Zoom in",                                                     // 196
+    u"Zoom out",                                                    // 197
+    u"Zoom to page width",                                          // 198
+    u"Zoom to one page",                                            // 199
+    u"of .. pages",                                                 // 200
+    u"Zoom factor",                                                 // 201
+    u"Page preview",                                                // 202
+    u"Wrap lines according line length as you get it when printed", // 203
+    u"Form feed",                                                   // 204
+    u"Forces a new page when printed.",                             // 205
+    u"Quiz to cards",                                               // 206
+    u"Format Quiz file to cards|Open and format a question file to get a rich text document, where every question "
+    u"and answer takes its own page.",                             // 207
+    u"Spell check Options|Spell check questions, answers or all?", // 208
+    u"All",                                                        // 209
+    u"Questions only",                                             // 210
+    u"Answers only",                                               // 211
+    u"Spell check All",                                            // 212
+    u"Spell check questions only",                                 // 213
+    u"Spell check answers only",                                   // 214
+    u"Hint etc.",                                                  // 215
+    u"Spell check hint etc.",                                      // 216
+    u"Mix answers",                                                // 217
+    u"Mix answers randomly during test",                           // 218
+    u"Save and lock",                                              // 219
+    u"Password",                                                   // 220
+    u"Include  Knowledge && rtfQuestion folder",                   // 221
+    u"Include this setting",                                       // 222
+    u"No explanations",                                            // 223
+    u"No more questions\"",                                        // 224
+    u"Insert %.*s automatically!",                                 // 225
 };
 
 const std::array<const char16_t *, Derived::Count> kEnglishDerived = {
@@ -486,9 +485,72 @@ void InterfaceTexts::applyGerman()
     texts().set = TextSet::German;
 }
 
+namespace {
+
+// The placeholders of a text, in order: a translated text must hold the same ones as the English.
+QStringList placeholders(const QString &text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%(?:\\.\\*s|\\d*d|s)"));
+    QStringList found;
+    auto it = placeholder.globalMatch(text);
+    while (it.hasNext())
+        found << it.next().captured();
+    return found;
+}
+
+QString checkedAgainst(const QString &english, const QString &translated)
+{
+    return placeholders(translated) == placeholders(english) ? translated : english;
+}
+
+} // namespace
+
 void InterfaceTexts::applyLanguageLines(const QStringList &lines)
 {
-    Q_UNUSED(lines);
+    constexpr int FirstEntryLine = 229; // entry 2; line = entry + 227
+    Texts &t = texts();
+    t.set = TextSet::LanguageFile;
+    for (int i = Text::Reserved2; i < Count; ++i)
+        t.entries[i] = checkedAgainst(english(i), lines.value(FirstEntryLine + i - Text::Reserved2));
+    // Entry 0 is the help file named by line 12; entry 1 stays the English readme.
+    t.entries[Text::HelpFile] = lines.value(12);
+    t.entries[Text::ReadmeFile] = english(Text::ReadmeFile);
+    for (int line = Line::First; line <= Line::Last; ++line)
+        t.lines[line - Line::First] = checkedAgainst(englishLine(line), lines.value(line));
+    t.timeLimitHint = lines.value(Line::TimeLimitSpinHint);
+    for (int n = 1; n <= 7; ++n)
+        t.spell[n - 1] = lines.value(17 + n);
+    t.spell[7] = t.entries[Text::Cancel];
+    for (int n = 9; n <= SpellTextCount; ++n)
+        t.spell[n - 1] = checkedAgainst(QString::fromUtf16(kEnglishSpell[n - 1]), lines.value(17 + n));
+
+    const auto lineText = [&t](int line) { return t.lines[line - Line::First]; };
+    t.derived[Derived::MainEExitCaption] = t.entries[Text::Exit];
+    t.derived[Derived::MainQuizbeginnenHint] = lineText(Line::MainQuizbeginnenCaption);
+    t.derived[Derived::MainQuizerstellenHint] = lineText(Line::MainQuizerstellenCaption);
+    t.derived[Derived::MainTonein1Hint] = lineText(Line::MainTonein1Caption);
+    t.derived[Derived::MainHilfeCaption] = lineText(Line::MainHelp1Hint);
+    t.derived[Derived::MainRList1Caption] = t.entries[Text::ResultsTable];
+    t.derived[Derived::MainStatistik1Caption] = t.entries[Text::Statistics];
+    t.derived[Derived::MainRxSpinEdit3Hint] = t.timeLimitHint;
+    t.derived[Derived::EditorFileSaveItemCaption] = t.entries[Text::Save];
+    t.derived[Derived::EditorFileSaveAsItemCaption] = t.entries[Text::SaveAs];
+    t.derived[Derived::EditorFileExitItemCaption] = t.entries[Text::Exit];
+    t.derived[Derived::EditorPrintBtnHint] = lineText(Line::EditorFilePrintItemCaption);
+    t.derived[Derived::EditorFindBtnHint] = lineText(Line::EditorEditFindItemCaption);
+    t.derived[Derived::EditorEditUndoItemHint] = lineText(Line::EditorUndoText);
+    t.derived[Derived::EditorRedoBtnHint] = lineText(Line::EditorRedoText);
+    t.derived[Derived::EditorProtectedIteHint] = lineText(Line::EditorProtectedItemCaption);
+    t.derived[Derived::EditorDisabledHint] = lineText(Line::EditorDisabledItemCaption);
+    t.derived[Derived::EditorHiddenHint] = lineText(Line::EditorHiddenItemCaption);
+    t.derived[Derived::PageSetupLabel4Caption] = t.entries[Text::IndentLeft];
+    t.derived[Derived::PageSetupLabel5Caption] = t.entries[Text::IndentRight];
+    emit notifier()->applied();
+}
+
+QString InterfaceTexts::byLanguage(const char16_t *english, const char16_t *german)
+{
+    return QString::fromUtf16(texts().set == TextSet::German ? german : english);
 }
 
 QString InterfaceTexts::german(int i)

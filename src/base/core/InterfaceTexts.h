@@ -439,6 +439,12 @@ public:
      */
     static void applyLanguageLines(const QStringList &lines);
 
+    /**
+     * For the program's texts beyond the catalogue (a language file has no line for them): the
+     * German text while the German set is in force, else the English one.
+     */
+    static QString byLanguage(const char16_t *english, const char16_t *german);
+
     /** The built-in English text of entry i, whatever set is in force. */
     static QString english(int i);
     /** The built-in German text of entry i. */
