@@ -1,14 +1,17 @@
 #include "InterfaceTexts.h"
 
 #include <array>
+#include <iterator>
 
 #include <QRegularExpression>
+
+#include "GermanTexts.h"
 
 namespace examora::base {
 
 namespace {
 
-const std::array<const char16_t *, InterfaceTexts::Count> kEnglish = {
+const char16_t *const kEnglish[] = {
     u"ExamoraEn.hlp",
     u"ReadMeEnP.rtf",
     u"", // reserved
@@ -156,7 +159,7 @@ const std::array<const char16_t *, InterfaceTexts::Count> kEnglish = {
 constexpr int kLineCount = Line::Last - Line::First + 1;
 
 // Lines 44 to 225 of a language file, in line order.
-const std::array<const char16_t *, kLineCount> kEnglishLines = {
+const char16_t *const kEnglishLines[] = {
     u"Choice",                                                                                             // 44
     u"Start &Quiz",                                                                                        // 45
     u"&Create a Quiz",                                                                                     // 46
@@ -345,7 +348,7 @@ const std::array<const char16_t *, kLineCount> kEnglishLines = {
     u"Insert %.*s automatically!",                                 // 225
 };
 
-const std::array<const char16_t *, Derived::Count> kEnglishDerived = {
+const char16_t *const kEnglishDerived[] = {
     u"&Exit",
     u"Start a Quiz",
     u"Create or edit a Quiz",
@@ -368,7 +371,7 @@ const std::array<const char16_t *, Derived::Count> kEnglishDerived = {
     u"Right",
 };
 
-const std::array<const char16_t *, InterfaceTexts::SpellTextCount> kEnglishSpell = {
+const char16_t *const kEnglishSpell[] = {
     u"&Variants",
     u"&Delete",
     u"&Change",
@@ -396,6 +399,12 @@ const std::array<const char16_t *, InterfaceTexts::SpellTextCount> kEnglishSpell
     u"Language %s not installed",
     u"Start",
 };
+
+// A missing or extra text would shift every later one.
+static_assert(std::size(kEnglish) == InterfaceTexts::Count);
+static_assert(std::size(kEnglishLines) == kLineCount);
+static_assert(std::size(kEnglishDerived) == Derived::Count);
+static_assert(std::size(kEnglishSpell) == InterfaceTexts::SpellTextCount);
 
 struct Texts
 {
@@ -462,39 +471,55 @@ TextSet InterfaceTexts::set()
     return texts().set;
 }
 
+namespace {
+
+// Both built-in sets fill every table with their own texts; nothing is taken from other entries.
+void applyBuiltIn(TextSet set)
+{
+    const bool de = set == TextSet::German;
+    Texts &t = texts();
+    t.set = set;
+    for (int i = 0; i < InterfaceTexts::Count; ++i)
+        t.entries[i] = de ? InterfaceTexts::german(i) : InterfaceTexts::english(i);
+    for (int line = Line::First; line <= Line::Last; ++line)
+        t.lines[line - Line::First] = de ? InterfaceTexts::germanLine(line) : InterfaceTexts::englishLine(line);
+    for (int i = 0; i < Derived::Count; ++i)
+        t.derived[i] = de ? InterfaceTexts::germanDerived(i) : InterfaceTexts::englishDerived(i);
+    t.timeLimitHint = t.derived[Derived::MainRxSpinEdit3Hint];
+    for (int n = 1; n <= InterfaceTexts::SpellTextCount; ++n)
+        t.spell[n - 1] = de ? InterfaceTexts::germanSpell(n) : InterfaceTexts::englishSpell(n);
+    emit InterfaceTexts::notifier()->applied();
+}
+
+} // namespace
+
 void InterfaceTexts::applyEnglish()
 {
-    Texts &t = texts();
-    t.set = TextSet::English;
-    for (int i = 0; i < Count; ++i)
-        t.entries[i] = english(i);
-    for (int i = 0; i < kLineCount; ++i)
-        t.lines[i] = QString::fromUtf16(kEnglishLines[i]);
-    for (int i = 0; i < Derived::Count; ++i)
-        t.derived[i] = QString::fromUtf16(kEnglishDerived[i]);
-    t.timeLimitHint = t.derived[Derived::MainRxSpinEdit3Hint];
-    for (int i = 0; i < SpellTextCount; ++i)
-        t.spell[i] = QString::fromUtf16(kEnglishSpell[i]);
-    emit notifier()->applied();
+    applyBuiltIn(TextSet::English);
 }
 
 void InterfaceTexts::applyGerman()
 {
-    // The German texts arrive with the German table; until then German shows the English texts.
-    applyEnglish();
-    texts().set = TextSet::German;
+    applyBuiltIn(TextSet::German);
 }
 
 namespace {
 
 // The placeholders of a text, in order: a translated text must hold the same ones as the English.
+// Any conversion counts ("%n", "%x", "%-5s" too), so a stray one in a language file makes the text
+// fall back to the English one instead of being shown or filled; "%%" and a "%" before a blank or
+// at the end ("% correct", "in %") are plain text.
 QStringList placeholders(const QString &text)
 {
-    static const QRegularExpression placeholder(QStringLiteral("%(?:\\.\\*s|\\d*d|s)"));
+    static const QRegularExpression placeholder(
+        QStringLiteral("%%|%[-+#0]*(?:\\d+|\\*)?(?:\\.(?:\\d+|\\*))?(?:hh|h|ll|l|L|q|j|z|t|I64|I32|I)?[A-Za-z]"));
     QStringList found;
     auto it = placeholder.globalMatch(text);
-    while (it.hasNext())
-        found << it.next().captured();
+    while (it.hasNext()) {
+        const QString m = it.next().captured();
+        if (m != QLatin1String("%%"))
+            found << m;
+    }
     return found;
 }
 
@@ -517,12 +542,14 @@ void InterfaceTexts::applyLanguageLines(const QStringList &lines)
     t.entries[Text::ReadmeFile] = english(Text::ReadmeFile);
     for (int line = Line::First; line <= Line::Last; ++line)
         t.lines[line - Line::First] = checkedAgainst(englishLine(line), lines.value(line));
-    t.timeLimitHint = lines.value(Line::TimeLimitSpinHint);
-    for (int n = 1; n <= 7; ++n)
-        t.spell[n - 1] = lines.value(17 + n);
+    t.timeLimitHint = checkedAgainst(englishLine(Line::TimeLimitSpinHint), lines.value(Line::TimeLimitSpinHint));
+    // Spell texts 1 to 7 are lines 18 to 24 and 9 to 26 lines 26 to 43 (line 25 is the time-limit
+    // hint); text 8 is the Cancel entry.
+    for (int n = 1; n <= SpellTextCount; ++n) {
+        if (n != 8)
+            t.spell[n - 1] = checkedAgainst(englishSpell(n), lines.value(spellLine(n)));
+    }
     t.spell[7] = t.entries[Text::Cancel];
-    for (int n = 9; n <= SpellTextCount; ++n)
-        t.spell[n - 1] = checkedAgainst(QString::fromUtf16(kEnglishSpell[n - 1]), lines.value(17 + n));
 
     const auto lineText = [&t](int line) { return t.lines[line - Line::First]; };
     t.derived[Derived::MainEExitCaption] = t.entries[Text::Exit];
@@ -555,7 +582,40 @@ QString InterfaceTexts::byLanguage(const char16_t *english, const char16_t *germ
 
 QString InterfaceTexts::german(int i)
 {
-    return english(i);
+    return QString::fromUtf16(german::entry(i));
+}
+
+QString InterfaceTexts::englishDerived(int which)
+{
+    return (which >= 0 && which < Derived::Count) ? QString::fromUtf16(kEnglishDerived[which]) : QString();
+}
+
+QString InterfaceTexts::germanDerived(int which)
+{
+    return QString::fromUtf16(german::derived(which));
+}
+
+QString InterfaceTexts::englishSpell(int number)
+{
+    return (number >= 1 && number <= SpellTextCount) ? QString::fromUtf16(kEnglishSpell[number - 1]) : QString();
+}
+
+QString InterfaceTexts::germanSpell(int number)
+{
+    return QString::fromUtf16(german::spell(number));
+}
+
+int InterfaceTexts::spellLine(int number)
+{
+    if (number < 1 || number > SpellTextCount || number == 8)
+        return -1;
+    // Line 25 between texts 7 and 9 is the time-limit hint, so one offset serves both runs.
+    return 17 + number;
+}
+
+bool InterfaceTexts::samePlaceholders(const QString &english, const QString &translated)
+{
+    return placeholders(english) == placeholders(translated);
 }
 
 QString InterfaceTexts::englishLine(int line)
@@ -569,7 +629,9 @@ QString InterfaceTexts::englishLine(int line)
 
 QString InterfaceTexts::germanLine(int line)
 {
-    return englishLine(line);
+    if (line == Line::TimeLimitSpinHint)
+        return QString::fromUtf16(german::derived(Derived::MainRxSpinEdit3Hint));
+    return (line >= Line::First && line <= Line::Last) ? QString::fromUtf16(german::line(line)) : QString();
 }
 
 QString InterfaceTexts::format(const QString &pattern, const QStringList &values)

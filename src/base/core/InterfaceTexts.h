@@ -449,8 +449,22 @@ public:
     static QString english(int i);
     /** The built-in German text of entry i. */
     static QString german(int i);
+    /** The built-in texts of a language-file line (Line::..., 25 and 44 to 225). */
     static QString englishLine(int line);
     static QString germanLine(int line);
+    /** The built-in derived texts (Derived::...). */
+    static QString englishDerived(int which);
+    static QString germanDerived(int which);
+    /** The spell checker's own English and German texts 1..26. */
+    static QString englishSpell(int number);
+    static QString germanSpell(int number);
+    /** The language-file line of spell text 1..26; -1 for text 8, which a language file takes from entry 20. */
+    static int spellLine(int number);
+    /**
+     * Whether a translation holds the same placeholders as the English text, in the same order; any
+     * printf conversion counts, so "%n" or "%x" in a translation makes it differ.
+     */
+    static bool samePlaceholders(const QString &english, const QString &translated);
 
     /**
      * Fills the placeholders of a text ("%s", "%d", "%3d", "%.*s") in their order with the given
