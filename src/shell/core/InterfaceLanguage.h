@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "base/core/InterfaceTexts.h"
+#include "shell/core/LanguageFile.h"
 
 namespace examora::shell {
 
@@ -50,11 +51,16 @@ public:
     struct Loaded
     {
         bool ok = false;
+        /**
+         * FileMissing: nothing was read and everything stays as it was, the caller's lines too.
+         * Invalid: the texts in force stay, but the caller's lines become these refused ones.
+         */
+        LanguageFile::Status status = LanguageFile::Status::FileMissing;
         /** The refusal in the language in force: entry 116 followed by the path, or entry 127. */
         QString message;
-        /** The lines read (kept also when refused). */
+        /** The lines read (kept also when refused as invalid; empty when the file is missing). */
         QStringList lines;
-        /** Filled when ok. */
+        /** The settings now in force: the new ones when ok, else the previous ones. */
         LanguageSettings settings;
     };
     /** Reads and checks a language file, and on success applies it. */

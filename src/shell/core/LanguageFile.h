@@ -14,7 +14,18 @@ class LanguageFile
 public:
     static constexpr int LineCount = 368;
     static constexpr int LanguageNameLine = 11;
+    /** The help file, the two praise sounds (names in the program folder) and the reading order. */
+    static constexpr int HelpFileLine = 12;
+    static constexpr int SoundFineLine = 13;
+    static constexpr int SoundGreatLine = 14;
+    static constexpr int ReadingOrderLine = 17;
+    /** Entries 2 to 140 stand in lines 229 to 367. */
+    static constexpr int FirstEntryLine = 229;
     static QString header() { return QStringLiteral("** Language file Version 1.8 for Examora **"); }
+    /** Line 17 exactly this: the whole program reads right to left. */
+    static QString rightToLeftMark() { return QStringLiteral("<--"); }
+    /** What the program's own files hold in line 17 for left to right. */
+    static QString leftToRightMark() { return QStringLiteral("-->"); }
 
     enum class Status
     {
