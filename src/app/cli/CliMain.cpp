@@ -19,7 +19,8 @@ const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
                      "       examora-cli results DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT]\n"
                      "       examora-cli quiz FILE [--data-root DIR] [--seed N] [--no-feedback]\n"
                      "       examora-cli rtf convert IN OUT\n"
-                     "       examora-cli language check FILE\n";
+                     "       examora-cli language check FILE\n"
+                     "       examora-cli language write english|german OUT\n";
 
 } // namespace
 

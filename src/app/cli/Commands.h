@@ -27,7 +27,10 @@ int runResults(const QStringList &args, QTextStream &out, QTextStream &err);
  */
 int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStream &err);
 
-/** `examora-cli language check FILE`: accepts a language file (its name and line count) or refuses it. */
+/**
+ * `examora-cli language check FILE`: accepts a language file (its name and line count) or refuses it.
+ * `examora-cli language write english|german OUT`: writes the built-in set as a language file.
+ */
 int runLanguage(const QStringList &args, QTextStream &out, QTextStream &err);
 
 /** `examora-cli rtf ...`; args start after the word "rtf". */
