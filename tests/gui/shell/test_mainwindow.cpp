@@ -711,6 +711,9 @@ private slots:
             QCOMPARE(prompter.beeps, QList<base::Beep>{base::Beep::Error});
             QVERIFY(!w.item("other1")->isVisible());
         }
+        // The program stores the line with its settings.
+        QVERIFY(w.close());
+        QCOMPARE(folder.settingsLine(3), line3After);
     }
 
     void languageDialogAndRefusal()
