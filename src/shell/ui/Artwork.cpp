@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 namespace examora::shell::Artwork {
 
@@ -171,6 +172,100 @@ QIcon createQuizIcon()
         tip.closeSubpath();
         p.setBrush(QColor(0x40, 0x30, 0x20));
         p.drawPath(tip);
+    });
+}
+
+QIcon commandIcon(CommandPicture picture)
+{
+    return drawnIcon([picture](QPainter &p, qreal s) {
+        const qreal pen = qMax(1.0, s / 16);
+        switch (picture) {
+        case CommandPicture::Knowledge: {
+            // Two pages of an open book, with lines of text.
+            p.setPen(QPen(kNavy, pen));
+            p.setBrush(Qt::white);
+            QPainterPath left;
+            left.moveTo(s * 0.50, s * 0.24);
+            left.quadTo(s * 0.30, s * 0.14, s * 0.06, s * 0.20);
+            left.lineTo(s * 0.06, s * 0.82);
+            left.quadTo(s * 0.30, s * 0.76, s * 0.50, s * 0.86);
+            left.closeSubpath();
+            p.drawPath(left);
+            QTransform mirror(-1, 0, 0, 1, s, 0);
+            p.drawPath(mirror.map(left));
+            p.setPen(QPen(kNavyLight, pen));
+            for (int i = 0; i < 3; ++i) {
+                const qreal y = s * (0.38 + 0.14 * i);
+                p.drawLine(QPointF(s * 0.14, y), QPointF(s * 0.40, y));
+                p.drawLine(QPointF(s * 0.60, y), QPointF(s * 0.86, y));
+            }
+            break;
+        }
+        case CommandPicture::ResultsTable: {
+            // A list with the first three places marked gold, silver and bronze.
+            const QColor medals[] = {kGold, QColor(0xa8, 0xb0, 0xbc), QColor(0xc0, 0x7a, 0x3a)};
+            p.setPen(QPen(QColor(0x60, 0x60, 0x60), pen));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
+            for (int i = 0; i < 3; ++i) {
+                const qreal y = s * (0.20 + 0.22 * i);
+                p.setPen(Qt::NoPen);
+                p.setBrush(medals[i]);
+                p.drawEllipse(QRectF(s * 0.16, y, s * 0.16, s * 0.16));
+                p.setBrush(kNavyLight);
+                p.drawRect(QRectF(s * 0.40, y + s * 0.05, s * (0.44 - 0.08 * i), s * 0.07));
+            }
+            break;
+        }
+        case CommandPicture::Statistics: {
+            p.setPen(QPen(QColor(0x40, 0x40, 0x40), pen));
+            p.drawLine(QPointF(s * 0.10, s * 0.08), QPointF(s * 0.10, s * 0.90));
+            p.drawLine(QPointF(s * 0.10, s * 0.90), QPointF(s * 0.94, s * 0.90));
+            const qreal lengths[] = {0.70, 0.45, 0.80, 0.30};
+            p.setPen(Qt::NoPen);
+            for (int i = 0; i < 4; ++i) {
+                p.setBrush(i % 2 ? QColor(0xd0, 0x40, 0x30) : kGreen);
+                p.drawRect(QRectF(s * 0.14, s * (0.14 + 0.18 * i), s * lengths[i], s * 0.12));
+            }
+            break;
+        }
+        case CommandPicture::Network: {
+            p.setPen(QPen(kNavy, pen));
+            p.setBrush(QColor(0xc9, 0xd6, 0xee));
+            p.drawRect(QRectF(s * 0.04, s * 0.08, s * 0.38, s * 0.30));
+            p.drawRect(QRectF(s * 0.58, s * 0.08, s * 0.38, s * 0.30));
+            p.drawLine(QPointF(s * 0.23, s * 0.38), QPointF(s * 0.23, s * 0.62));
+            p.drawLine(QPointF(s * 0.77, s * 0.38), QPointF(s * 0.77, s * 0.62));
+            p.drawLine(QPointF(s * 0.23, s * 0.62), QPointF(s * 0.77, s * 0.62));
+            p.setBrush(kGreen);
+            p.drawRect(QRectF(s * 0.34, s * 0.70, s * 0.32, s * 0.22));
+            p.drawLine(QPointF(s * 0.50, s * 0.62), QPointF(s * 0.50, s * 0.70));
+            break;
+        }
+        case CommandPicture::Memory: {
+            // A database drum: three stacked discs.
+            p.setPen(QPen(kNavy, pen));
+            for (int i = 2; i >= 0; --i) {
+                const QRectF disc(s * 0.14, s * (0.10 + 0.24 * i), s * 0.72, s * 0.26);
+                p.setBrush(i == 0 ? QColor(0xc9, 0xd6, 0xee) : kNavyLight);
+                p.drawRect(QRectF(disc.left(), disc.center().y(), disc.width(), s * 0.24));
+                p.drawEllipse(disc);
+            }
+            break;
+        }
+        case CommandPicture::Help: {
+            p.setPen(QPen(kNavy, pen));
+            p.setBrush(kNavyLight);
+            p.drawEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setBold(true);
+            font.setPixelSize(qMax(8, int(s * 0.66)));
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, QStringLiteral("?"));
+            break;
+        }
+        }
     });
 }
 

@@ -22,6 +22,18 @@ QIcon programIcon();
 QIcon startQuizIcon();
 QIcon createQuizIcon();
 
+/** The pictures of the main window's other commands on the toolbar and in the menus. */
+enum class CommandPicture
+{
+    Knowledge,    ///< an open book
+    ResultsTable, ///< a ranked list
+    Statistics,   ///< a bar chart
+    Network,      ///< two computers joined
+    Memory,       ///< a stack of records
+    Help,         ///< a question mark
+};
+QIcon commandIcon(CommandPicture picture);
+
 /** The main window's options that carry a picture in the "&Options" menu and on the toolbar. */
 enum class OptionPicture
 {

@@ -4,18 +4,22 @@
 #include <tuple>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSoundEffect>
 #include <QSpinBox>
@@ -30,6 +34,8 @@
 
 #include "Artwork.h"
 #include "ChildWindowArea.h"
+#include "HelpSystem.h"
+#include "TAboutBox.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/Prompter.h"
@@ -41,11 +47,13 @@
 #include "quiz/core/AnswerMixing.h"
 #include "quiz/ui/TQuizMainForm.h"
 #include "quiz/ui/TQuizMainNoFForm.h"
+#include "richtext/ui/DocumentViewer.h"
 #include "shell/core/DataRoot.h"
 #include "shell/core/DateFormat.h"
 
 namespace examora::shell {
 
+using base::InterfaceTexts;
 using base::setHint;
 namespace Text = base::Text;
 
@@ -53,6 +61,7 @@ namespace {
 
 TQuizForm *g_instance = nullptr;
 bool g_startFilePending = false;
+bool g_restructureAtOnce = false;
 
 constexpr int kToolBarHeight = 29;
 
@@ -177,8 +186,13 @@ void TQuizForm::FormCreate()
     m_soundNo = programFolder + QStringLiteral("No.wav");
     m_soundFine = programFolder + QStringLiteral("fine.wav");
     m_soundGreat = programFolder + QStringLiteral("great.wav");
+    m_language.soundFine = m_soundFine;
+    m_language.soundGreat = m_soundGreat;
+    m_language.helpFile = programFolder + base::InterfaceTexts::english(Text::HelpFile);
+    m_language.readmeFile = programFolder + base::InterfaceTexts::english(Text::ReadmeFile);
+    m_help->setHelpFile(m_language.helpFile);
 
-    // 6.
+    // 6. (The language dialog starts in the program folder whenever it opens.)
     m_languageFileName = fileNamePart(m_settings.language());
 
     // 7.
@@ -194,15 +208,21 @@ void TQuizForm::buildWindow()
 {
     setWindowIcon(Artwork::programIcon());
     resize(DesignWidth, DesignHeight);
-    // The default context menu would let the toolbar be hidden with no way back.
-    setContextMenuPolicy(Qt::NoContextMenu);
+    // Context requests that no control takes end here and open context help; the toolbar has its own menu.
+    setContextMenuPolicy(Qt::DefaultContextMenu);
 
     m_area = new ChildWindowArea(this);
     setCentralWidget(m_area);
+    m_help = new HelpSystem(this);
 
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
+    statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(statusBar(), &QWidget::customContextMenuRequested, this, &TQuizForm::showContextHelp);
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setObjectName(QStringLiteral("HelpShortcut"));
+    connect(f1, &QShortcut::activated, this, &TQuizForm::showContextHelp);
     // While a quiz runs the status line does not go on naming the command that started it.
     auto *quizStatus = new QuizStatusLine(this);
     connect(m_area, &QMdiArea::subWindowActivated, quizStatus, [quizStatus](QMdiSubWindow *sub) {
@@ -210,91 +230,20 @@ void TQuizForm::buildWindow()
             quizStatus->quizActivated();
     });
 
-    m_Quizbeginnen = new QAction(Artwork::startQuizIcon(), QString(), this);
-    m_Quizbeginnen->setObjectName(QStringLiteral("Quizbeginnen"));
-    m_Quizerstellen = new QAction(Artwork::createQuizIcon(), QString(), this);
-    m_Quizerstellen->setObjectName(QStringLiteral("Quizerstellen"));
-    m_EExit = new QAction(this);
-    m_EExit->setObjectName(QStringLiteral("EExit"));
-    // The composer is not part of the program yet: its command stays unavailable until it is.
-    connect(m_Quizbeginnen, &QAction::triggered, this, &TQuizForm::QuizbeginnenClick);
-    connect(m_Quizerstellen, &QAction::triggered, this, &TQuizForm::QuizerstellenClick);
-    connect(m_EExit, &QAction::triggered, this, &TQuizForm::EExitClick);
+    // The busy animation of the database restructuring: hidden until a restructuring runs.
+    auto *animate = new QProgressBar(statusBar());
+    animate->setObjectName(QStringLiteral("Animate1"));
+    animate->setRange(0, 0);
+    animate->setFixedSize(56, 16);
+    animate->setTextVisible(false);
+    statusBar()->addPermanentWidget(animate);
+    animate->hide();
+    m_Animate1 = animate;
 
-    m_Auswahl = menuBar()->addMenu(QString());
-    m_Auswahl->setObjectName(QStringLiteral("Auswahl"));
-    m_Auswahl->addAction(m_Quizbeginnen);
-    m_Auswahl->addAction(m_Quizerstellen);
-    m_Auswahl->addSeparator();
-    m_Auswahl->addAction(m_EExit);
-    m_Auswahl->setDefaultAction(m_Quizbeginnen);
-
-    m_ToolBar1 = new QToolBar(this);
-    m_ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    m_ToolBar1->setMovable(false);
-    m_ToolBar1->setFloatable(false);
-    m_ToolBar1->setFixedHeight(kToolBarHeight);
-    m_ToolBar1->setIconSize(QSize(20, 20));
-    m_ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    addToolBar(Qt::TopToolBarArea, m_ToolBar1);
-    // The buttons are actions of their own, so the visibility groups can hide a button without its
-    // menu item; each runs its item and follows the item's availability.
-    m_ToolButton1 = toolButton("ToolButton1", m_Quizbeginnen);
-    m_ToolButton3 = toolButton("ToolButton3", m_Quizerstellen);
-
-    m_Tonein1 = optionItem("Tonein1", true);
-    m_Casesensitive1 = optionItem("Casesensitive1", true);
-    m_Timelimit1 = optionItem("Timelimit1", false);
-    m_Allowskip1 = optionItem("Allowskip1", false);
-    m_MixAnswers1 = optionItem("MixAnswers1", false);
-    m_Nofeedback1 = optionItem("Nofeedback1", false);
-    m_Noexpl1 = optionItem("Noexpl1", false);
-    m_NoResultstable1 = optionItem("NoResultstable1", false);
-    m_Mogelnverhindern1 = optionItem("Mogelnverhindern1", false);
-    m_AUTOIDNo1 = optionItem("AUTOIDNo1", true);
-
-    m_Eistellungen = menuBar()->addMenu(QString());
-    m_Eistellungen->setObjectName(QStringLiteral("Eistellungen"));
-    for (QAction *item : {m_Tonein1, m_Casesensitive1, m_Timelimit1, m_Allowskip1, m_MixAnswers1, m_Nofeedback1,
-                          m_Noexpl1, m_NoResultstable1, m_Mogelnverhindern1, m_AUTOIDNo1})
-        m_Eistellungen->addAction(item);
-    // Each item shows its on or off picture, as its button does; the three without a button switch
-    // themselves, so every item follows its own check mark.
-    for (const auto &[item, picture] : optionPictures()) {
-        item->setIcon(Artwork::optionIcon(picture, item->isChecked()));
-        connect(item, &QAction::toggled, this,
-                [item, picture](bool on) { item->setIcon(Artwork::optionIcon(picture, on)); });
-    }
-    connectSwitch(m_Tonein1, &TQuizForm::Tonein1Click);
-    connectSwitch(m_Casesensitive1, &TQuizForm::Casesensitive1Click);
-    connectSwitch(m_Timelimit1, &TQuizForm::ToolButton17Click);
-    connectSwitch(m_Allowskip1, &TQuizForm::Allowskip1Click);
-    connectSwitch(m_Nofeedback1, &TQuizForm::Nofeedback1Click);
-    connectSwitch(m_NoResultstable1, &TQuizForm::NoResultstable1Click);
-    connectSwitch(m_Mogelnverhindern1, &TQuizForm::Mogelnverhindern1Click);
-
-    m_optionsGroupEntries << m_ToolBar1->addSeparator();
-    m_ToolButton9 = mirrorButton("ToolButton9", m_Tonein1, &TQuizForm::Tonein1Click);
-    m_optionsGroupEntries << m_ToolBar1->addSeparator();
-    m_ToolButton10 = mirrorButton("ToolButton10", m_Casesensitive1, &TQuizForm::Casesensitive1Click);
-    m_ToolButton22 = mirrorButton("ToolButton22", m_Allowskip1, &TQuizForm::Allowskip1Click);
-    m_ToolButton21 = mirrorButton("ToolButton21", m_Nofeedback1, &TQuizForm::Nofeedback1Click);
-    m_optionsGroupEntries << m_ToolBar1->addSeparator();
-    m_ToolButton17 = mirrorButton("ToolButton17", m_Timelimit1, &TQuizForm::ToolButton17Click);
-    m_RxSpinEdit3 = new QSpinBox(m_ToolBar1);
-    m_RxSpinEdit3->setObjectName(QStringLiteral("RxSpinEdit3"));
-    // Whole minutes without an upper cap: a limit of days or weeks is stored and counted as typed.
-    m_RxSpinEdit3->setRange(1, std::numeric_limits<int>::max());
-    m_RxSpinEdit3->setValue(m_timeLimitMinutes);
-    m_RxSpinEdit3->setFixedWidth(spinBoxWidthFor(m_RxSpinEdit3, 6));
-    m_RxSpinEdit3->setAutoFillBackground(true);
-    m_optionsGroupEntries << m_ToolBar1->addWidget(m_RxSpinEdit3);
-    connect(m_RxSpinEdit3, &QSpinBox::valueChanged, this, &TQuizForm::setTimeLimitMinutes);
-    m_optionsGroupEntries << m_ToolBar1->addSeparator();
-    m_ToolButton11 = mirrorButton("ToolButton11", m_Mogelnverhindern1, &TQuizForm::Mogelnverhindern1Click);
-    // The prevent-cheating button must stay usable while the mode disables everything else.
-    disconnect(m_Mogelnverhindern1, &QAction::enabledChanged, m_ToolButton11, nullptr);
-    m_ToolButton23 = mirrorButton("ToolButton23", m_NoResultstable1, &TQuizForm::NoResultstable1Click);
+    buildChoiceMenu();
+    buildOptionsMenu();
+    buildWindowAndHelpMenus();
+    buildToolBar();
 
     // The toolbar's context menu switches the visibility groups.
     m_M1 = optionItem("M1", true);
@@ -315,7 +264,225 @@ void TQuizForm::buildWindow()
     m_Timer1->setSingleShot(true);
     connect(m_Timer1, &QTimer::timeout, this, &TQuizForm::Timer1Timer);
 
-    applyEnglishTexts();
+    retranslate();
+    connect(base::InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TQuizForm::retranslate);
+}
+
+QAction *TQuizForm::commandItem(const char *name, int helpTopic)
+{
+    auto *a = new QAction(this);
+    a->setObjectName(QLatin1String(name));
+    if (helpTopic > 0)
+        a->setProperty(HelpSystem::TopicProperty, helpTopic);
+    return a;
+}
+
+void TQuizForm::buildChoiceMenu()
+{
+    m_Quizbeginnen = commandItem("Quizbeginnen", 3);
+    m_Quizbeginnen->setIcon(Artwork::startQuizIcon());
+    m_Quizerstellen = commandItem("Quizerstellen", 2);
+    m_Quizerstellen->setIcon(Artwork::createQuizIcon());
+    m_Knowledge = commandItem("Knowledge", 5);
+    m_Knowledge->setIcon(Artwork::commandIcon(Artwork::CommandPicture::Knowledge));
+    m_RList1 = commandItem("RList1", 8);
+    m_RList1->setIcon(Artwork::commandIcon(Artwork::CommandPicture::ResultsTable));
+    m_Statistik1 = commandItem("Statistik1", 13);
+    m_Statistik1->setIcon(Artwork::commandIcon(Artwork::CommandPicture::Statistics));
+    m_EExit = commandItem("EExit", 0);
+    connect(m_Quizbeginnen, &QAction::triggered, this, &TQuizForm::QuizbeginnenClick);
+    connect(m_Quizerstellen, &QAction::triggered, this, &TQuizForm::QuizerstellenClick);
+    connect(m_Knowledge, &QAction::triggered, this,
+            [this] { comesLater(QStringLiteral("rich text editor"), QStringLiteral("Texteditor")); });
+    connect(m_RList1, &QAction::triggered, this, &TQuizForm::showResultsBrowse);
+    connect(m_Statistik1, &QAction::triggered, this,
+            [this] { comesLater(QStringLiteral("question statistics"), QStringLiteral("Fragenstatistik")); });
+    connect(m_EExit, &QAction::triggered, this, &TQuizForm::EExitClick);
+
+    m_Auswahl = menuBar()->addMenu(QString());
+    m_Auswahl->setObjectName(QStringLiteral("Auswahl"));
+    m_Auswahl->addAction(m_Quizbeginnen);
+    m_Auswahl->addAction(m_Quizerstellen);
+    m_Auswahl->addAction(m_Knowledge);
+    m_Auswahl->addSeparator();
+    m_Auswahl->addAction(m_RList1);
+    m_Auswahl->addAction(m_Statistik1);
+    m_Auswahl->addSeparator();
+    m_Auswahl->addAction(m_EExit);
+    m_Auswahl->setDefaultAction(m_Quizbeginnen);
+}
+
+void TQuizForm::buildOptionsMenu()
+{
+    m_Tonein1 = optionItem("Tonein1", true);
+    m_Casesensitive1 = optionItem("Casesensitive1", true);
+    m_Timelimit1 = optionItem("Timelimit1", false);
+    m_Allowskip1 = optionItem("Allowskip1", false);
+    m_MixAnswers1 = optionItem("MixAnswers1", false);
+    m_Nofeedback1 = optionItem("Nofeedback1", false);
+    m_Noexpl1 = optionItem("Noexpl1", false);
+    m_NoResultstable1 = optionItem("NoResultstable1", false);
+    m_Mogelnverhindern1 = optionItem("Mogelnverhindern1", false);
+    m_Mogelnverhindern1->setProperty(HelpSystem::TopicProperty, 10);
+    m_AUTOIDNo1 = optionItem("AUTOIDNo1", true);
+
+    m_Eistellungen = menuBar()->addMenu(QString());
+    m_Eistellungen->setObjectName(QStringLiteral("Eistellungen"));
+    for (QAction *item : {m_Tonein1, m_Casesensitive1, m_Timelimit1, m_Allowskip1, m_MixAnswers1, m_Nofeedback1,
+                          m_Noexpl1, m_NoResultstable1, m_Mogelnverhindern1, m_AUTOIDNo1})
+        m_Eistellungen->addAction(item);
+    // Each item shows its on or off picture, as its button does; the three without a button switch
+    // themselves, so every item follows its own check mark.
+    for (const auto &[item, picture] : optionPictures()) {
+        item->setIcon(Artwork::optionIcon(picture, item->isChecked()));
+        connect(item, &QAction::toggled, this,
+                [item, picture](bool on) { item->setIcon(Artwork::optionIcon(picture, on)); });
+    }
+    connect(m_Eistellungen, &QMenu::aboutToShow, this, &TQuizForm::copyOptionPicturesToMenu);
+    connectSwitch(m_Tonein1, &TQuizForm::Tonein1Click);
+    connectSwitch(m_Casesensitive1, &TQuizForm::Casesensitive1Click);
+    connectSwitch(m_Timelimit1, &TQuizForm::ToolButton17Click);
+    connectSwitch(m_Allowskip1, &TQuizForm::Allowskip1Click);
+    connectSwitch(m_Nofeedback1, &TQuizForm::Nofeedback1Click);
+    connectSwitch(m_NoResultstable1, &TQuizForm::NoResultstable1Click);
+    connectSwitch(m_Mogelnverhindern1, &TQuizForm::Mogelnverhindern1Click);
+
+    m_Eistellungen->addSeparator();
+    m_Uebungsdaten = commandItem("Uebungsdaten", 9);
+    m_Uebungsdaten->setIcon(Artwork::commandIcon(Artwork::CommandPicture::Memory));
+    m_Netz1 = commandItem("Netz1", 14);
+    m_Netz1->setIcon(Artwork::commandIcon(Artwork::CommandPicture::Network));
+    m_Pack1 = commandItem("Pack1", 9);
+    connect(m_Uebungsdaten, &QAction::triggered, this, &TQuizForm::UebungsdatenClick);
+    connect(m_Netz1, &QAction::triggered, this,
+            [this] { comesLater(QStringLiteral("network settings"), QStringLiteral("Netzwerkeinstellungen")); });
+    connect(m_Pack1, &QAction::triggered, this, &TQuizForm::Pack1Click);
+    m_Eistellungen->addAction(m_Uebungsdaten);
+    m_Eistellungen->addAction(m_Netz1);
+    m_Eistellungen->addAction(m_Pack1);
+
+    m_Eistellungen->addSeparator();
+    auto *languages = new QActionGroup(this);
+    languages->setObjectName(QStringLiteral("LanguageItems"));
+    m_English = commandItem("English", 15);
+    m_Deutsch = commandItem("Deutsch", 15);
+    m_other1 = commandItem("other1", 15);
+    for (QAction *a : {m_English, m_Deutsch, m_other1}) {
+        a->setCheckable(true);
+        languages->addAction(a);
+    }
+    m_English->setChecked(true);
+    m_other1->setVisible(false);
+    m_Language1 = commandItem("Language1", 15);
+    connect(m_English, &QAction::triggered, this, &TQuizForm::EnglishClick);
+    connect(m_Deutsch, &QAction::triggered, this, &TQuizForm::DeutschClick);
+    connect(m_other1, &QAction::triggered, this, &TQuizForm::other1Click);
+    connect(m_Language1, &QAction::triggered, this, &TQuizForm::Language1Click);
+    for (QAction *a : {m_English, m_Deutsch, m_other1, m_Language1})
+        m_Eistellungen->addAction(a);
+
+    m_Eistellungen->addSeparator();
+    m_Background1 = m_Eistellungen->addMenu(QString());
+    m_Background1->setObjectName(QStringLiteral("Background1"));
+    m_Background1->menuAction()->setObjectName(QStringLiteral("Background1"));
+    m_Background1->menuAction()->setProperty(HelpSystem::TopicProperty, 16);
+    m_Loadimage1 = commandItem("Loadimage1", 16);
+    connect(m_Loadimage1, &QAction::triggered, this, &TQuizForm::Loadimage1Click);
+    m_Background1->addAction(m_Loadimage1);
+    auto *modes = new QActionGroup(this);
+    modes->setObjectName(QStringLiteral("BackgroundModes"));
+    m_Tile1 = commandItem("Tile1", 16);
+    m_Center1 = commandItem("Center1", 16);
+    m_Stretch1 = commandItem("Stretch1", 16);
+    m_Noimage1 = commandItem("Noimage1", 16);
+    for (QAction *a : {m_Tile1, m_Center1, m_Stretch1, m_Noimage1}) {
+        a->setCheckable(true);
+        modes->addAction(a);
+        m_Background1->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] { setBackgroundMode(a); });
+    }
+    m_Noimage1->setChecked(true);
+}
+
+void TQuizForm::buildWindowAndHelpMenus()
+{
+    m_Fenster = menuBar()->addMenu(QString());
+    m_Fenster->setObjectName(QStringLiteral("Fenster"));
+    m_nebeneinander1 = commandItem("nebeneinander1", 0);
+    m_Kaskade1 = commandItem("Kaskade1", 0);
+    m_Symboleanordnen1 = commandItem("Symboleanordnen1", 0);
+    connect(m_nebeneinander1, &QAction::triggered, m_area, &QMdiArea::tileSubWindows);
+    connect(m_Kaskade1, &QAction::triggered, m_area, &QMdiArea::cascadeSubWindows);
+    connect(m_Symboleanordnen1, &QAction::triggered, m_area, &ChildWindowArea::arrangeMinimised);
+    m_Fenster->addAction(m_nebeneinander1);
+    m_Fenster->addAction(m_Kaskade1);
+    m_Fenster->addAction(m_Symboleanordnen1);
+
+    m_Hilfe = menuBar()->addMenu(QString());
+    m_Hilfe->setObjectName(QStringLiteral("Hilfe"));
+    m_Help1 = commandItem("Help1", 0);
+    m_Help1->setIcon(Artwork::commandIcon(Artwork::CommandPicture::Help));
+    m_ReadMe = commandItem("ReadMe", 0);
+    m_Info1 = commandItem("Info1", 0);
+    connect(m_Help1, &QAction::triggered, this, &TQuizForm::Help1Click);
+    connect(m_ReadMe, &QAction::triggered, this, &TQuizForm::ReadMeClick);
+    connect(m_Info1, &QAction::triggered, this, &TQuizForm::Info1Click);
+    m_Hilfe->addAction(m_Help1);
+    m_Hilfe->addAction(m_ReadMe);
+    m_Hilfe->addAction(m_Info1);
+}
+
+void TQuizForm::buildToolBar()
+{
+    m_ToolBar1 = new QToolBar(this);
+    m_ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    m_ToolBar1->setMovable(false);
+    m_ToolBar1->setFloatable(false);
+    m_ToolBar1->setFixedHeight(kToolBarHeight);
+    m_ToolBar1->setIconSize(QSize(20, 20));
+    m_ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    addToolBar(Qt::TopToolBarArea, m_ToolBar1);
+
+    // "Start Quiz" belongs to no group: it always stays.
+    QList<QAction *> always;
+    m_ToolButton1 = toolButton("ToolButton1", m_Quizbeginnen, always);
+    QList<QAction *> &choice = m_choiceGroupEntries;
+    m_ToolButton3 = toolButton("ToolButton3", m_Quizerstellen, choice);
+    choice << m_ToolBar1->addSeparator();
+    m_ToolButton4 = toolButton("ToolButton4", m_Knowledge, choice);
+    m_ToolButton5 = toolButton("ToolButton5", m_RList1, choice);
+    m_ToolButton15 = toolButton("ToolButton15", m_Statistik1, choice);
+
+    QList<QAction *> &options = m_optionsGroupEntries;
+    options << m_ToolBar1->addSeparator();
+    m_ToolButton14 = toolButton("ToolButton14", m_Netz1, options);
+    m_ToolButton7 = toolButton("ToolButton7", m_Uebungsdaten, options);
+    options << m_ToolBar1->addSeparator();
+    m_ToolButton9 = mirrorButton("ToolButton9", m_Tonein1, &TQuizForm::Tonein1Click, options);
+    options << m_ToolBar1->addSeparator();
+    m_ToolButton10 = mirrorButton("ToolButton10", m_Casesensitive1, &TQuizForm::Casesensitive1Click, options);
+    m_ToolButton22 = mirrorButton("ToolButton22", m_Allowskip1, &TQuizForm::Allowskip1Click, options);
+    m_ToolButton21 = mirrorButton("ToolButton21", m_Nofeedback1, &TQuizForm::Nofeedback1Click, options);
+    options << m_ToolBar1->addSeparator();
+    m_ToolButton17 = mirrorButton("ToolButton17", m_Timelimit1, &TQuizForm::ToolButton17Click, options);
+    m_RxSpinEdit3 = new QSpinBox(m_ToolBar1);
+    m_RxSpinEdit3->setObjectName(QStringLiteral("RxSpinEdit3"));
+    m_RxSpinEdit3->setProperty(HelpSystem::TopicProperty, 6);
+    // Whole minutes without an upper cap: a limit of days or weeks is stored and counted as typed.
+    m_RxSpinEdit3->setRange(1, std::numeric_limits<int>::max());
+    m_RxSpinEdit3->setValue(m_timeLimitMinutes);
+    m_RxSpinEdit3->setFixedWidth(spinBoxWidthFor(m_RxSpinEdit3, 6));
+    m_RxSpinEdit3->setAutoFillBackground(true);
+    options << m_ToolBar1->addWidget(m_RxSpinEdit3);
+    connect(m_RxSpinEdit3, &QSpinBox::valueChanged, this, &TQuizForm::setTimeLimitMinutes);
+    options << m_ToolBar1->addSeparator();
+    m_ToolButton11 = mirrorButton("ToolButton11", m_Mogelnverhindern1, &TQuizForm::Mogelnverhindern1Click, options);
+    m_ToolButton11->setProperty(HelpSystem::TopicProperty, 10);
+    // The prevent-cheating button must stay usable while the mode disables everything else.
+    disconnect(m_Mogelnverhindern1, &QAction::enabledChanged, m_ToolButton11, nullptr);
+    m_ToolButton23 = mirrorButton("ToolButton23", m_NoResultstable1, &TQuizForm::NoResultstable1Click, options);
+    options << m_ToolBar1->addSeparator();
+    m_ToolButton13 = toolButton("ToolButton13", m_Help1, options);
 }
 
 QAction *TQuizForm::optionItem(const char *name, bool checked)
@@ -336,7 +503,8 @@ void TQuizForm::connectSwitch(QAction *item, void (TQuizForm::*handler)())
     });
 }
 
-QToolButton *TQuizForm::mirrorButton(const char *name, QAction *item, void (TQuizForm::*handler)())
+QToolButton *TQuizForm::mirrorButton(const char *name, QAction *item, void (TQuizForm::*handler)(),
+                                     QList<QAction *> &group)
 {
     // A widget rather than an action: the window's checkable actions are exactly its option items.
     auto *button = new QToolButton(m_ToolBar1);
@@ -350,7 +518,7 @@ QToolButton *TQuizForm::mirrorButton(const char *name, QAction *item, void (TQui
         button->setChecked(!button->isChecked());
         (this->*handler)();
     });
-    m_optionsGroupEntries << m_ToolBar1->addWidget(button);
+    group << m_ToolBar1->addWidget(button);
     return button;
 }
 
@@ -384,6 +552,8 @@ void TQuizForm::syncOptionButtons()
         button->setChecked(item->isChecked());
         button->setIcon(Artwork::optionIcon(picture, item->isChecked()));
     }
+    // The results command is there exactly while the results table is.
+    m_RList1->setEnabled(!m_NoResultstable1->isChecked());
     QPalette palette = m_RxSpinEdit3->palette();
     const QPalette standard = QGuiApplication::palette();
     palette.setColor(QPalette::Base,
@@ -428,17 +598,19 @@ void TQuizForm::Nofeedback1Click()
 
 void TQuizForm::NoResultstable1Click()
 {
-    // The results command (RList1, ToolButton5) follows once the results table is part of the program.
+    // The results command (RList1 and its ToolButton5) follows in syncOptionButtons.
     m_NoResultstable1->setChecked(!m_NoResultstable1->isChecked());
     syncOptionButtons();
 }
 
 QList<QObject *> TQuizForm::cheatingControls() const
 {
-    // Memory, knowledge, read-me, network, restructure and background come with their windows.
-    return {m_Quizerstellen, m_ToolButton3,     m_Casesensitive1, m_Timelimit1,   m_Tonein1,     m_Allowskip1,
-            m_Nofeedback1,   m_NoResultstable1, m_MixAnswers1,    m_AUTOIDNo1,    m_ToolButton9, m_ToolButton10,
-            m_ToolButton17,  m_ToolButton21,    m_ToolButton22,   m_ToolButton23, m_RxSpinEdit3};
+    return {m_Casesensitive1, m_Uebungsdaten, m_Quizerstellen,   m_Knowledge,    m_ReadMe,
+            m_Netz1,          m_Pack1,        m_Timelimit1,      m_Tonein1,      m_Background1->menuAction(),
+            m_Allowskip1,     m_Nofeedback1,  m_NoResultstable1, m_MixAnswers1,  m_AUTOIDNo1,
+            m_ToolButton3,    m_ToolButton4,  m_ToolButton7,     m_ToolButton9,  m_ToolButton10,
+            m_ToolButton14,   m_ToolButton17, m_ToolButton21,    m_ToolButton22, m_ToolButton23,
+            m_RxSpinEdit3};
 }
 
 void TQuizForm::TogglePreventCheating()
@@ -474,58 +646,110 @@ void TQuizForm::Mogelnverhindern1Click()
     m_ToolButton11->setChecked(m_Mogelnverhindern1->isChecked());
 }
 
-QAction *TQuizForm::toolButton(const char *name, QAction *item)
+QAction *TQuizForm::toolButton(const char *name, QAction *item, QList<QAction *> &group)
 {
     auto *button = new QAction(item->icon(), QString(), this);
     button->setObjectName(QLatin1String(name));
     button->setEnabled(item->isEnabled());
+    button->setProperty(HelpSystem::TopicProperty, item->property(HelpSystem::TopicProperty));
     connect(item, &QAction::enabledChanged, button, &QAction::setEnabled);
     connect(button, &QAction::triggered, item, &QAction::trigger);
     m_ToolBar1->addAction(button);
-    m_ToolBar1->widgetForAction(button)->setObjectName(QLatin1String(name));
+    QWidget *widget = m_ToolBar1->widgetForAction(button);
+    widget->setObjectName(QLatin1String(name));
+    widget->setProperty(HelpSystem::TopicProperty, item->property(HelpSystem::TopicProperty));
+    group << button;
     return button;
 }
 
-void TQuizForm::applyEnglishTexts()
+void TQuizForm::retranslate()
 {
     using base::InterfaceTexts;
-    setWindowTitle(QStringLiteral("Examora"));
-    m_Auswahl->setTitle(QStringLiteral("Choice"));
-    m_Quizbeginnen->setText(QStringLiteral("Start &Quiz"));
-    setHint(m_Quizbeginnen, QStringLiteral("Start a Quiz"));
-    m_Quizerstellen->setText(QStringLiteral("&Create a Quiz"));
-    setHint(m_Quizerstellen, QStringLiteral("Create or edit a Quiz"));
-    m_EExit->setText(QStringLiteral("&Exit"));
-    m_ToolButton1->setText(m_Quizbeginnen->text());
-    setHint(m_ToolButton1, m_Quizbeginnen->statusTip());
-    m_ToolButton3->setText(m_Quizerstellen->text());
-    setHint(m_ToolButton3, m_Quizerstellen->statusTip());
+    namespace Line = base::Line;
+    namespace Derived = base::Derived;
+    const auto line = [](int n) { return InterfaceTexts::line(n); };
 
-    m_Tonein1->setText(QStringLiteral("&Sound"));
-    setHint(m_Tonein1, QStringLiteral("Sound"));
-    m_Casesensitive1->setText(QStringLiteral("&Case sensitive"));
-    setHint(m_Casesensitive1, QStringLiteral("Verify answers case sensitive"));
+    setWindowTitle(QStringLiteral("Examora"));
+    m_Auswahl->setTitle(line(Line::ChoiceWindowCaption));
+    m_Quizbeginnen->setText(line(Line::MainQuizbeginnenCaption));
+    setHint(m_Quizbeginnen, InterfaceTexts::derived(Derived::MainQuizbeginnenHint));
+    m_Quizerstellen->setText(line(Line::MainQuizerstellenCaption));
+    setHint(m_Quizerstellen, InterfaceTexts::derived(Derived::MainQuizerstellenHint));
+    m_Knowledge->setText(line(Line::MainKnowledgeCaption));
+    setHint(m_Knowledge, line(Line::MainKnowledgeHint));
+    m_RList1->setText(InterfaceTexts::derived(Derived::MainRList1Caption));
+    setHint(m_RList1, InterfaceTexts::text(Text::ResultsTable));
+    m_Statistik1->setText(InterfaceTexts::derived(Derived::MainStatistik1Caption));
+    setHint(m_Statistik1, line(Line::MainStatistik1Hint));
+    m_EExit->setText(InterfaceTexts::derived(Derived::MainEExitCaption));
+
+    m_Eistellungen->setTitle(line(Line::MainEistellungenCaption));
+    m_Tonein1->setText(line(Line::MainTonein1Caption));
+    setHint(m_Tonein1, InterfaceTexts::derived(Derived::MainTonein1Hint));
+    m_Casesensitive1->setText(line(Line::MainCasesensitive1Caption));
+    setHint(m_Casesensitive1, line(Line::MainCasesensitive1Hint));
     m_Timelimit1->setText(InterfaceTexts::text(Text::TimeLimit));
-    setHint(m_Timelimit1, QStringLiteral("Observe time limit for this quiz!"));
-    m_Allowskip1->setText(QStringLiteral("Allow skipping"));
-    setHint(m_Allowskip1, QStringLiteral("Allow skipping to next question!"));
-    m_MixAnswers1->setText(QStringLiteral("Mix answers"));
-    setHint(m_MixAnswers1, QStringLiteral("Mix answers randomly during test"));
-    m_Nofeedback1->setText(QStringLiteral("No feedback"));
-    setHint(m_Nofeedback1, QStringLiteral("Do not show, if answers are correct."));
-    m_Noexpl1->setText(QStringLiteral("No explanations"));
-    setHint(m_Noexpl1, QStringLiteral("No more questions\"") + InterfaceTexts::text(Text::KnowMore) + u'"');
-    m_NoResultstable1->setText(QStringLiteral("No results table"));
-    setHint(m_NoResultstable1, QStringLiteral("Don't show results table!"));
-    m_Mogelnverhindern1->setText(QStringLiteral("&Prevent cheating"));
-    setHint(m_Mogelnverhindern1, QStringLiteral("Prevent cheating|Disables some menu items, which allow cheating."));
-    m_AUTOIDNo1->setText(QStringLiteral("AUTO ID No"));
-    // "Insert %.*s automatically!" filled with "ID Number?" less its last character.
+    setHint(m_Timelimit1, line(Line::MainTimelimit1Hint));
+    m_Allowskip1->setText(line(Line::MainAllowskip1Caption));
+    setHint(m_Allowskip1, line(Line::MainAllowskip1Hint));
+    m_MixAnswers1->setText(line(Line::MainMixAnswers1Caption));
+    setHint(m_MixAnswers1, line(Line::MainMixAnswers1Hint));
+    m_Nofeedback1->setText(line(Line::MainNofeedback1Caption));
+    setHint(m_Nofeedback1, line(Line::MainNofeedback1Hint));
+    m_Noexpl1->setText(line(Line::MainNoexpl1Caption));
+    setHint(m_Noexpl1, line(Line::MainNoexpl1Hint) + InterfaceTexts::text(Text::KnowMore) + u'"');
+    m_NoResultstable1->setText(line(Line::MainNoResultstable1Caption));
+    setHint(m_NoResultstable1, line(Line::MainNoResultstable1Hint));
+    m_Mogelnverhindern1->setText(line(Line::MainMogelnverhindern1Caption));
+    setHint(m_Mogelnverhindern1, line(Line::MainMogelnverhindern1Hint));
+    m_AUTOIDNo1->setText(InterfaceTexts::byLanguage(u"AUTO ID No", u"AUTO ID Nr."));
+    // The hint's format takes "ID Number?" without its question mark (its last character).
     const QString idNumber = InterfaceTexts::text(Text::IdNumber);
-    setHint(m_AUTOIDNo1, QStringLiteral("Insert %1 automatically!").arg(idNumber.left(idNumber.size() - 1)));
-    m_Eistellungen->setTitle(QStringLiteral("&Options"));
+    setHint(m_AUTOIDNo1, InterfaceTexts::format(line(Line::MainAUTOIDNo1Hint), {idNumber.left(idNumber.size() - 1)}));
+    m_Uebungsdaten->setText(line(Line::MainUebungsdatenCaption));
+    setHint(m_Uebungsdaten, line(Line::MainUebungsdatenHint));
+    m_Netz1->setText(line(Line::MainNetz1Caption));
+    setHint(m_Netz1, line(Line::MainNetz1Hint));
+    m_Pack1->setText(line(Line::MainPack1Caption));
+    setHint(m_Pack1, line(Line::MainPack1Hint));
+    // The two built-in languages are named and explained in their own words, whatever is in force.
+    m_English->setText(QStringLiteral("&English"));
+    setHint(m_English, QStringLiteral("Interface language"));
+    m_Deutsch->setText(QStringLiteral("&Deutsch"));
+    setHint(m_Deutsch, QStringLiteral("Benutzersprache"));
+    m_Language1->setText(InterfaceTexts::byLanguage(u"&Language", u"&Sprache"));
+    setHint(m_Language1, InterfaceTexts::byLanguage(u"other language", u"andere Sprache"));
+    m_Background1->setTitle(line(Line::EditorBackgroundBtnHint));
+    setHint(m_Background1->menuAction(), line(Line::MainBackground1Hint));
+    m_Loadimage1->setText(line(Line::MainLoadimage1Caption));
+    m_Tile1->setText(line(Line::MainNebeneinander1Caption));
+    m_Center1->setText(line(Line::EditorCenterBtnHint));
+    m_Stretch1->setText(line(Line::MainStretch1Caption));
+    m_Noimage1->setText(line(Line::MainNoimage1Caption));
+
+    m_Fenster->setTitle(line(Line::MainFensterCaption));
+    m_nebeneinander1->setText(line(Line::MainNebeneinander1Caption));
+    m_Kaskade1->setText(line(Line::MainKaskade1Caption));
+    m_Symboleanordnen1->setText(line(Line::MainSymboleanordnen1Caption));
+    m_Hilfe->setTitle(InterfaceTexts::derived(Derived::MainHilfeCaption));
+    m_Help1->setText(m_Hilfe->title());
+    setHint(m_Help1, line(Line::MainHelp1Hint));
+    m_ReadMe->setText(InterfaceTexts::byLanguage(u"&ReadMe", u"&Liesmich"));
+    m_Info1->setText(QStringLiteral("&Info"));
+
     m_M1->setText(m_Auswahl->title());
     m_M2->setText(m_Eistellungen->title());
+
+    // Every toolbar button says what its item says.
+    const std::pair<QAction *, QAction *> commandButtons[] = {
+        {m_ToolButton1, m_Quizbeginnen}, {m_ToolButton3, m_Quizerstellen}, {m_ToolButton4, m_Knowledge},
+        {m_ToolButton5, m_RList1},       {m_ToolButton7, m_Uebungsdaten},  {m_ToolButton13, m_Help1},
+        {m_ToolButton15, m_Statistik1},  {m_ToolButton14, m_Netz1}};
+    for (const auto &[button, item] : commandButtons) {
+        button->setText(item->text());
+        button->setToolTip(item->toolTip());
+        button->setStatusTip(item->statusTip());
+    }
     const std::pair<QToolButton *, QAction *> mirrors[] = {
         {m_ToolButton9, m_Tonein1},           {m_ToolButton10, m_Casesensitive1}, {m_ToolButton17, m_Timelimit1},
         {m_ToolButton22, m_Allowskip1},       {m_ToolButton21, m_Nofeedback1},    {m_ToolButton23, m_NoResultstable1},
@@ -535,7 +759,7 @@ void TQuizForm::applyEnglishTexts()
         button->setToolTip(item->toolTip());
         button->setStatusTip(item->statusTip());
     }
-    m_RxSpinEdit3->setToolTip(QStringLiteral("Time limit in Min"));
+    setHint(m_RxSpinEdit3, InterfaceTexts::derived(Derived::MainRxSpinEdit3Hint));
 }
 
 void TQuizForm::applyStoredSettings()
@@ -565,6 +789,18 @@ void TQuizForm::applyStoredSettings()
     syncOptionButtons();
     m_MixAnswers1->setChecked(o.mixAnswers);
     m_AUTOIDNo1->setChecked(o.autoIdNo);
+    // The background picture, only when its file is there; a file that cannot be read is reported and
+    // the area stays without a picture.
+    const QString picture = m_settings.line(SettingsLine::BackgroundPicture);
+    if (!picture.isEmpty() && QFileInfo::exists(picture) && loadBackgroundPicture(picture)) {
+        const QString mode = m_settings.line(SettingsLine::BackgroundMode);
+        QAction *modeItem = mode == QLatin1String("Tile")      ? m_Tile1
+                            : mode == QLatin1String("Center")  ? m_Center1
+                            : mode == QLatin1String("Stretch") ? m_Stretch1
+                                                               : m_Noimage1;
+        modeItem->setChecked(true);
+        m_area->setBackgroundMode(backgroundModeOf(modeItem));
+    }
     if (!o.showChoiceGroup)
         m_M1->trigger();
     if (!o.showOptionsGroup)
@@ -608,10 +844,11 @@ void TQuizForm::M2Click()
 
 void TQuizForm::applyGroupVisibility()
 {
-    // The choice group: the menu and the compose button; "Start Quiz" on the toolbar always stays.
+    // The choice group: its menu and buttons; "Start Quiz" on the toolbar always stays.
     m_Auswahl->menuAction()->setVisible(m_M1->isChecked());
-    m_ToolButton3->setVisible(m_M1->isChecked());
-    // The options group: its menu, the spin box and the option, memory and network buttons that exist.
+    for (QAction *a : m_choiceGroupEntries)
+        a->setVisible(m_M1->isChecked());
+    // The options group: its menu, the spin box, the option buttons, memory, network and help.
     const bool options = m_M2->isChecked();
     m_Eistellungen->menuAction()->setVisible(options);
     for (QAction *a : m_optionsGroupEntries)
@@ -742,8 +979,7 @@ QString TQuizForm::answerSound(base::AnswerSound which) const
 
 int TQuizForm::quizFilterIndex() const
 {
-    // Only the English texts exist so far (see applyInterfaceLanguage).
-    return questionnaire::quizFilterIndex(questionnaire::InterfaceLanguage::English);
+    return m_language.quizFilterIndex;
 }
 
 bool TQuizForm::mixAnswers(QStringList &lines, int b)
@@ -881,14 +1117,272 @@ void TQuizForm::RestoreDateFormat()
 
 void TQuizForm::applyInterfaceLanguage(const QString &setting)
 {
-    // Only the English set exists so far; "Deutsch" and language files (a full path in this line)
-    // are to be handled here, each with its own sounds and texts.
-    Q_UNUSED(setting);
-    base::InterfaceTexts::applyEnglish();
-    applyEnglishTexts();
     const QString programFolder = base::Folders::programFolder();
-    m_soundFine = programFolder + QStringLiteral("fine.wav");
-    m_soundGreat = programFolder + QStringLiteral("great.wav");
+    if (setting == QLatin1String("Deutsch")) {
+        applyLanguageSettings(InterfaceLanguage::applyGerman(programFolder));
+        return;
+    }
+    applyLanguageSettings(InterfaceLanguage::applyEnglish(programFolder));
+    if (!setting.isEmpty() && setting != QLatin1String("English"))
+        LoadLanguageFile(setting);
+}
+
+void TQuizForm::EnglishClick()
+{
+    applyLanguageSettings(InterfaceLanguage::applyEnglish(base::Folders::programFolder()));
+}
+
+void TQuizForm::DeutschClick()
+{
+    applyLanguageSettings(InterfaceLanguage::applyGerman(base::Folders::programFolder()));
+}
+
+void TQuizForm::other1Click()
+{
+    // The lines read last are applied again; the file itself may be gone by now.
+    if (m_languageList.isEmpty())
+        return;
+    applyLanguageSettings(InterfaceLanguage::applyLanguageFile(m_languageList, m_languageFilePath,
+                                                               base::Folders::programFolder(), m_language));
+}
+
+void TQuizForm::Language1Click()
+{
+    base::FileRequest request;
+    request.caption = InterfaceTexts::byLanguage(u"Interface language", u"Benutzersprache");
+    request.folder = base::Folders::programFolder();
+    request.filter = QStringLiteral("interface language file|*.lgex");
+    request.defaultExtensions = QStringLiteral("lgex");
+    const std::optional<QString> path = base::Prompter::instance().openFile(request);
+    if (path)
+        LoadLanguageFile(*path);
+}
+
+bool TQuizForm::LoadLanguageFile(const QString &path)
+{
+    const bool existed = QFileInfo::exists(path);
+    const InterfaceLanguage::Loaded loaded =
+        InterfaceLanguage::loadLanguageFile(path, base::Folders::programFolder(), m_language);
+    if (!loaded.ok) {
+        base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, loaded.message);
+        // A file that is there but refused replaces the lines read before: the other language
+        // cannot be applied again until a valid file is loaded. A missing file changes nothing.
+        if (existed) {
+            m_languageList = loaded.lines;
+            m_other1->setVisible(false);
+        }
+        return false;
+    }
+    m_languageList = loaded.lines;
+    m_languageFilePath = path;
+    m_languageFileName = fileNamePart(path);
+    m_other1->setVisible(true);
+    applyLanguageSettings(loaded.settings);
+    return true;
+}
+
+void TQuizForm::applyLanguageSettings(const LanguageSettings &settings)
+{
+    m_language = settings;
+    if (!settings.soundFine.isEmpty())
+        m_soundFine = settings.soundFine;
+    if (!settings.soundGreat.isEmpty())
+        m_soundGreat = settings.soundGreat;
+    m_help->setHelpFile(settings.helpFile);
+    QGuiApplication::setLayoutDirection(settings.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    m_settings.setLine(SettingsLine::Language, settings.settingsLine3);
+    switch (settings.set) {
+    case base::TextSet::English:
+        m_English->setChecked(true);
+        break;
+    case base::TextSet::German:
+        m_Deutsch->setChecked(true);
+        break;
+    case base::TextSet::LanguageFile:
+        m_other1->setText(settings.languageName);
+        m_other1->setChecked(true);
+        break;
+    }
+    retranslate();
+}
+
+void TQuizForm::showResultsBrowse()
+{
+    // The results window fills this in: the saved and start-up date formats, the browse mode.
+}
+
+bool TQuizForm::workingLocally() const
+{
+    const QString root = base::Folders::withSlash(base::Folders::dataRoot());
+    const QString program = base::Folders::withSlash(base::Folders::programFolder());
+    return root.compare(program, Qt::CaseInsensitive) == 0;
+}
+
+bool TQuizForm::restructureAtOnce()
+{
+    return g_restructureAtOnce;
+}
+
+void TQuizForm::comesLater(const QString &englishWhat, const QString &germanWhat)
+{
+    // No window pretends to be there: the command says plainly that its window is still to come.
+    const QString what = InterfaceTexts::set() == base::TextSet::German ? germanWhat : englishWhat;
+    base::Prompter::instance().inform(
+        base::Beep::Default, base::BoxKind::Information,
+        InterfaceTexts::format(InterfaceTexts::byLanguage(u"The window \"%s\" comes with a later version of Examora.",
+                                                          u"Das Fenster \"%s\" kommt mit einer späteren Version von "
+                                                          u"Examora."),
+                               {what}));
+}
+
+void TQuizForm::UebungsdatenClick()
+{
+    if (!workingLocally()) {
+        base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Information,
+                                          InterfaceTexts::text(Text::OnlyLocally));
+        return;
+    }
+    comesLater(QStringLiteral("training-data maintenance"), QStringLiteral("Übungsdaten"));
+}
+
+void TQuizForm::Pack1Click()
+{
+    if (!workingLocally()) {
+        base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Information,
+                                          InterfaceTexts::text(Text::OnlyLocally));
+        return;
+    }
+    // The maintenance window restructures the database while it is created; until it exists the
+    // flag and the animation only frame the message.
+    m_Animate1->show();
+    g_restructureAtOnce = true;
+    comesLater(QStringLiteral("training-data maintenance"), QStringLiteral("Übungsdaten"));
+    g_restructureAtOnce = false;
+    m_Animate1->hide();
+}
+
+QAction *TQuizForm::item(const QString &name) const
+{
+    for (QAction *a : findChildren<QAction *>(name))
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+ChildWindowArea::BackgroundMode TQuizForm::backgroundModeOf(const QAction *modeItem) const
+{
+    using Mode = ChildWindowArea::BackgroundMode;
+    return modeItem == m_Tile1      ? Mode::Tile
+           : modeItem == m_Center1  ? Mode::Center
+           : modeItem == m_Stretch1 ? Mode::Stretch
+                                    : Mode::NoImage;
+}
+
+void TQuizForm::setBackgroundMode(QAction *modeItem)
+{
+    modeItem->setChecked(true);
+    m_area->setBackgroundMode(backgroundModeOf(modeItem));
+    const char *word = modeItem == m_Tile1      ? "Tile"
+                       : modeItem == m_Center1  ? "Center"
+                       : modeItem == m_Stretch1 ? "Stretch"
+                                                : "No image";
+    m_settings.setLine(SettingsLine::BackgroundMode, QLatin1String(word));
+}
+
+bool TQuizForm::loadBackgroundPicture(const QString &path)
+{
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    // A picture without width or height is as good as none.
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error,
+                                          InterfaceTexts::byLanguage(u"This picture cannot be shown:\r\n",
+                                                                     u"Dieses Bild kann nicht gezeigt werden:\r\n") +
+                                              path);
+        return false;
+    }
+    m_area->setBackgroundPicture(QPixmap::fromImage(image));
+    return true;
+}
+
+void TQuizForm::Loadimage1Click()
+{
+    base::FileRequest request;
+    request.caption = m_Loadimage1->text().remove(u'&');
+    request.filter = QStringLiteral("Bitmaps (*.bmp)|*.bmp|") +
+                     InterfaceTexts::byLanguage(u"Pictures (*.png, *.jpg)", u"Bilder (*.png, *.jpg)") +
+                     QStringLiteral("|*.png;*.jpg;*.jpeg");
+    const QString current = m_settings.line(SettingsLine::BackgroundPicture);
+    if (!current.isEmpty())
+        request.folder = QFileInfo(current).absolutePath();
+    const std::optional<QString> path = base::Prompter::instance().openFile(request);
+    if (!path)
+        return;
+    // The mode stays as chosen; a picture that cannot be read leaves the one shown and line 11 alone.
+    if (loadBackgroundPicture(*path))
+        m_settings.setLine(SettingsLine::BackgroundPicture, *path);
+}
+
+void TQuizForm::copyOptionPicturesToMenu()
+{
+    const std::pair<QToolButton *, QAction *> pictures[] = {
+        {m_ToolButton9, m_Tonein1},         {m_ToolButton10, m_Casesensitive1},    {m_ToolButton17, m_Timelimit1},
+        {m_ToolButton22, m_Allowskip1},     {m_ToolButton11, m_Mogelnverhindern1}, {m_ToolButton21, m_Nofeedback1},
+        {m_ToolButton23, m_NoResultstable1}};
+    for (const auto &[button, item] : pictures)
+        item->setIcon(button->icon());
+}
+
+void TQuizForm::Help1Click()
+{
+    m_help->showContents();
+}
+
+void TQuizForm::showContextHelp()
+{
+    QWidget *focused = QApplication::focusWidget();
+    // Without a focused control of its own, the active child window's topic counts.
+    if (!focused || !isAncestorOf(focused)) {
+        QMdiSubWindow *active = m_area->activeSubWindow();
+        focused = active ? active->widget() : nullptr;
+    } else if (HelpSystem::contextTopic(focused) == 0 && m_area->activeSubWindow()) {
+        focused = m_area->activeSubWindow()->widget();
+    }
+    m_help->showContextHelp(focused);
+}
+
+void TQuizForm::contextMenuEvent(QContextMenuEvent *event)
+{
+    showContextHelp();
+    event->accept();
+}
+
+void TQuizForm::ReadMeClick()
+{
+    if (!m_readMeViewer) {
+        m_readMeViewer = new richtext::DocumentViewer(this);
+        m_readMeViewer->setObjectName(QStringLiteral("ReadMeViewer"));
+    }
+    if (m_readMeViewer->openFile(m_language.readmeFile)) {
+        m_readMeViewer->show();
+        m_readMeViewer->raise();
+    }
+}
+
+TAboutBox *TQuizForm::aboutBox()
+{
+    if (TAboutBox *shared = TAboutBox::instance())
+        return shared;
+    if (!m_ownAboutBox)
+        m_ownAboutBox = std::make_unique<TAboutBox>();
+    return m_ownAboutBox.get();
+}
+
+void TQuizForm::Info1Click()
+{
+    TAboutBox *box = aboutBox();
+    box->centreOnScreen();
+    base::Prompter::instance().execDialog(box);
 }
 
 } // namespace examora::shell

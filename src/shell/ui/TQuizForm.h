@@ -7,16 +7,20 @@
 #include <QStringList>
 
 #include "base/core/MainServices.h"
+#include "shell/core/InterfaceLanguage.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/ui/Artwork.h"
+#include "shell/ui/ChildWindowArea.h"
 
 class QAction;
+class QActionGroup;
 class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
 class QSoundEffect;
 class QSpinBox;
 class QToolButton;
+class QContextMenuEvent;
 class QStatusBar;
 class QTimer;
 class QToolBar;
@@ -25,9 +29,14 @@ namespace examora::questionnaire {
 class TPasswordForm;
 }
 
+namespace examora::richtext {
+class DocumentViewer;
+}
+
 namespace examora::shell {
 
-class ChildWindowArea;
+class HelpSystem;
+class TAboutBox;
 
 /**
  * The main window: a multiple-document frame whose commands open every other window. It owns the
@@ -113,6 +122,34 @@ public:
 
     QMenuBar *MainMenu1() const;
     QMenu *Auswahl() const { return m_Auswahl; }
+    QMenu *Fenster() const { return m_Fenster; }
+    QMenu *Hilfe() const { return m_Hilfe; }
+    QMenu *Background1() const { return m_Background1; }
+    /** An item, menu action or toolbar entry by its object name (nullptr when there is none). */
+    QAction *item(const QString &name) const;
+
+    /** Opens the results window for browsing; the results table's own window fills it in. */
+    void showResultsBrowse();
+    /** The local-only guard of the maintenance commands: true when the data root is the program folder. */
+    bool workingLocally() const;
+    void UebungsdatenClick();
+    void Pack1Click();
+    void Loadimage1Click();
+    void Info1Click();
+    void Help1Click();
+    void ReadMeClick();
+    /** Context help for the focused control (PopupMenu1, F1). */
+    void showContextHelp();
+    HelpSystem *help() const { return m_help; }
+    /** The read-only viewer of the readme, once it was opened. */
+    richtext::DocumentViewer *readMeViewer() const { return m_readMeViewer; }
+    /** The about window the program created at start, or one of this window's own. */
+    TAboutBox *aboutBox();
+    /** The program-wide restructure-at-once flag: true only while Pack1 runs. */
+    static bool restructureAtOnce();
+
+    /** Reads a background picture; false (and the picture and mode unchanged) when it cannot be read. */
+    bool loadBackgroundPicture(const QString &path);
     QToolBar *ToolBar1() const { return m_ToolBar1; }
     QStatusBar *StatusBar1() const;
     ChildWindowArea *childArea() const { return m_area; }
@@ -174,10 +211,24 @@ public:
     void setComposerFontName(const QString &name) override;
 
     /**
-     * Puts the interface language of settings line 3 in force. Only the English texts exist yet,
-     * so every value gives English; the line itself is left as it is.
+     * Puts the interface language of settings line 3 in force at start: "Deutsch" the German set, a
+     * path the language file it names (when it cannot be used, the English set stays and line 3
+     * becomes "English"), anything else the English set.
      */
     void applyInterfaceLanguage(const QString &setting);
+    // The language items: each applies its set and then what the set decides for the program.
+    void EnglishClick();
+    void DeutschClick();
+    void other1Click();
+    void Language1Click();
+    /** Reads, checks and applies a language file; a refusal is reported with the error beep. */
+    bool LoadLanguageFile(const QString &path);
+    /** Puts what a language decides beyond the texts in force: sounds, help, readme, reading order, line 3. */
+    void applyLanguageSettings(const LanguageSettings &settings);
+    const LanguageSettings &languageSettings() const { return m_language; }
+    QString readmeFile() const { return m_language.readmeFile; }
+    /** Sets every caption and hint of the window from the texts in force. */
+    void retranslate();
 
 signals:
     /** The window closed for good (the program ends). */
@@ -186,6 +237,9 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private slots:
     void QuizbeginnenClick();
@@ -202,11 +256,20 @@ private:
 
     void buildWindow();
     QAction *optionItem(const char *name, bool checked);
-    QAction *toolButton(const char *name, QAction *item);
+    QAction *toolButton(const char *name, QAction *item, QList<QAction *> &group);
+    QAction *commandItem(const char *name, int helpTopic);
+    void buildChoiceMenu();
+    void buildOptionsMenu();
+    void buildToolBar();
+    void buildWindowAndHelpMenus();
+    /** A window of a later version: says so in an information box. */
+    void comesLater(const QString &englishWhat, const QString &germanWhat);
+    void setBackgroundMode(QAction *modeItem);
+    ChildWindowArea::BackgroundMode backgroundModeOf(const QAction *modeItem) const;
+    void copyOptionPicturesToMenu();
     void applyStoredSettings();
     /** Moves and shrinks the shown window, frame included, into its screen's free area. */
     void keepFrameOnScreen();
-    void applyEnglishTexts();
     void applyGroupVisibility();
     void openStartFileInQuizWindow();
     /** Asks every child (most recent first) whether it may close; false when one said Cancel. */
@@ -214,7 +277,7 @@ private:
     /** Closes every child, most recent first; false when one stayed open. */
     bool closeChildren();
     void storeSettings();
-    QToolButton *mirrorButton(const char *name, QAction *item, void (TQuizForm::*handler)());
+    QToolButton *mirrorButton(const char *name, QAction *item, void (TQuizForm::*handler)(), QList<QAction *> &group);
     void connectSwitch(QAction *item, void (TQuizForm::*handler)());
     /** The pressed states and pictures of the mirror buttons, and the spin box colour, from the items. */
     void syncOptionButtons();
@@ -227,6 +290,9 @@ private:
     SettingsFile::LoadOutcome m_loadOutcome = SettingsFile::LoadOutcome::Loaded;
     QStringList m_languageList;
     QString m_languageFileName;
+    /** The language file whose lines LanguageList holds, re-applied by other1. */
+    QString m_languageFilePath;
+    LanguageSettings m_language;
     QString m_startFile;
     QString m_soundOk;
     QString m_soundNo;
@@ -239,14 +305,48 @@ private:
     ChildWindowArea *m_area = nullptr;
     QToolBar *m_ToolBar1 = nullptr;
     QMenu *m_Auswahl = nullptr;
+    QMenu *m_Background1 = nullptr;
+    QMenu *m_Fenster = nullptr;
+    QMenu *m_Hilfe = nullptr;
+    HelpSystem *m_help = nullptr;
+    richtext::DocumentViewer *m_readMeViewer = nullptr;
+    std::unique_ptr<TAboutBox> m_ownAboutBox;
     QTimer *m_Timer1 = nullptr;
     QSoundEffect *m_sound = nullptr;
 
     QAction *m_Quizbeginnen = nullptr;
     QAction *m_Quizerstellen = nullptr;
     QAction *m_EExit = nullptr;
+    QAction *m_Knowledge = nullptr;
+    QAction *m_RList1 = nullptr;
+    QAction *m_Statistik1 = nullptr;
+    QAction *m_Uebungsdaten = nullptr;
+    QAction *m_Netz1 = nullptr;
+    QAction *m_Pack1 = nullptr;
+    QAction *m_English = nullptr;
+    QAction *m_Deutsch = nullptr;
+    QAction *m_other1 = nullptr;
+    QAction *m_Language1 = nullptr;
+    QAction *m_Loadimage1 = nullptr;
+    QAction *m_Tile1 = nullptr;
+    QAction *m_Center1 = nullptr;
+    QAction *m_Stretch1 = nullptr;
+    QAction *m_Noimage1 = nullptr;
+    QAction *m_nebeneinander1 = nullptr;
+    QAction *m_Kaskade1 = nullptr;
+    QAction *m_Symboleanordnen1 = nullptr;
+    QAction *m_Help1 = nullptr;
+    QAction *m_ReadMe = nullptr;
+    QAction *m_Info1 = nullptr;
+    QWidget *m_Animate1 = nullptr;
     QAction *m_ToolButton1 = nullptr;
     QAction *m_ToolButton3 = nullptr;
+    QAction *m_ToolButton4 = nullptr;
+    QAction *m_ToolButton5 = nullptr;
+    QAction *m_ToolButton15 = nullptr;
+    QAction *m_ToolButton14 = nullptr;
+    QAction *m_ToolButton7 = nullptr;
+    QAction *m_ToolButton13 = nullptr;
     QAction *m_Tonein1 = nullptr;
     QAction *m_Casesensitive1 = nullptr;
     QAction *m_Timelimit1 = nullptr;
@@ -268,7 +368,8 @@ private:
     QToolButton *m_ToolButton22 = nullptr;
     QToolButton *m_ToolButton23 = nullptr;
     QSpinBox *m_RxSpinEdit3 = nullptr;
-    /** The toolbar entries of the options group (buttons, spin box, separators). */
+    /** The toolbar entries of the choice group and of the options group (buttons, spin box, separators). */
+    QList<QAction *> m_choiceGroupEntries;
     QList<QAction *> m_optionsGroupEntries;
     std::unique_ptr<questionnaire::TPasswordForm> m_passwordForm;
 };

@@ -56,11 +56,16 @@ void answerPassword(base::ScriptedPrompter &prompter, const Entry &entry, QStrin
 }
 
 /** The items and controls the prevent-cheating mode disables (those the window has). */
-const QStringList kDisabledByMode = {"Quizerstellen", "ToolButton3",  "Casesensitive1",  "Timelimit1",   "Tonein1",
-                                     "Allowskip1",    "Nofeedback1",  "NoResultstable1", "MixAnswers1",  "AUTOIDNo1",
-                                     "ToolButton9",   "ToolButton10", "ToolButton17",    "ToolButton21", "ToolButton22",
-                                     "ToolButton23",  "RxSpinEdit3"};
-const QStringList kUntouchedByMode = {"Quizbeginnen", "Noexpl1", "Mogelnverhindern1", "ToolButton11", "M1", "M2"};
+const QStringList kDisabledByMode = {
+    "Casesensitive1", "Uebungsdaten", "Quizerstellen", "Knowledge",    "ReadMe",      "Netz1",           "Pack1",
+    "Timelimit1",     "Tonein1",      "Background1",   "Allowskip1",   "Nofeedback1", "NoResultstable1", "MixAnswers1",
+    "AUTOIDNo1",      "ToolButton3",  "ToolButton4",   "ToolButton7",  "ToolButton9", "ToolButton10",    "ToolButton14",
+    "ToolButton17",   "ToolButton21", "ToolButton22",  "ToolButton23", "RxSpinEdit3"};
+const QStringList kUntouchedByMode = {
+    "Quizbeginnen", "Noexpl1",        "Mogelnverhindern1", "ToolButton11",     "M1",      "M2",
+    "RList1",       "ToolButton5",    "Statistik1",        "ToolButton15",     "English", "Deutsch",
+    "Language1",    "nebeneinander1", "Kaskade1",          "Symboleanordnen1", "Help1",   "Info1",
+    "ToolButton13", "ToolButton1"};
 
 bool isEnabled(const TQuizForm &w, const QString &name)
 {

@@ -207,8 +207,10 @@ private slots:
         for (QAction *a : items) {
             if (!a->isCheckable())
                 continue;
+            // The radio items of the language and the background start on English and "No image".
             const bool defaultOn =
-                QStringList{"Tonein1", "Casesensitive1", "AUTOIDNo1", "M1", "M2"}.contains(a->objectName());
+                QStringList{"Tonein1", "Casesensitive1", "AUTOIDNo1", "M1", "M2", "English", "Noimage1"}.contains(
+                    a->objectName());
             const bool expected = a->objectName() == item ? checked : defaultOn;
             QVERIFY2(a->isChecked() == expected, qPrintable(a->objectName()));
         }
