@@ -1,5 +1,8 @@
 #include "WidgetPrompter.h"
 
+#include <utility>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -12,6 +15,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
+
+#include "base/core/InterfaceTexts.h"
 
 namespace examora::base {
 
@@ -89,6 +94,15 @@ Button WidgetPrompter::message(BoxKind kind, const QString &text, Buttons button
             box.addButton(m.qt);
     if (buttons == Buttons())
         box.addButton(QMessageBox::Ok);
+    // The buttons speak the language of the texts in force, not the system's.
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
+        {QMessageBox::Yes, InterfaceTexts::byLanguage(u"&Yes", u"&Ja")},
+        {QMessageBox::No, InterfaceTexts::byLanguage(u"&No", u"&Nein")},
+        {QMessageBox::Ok, QStringLiteral("OK")},
+        {QMessageBox::Cancel, InterfaceTexts::text(Text::Cancel)}};
+    for (const auto &[standard, caption] : captions)
+        if (QAbstractButton *button = box.button(standard))
+            button->setText(caption);
     // A short text ("Correct!") makes a narrow box whose title bar would show only "...". The box
     // sizes itself from its layout, so the caption's width goes in as an empty row.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {

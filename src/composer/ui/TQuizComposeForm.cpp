@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
@@ -50,6 +51,12 @@ const QString kHebrewFont = QStringLiteral("HebrewTH");
 QString text(int entry)
 {
     return InterfaceTexts::text(entry);
+}
+
+/** The HTML switch's hint tells what the field takes in its present state. */
+QString htmlSwitchHint(bool html)
+{
+    return InterfaceTexts::line(html ? base::Line::HtmlFormattingOnHint : base::Line::HtmlFormattingOffHint);
 }
 
 template <typename T> T *named(T *object, const char *name)
@@ -139,6 +146,19 @@ TQuizComposeForm::TQuizComposeForm(base::MainServices &services, QWidget *parent
     buildWindow();
     applyTexts();
     FormCreate();
+    connect(InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TQuizComposeForm::retranslate);
+}
+
+void TQuizComposeForm::retranslate()
+{
+    applyTexts();
+    // The caption and the count carry texts too; what the teacher typed stays as it is.
+    SetFileName();
+    refreshCount();
+    // Longer captions need more room: the window grows to hold them at once.
+    layout()->activate();
+    QWidget *window = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    window->resize(window->size().expandedTo(window->minimumSizeHint()));
 }
 
 TQuizComposeForm::~TQuizComposeForm() = default;
@@ -404,7 +424,7 @@ void TQuizComposeForm::applyTexts()
     m_GroupBox1->setTitle(text(Text::CorrectLabel));
     m_RadioButton5->setText(text(Text::NotButton));
     setHint(m_RadioButton5, text(Text::NotMultipleChoiceHint));
-    m_Multiple->setText(QStringLiteral("multiple choice"));
+    m_Multiple->setText(InterfaceTexts::byLanguage(u"multiple choice", u"Multiple Choice"));
     m_TipLabel->setText(text(Text::HintCaption));
     setHint(m_TipEdit, text(Text::HintHint));
     static const char *const letters[4] = {"&A", "&B", "&C", "&D"};
@@ -417,7 +437,7 @@ void TQuizComposeForm::applyTexts()
     setHint(m_ToolButton1, text(Text::InterchangeHint));
     setHint(m_ToolButton6, text(Text::SaveAs));
     setHint(m_SaveButton, text(Text::Save));
-    setHint(m_ToolButton31, QStringLiteral("Save and lock"));
+    setHint(m_ToolButton31, InterfaceTexts::line(base::Line::SaveAndLockHint));
     setHint(m_ToolButton10, text(Text::NormalFontHint));
     setHint(m_ToolButton11, text(Text::GreekFontHint));
     setHint(m_ToolButton12, text(Text::HebrewFontHint));
@@ -426,11 +446,12 @@ void TQuizComposeForm::applyTexts()
     setHint(m_ToolButton19, text(Text::Exit));
     setHint(m_deleteButton, text(Text::DeleteQuestionHint));
     setHint(m_insertButton, text(Text::InsertQuestionHint));
-    setHint(m_ToolButton26, QStringLiteral("Insert unformatted text!"));
+    setHint(m_ToolButton26, htmlSwitchHint(m_ToolButton26->isChecked()));
     setHint(m_SpeedButton1, text(Text::LastQuestion));
     setHint(m_SpeedButton2, text(Text::FirstQuestion));
+    // A command's name is its short hint, in the language in force.
     for (QAction *a : m_ToolBar1->actions() + m_ToolBar2->actions())
-        if (a->text().isEmpty())
+        if (!a->isSeparator() && !qobject_cast<QWidgetAction *>(a))
             a->setText(a->toolTip());
     // The shortcut stands in the hint, where a teacher finds it.
     for (QAction *a : {m_ToolButton3, m_OpenButton, m_ToolButton6, m_SaveButton}) {
@@ -684,8 +705,10 @@ bool TQuizComposeForm::AskToSaveChanges()
         return true;
     // A questionnaire never saved has no file to name.
     const QString question =
-        m_doc.isUntitled() ? QStringLiteral("The new questionnaire has not been saved yet. Do you want to save it?")
-                           : text(Text::TheFile) + m_doc.fileName() + text(Text::HasBeenChanged);
+        m_doc.isUntitled()
+            ? InterfaceTexts::byLanguage(u"The new questionnaire has not been saved yet. Do you want to save it?",
+                                         u"Das neue Questionnaire ist noch nicht gespeichert. Wollen Sie es speichern?")
+            : text(Text::TheFile) + m_doc.fileName() + text(Text::HasBeenChanged);
     const base::Button answer =
         base::Prompter::instance().ask(base::Beep::Question, base::BoxKind::Confirmation, question,
                                        base::Button::Yes | base::Button::No | base::Button::Cancel);
@@ -821,11 +844,31 @@ namespace {
 
 QString placeOf(const UnencodableText &entry)
 {
-    static const char *const fields[] = {"Title",       "Author",   "Font",       "question",    "answer A",
-                                         "answer B",    "answer C", "answer D",   "marker line", "order line",
-                                         "answer text", "hint",     "explanation"};
-    const QString field = QLatin1String(fields[int(entry.field)]);
-    return entry.question == 0 ? field : QStringLiteral("Question %1, %2").arg(entry.question).arg(field);
+    struct Name
+    {
+        const char16_t *english;
+        const char16_t *german;
+    };
+    static constexpr Name fields[] = {
+        {u"Title", u"Titel"},
+        {u"Author", u"Autor"},
+        {u"Font", u"Schrift"},
+        {u"question", u"Frage"},
+        {u"answer A", u"Antwort A"},
+        {u"answer B", u"Antwort B"},
+        {u"answer C", u"Antwort C"},
+        {u"answer D", u"Antwort D"},
+        {u"marker line", u"Markierungszeile"},
+        {u"order line", u"Reihenfolgezeile"},
+        {u"answer text", u"Antworttext"},
+        {u"hint", u"Tipp"},
+        {u"explanation", u"Erklärung"},
+    };
+    const Name &name = fields[int(entry.field)];
+    const QString field = InterfaceTexts::byLanguage(name.english, name.german);
+    return entry.question == 0 ? field
+                               : InterfaceTexts::format(InterfaceTexts::byLanguage(u"Question %d, %s", u"Frage %d, %s"),
+                                                        {QString::number(entry.question), field});
 }
 
 /** The characters with a space between them, a character beyond the first plane kept whole. */
@@ -859,25 +902,38 @@ bool TQuizComposeForm::confirmFileCharacters()
                           (entry.html ? QStringLiteral(" (HTML)") : QString());
     }
     if (found.size() > shown)
-        places << QStringLiteral("and %1 more").arg(found.size() - shown);
+        places << InterfaceTexts::format(InterfaceTexts::byLanguage(u"and %d more", u"und %d weitere"),
+                                         {QString::number(found.size() - shown)});
 
-    QString message = QStringLiteral("Some characters in this questionnaire cannot be stored in a questionnaire "
-                                     "file. Saved as they are, each of them becomes a question mark (?):\r\n\r\n") +
-                      places.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n");
+    QString message =
+        InterfaceTexts::byLanguage(u"Some characters in this questionnaire cannot be stored in a questionnaire file. "
+                                   u"Saved as they are, each of them becomes a question mark (?):",
+                                   u"Einige Zeichen dieses Questionnaires kann eine Questionnaire-Datei nicht "
+                                   u"aufnehmen. So gespeichert, wird jedes von ihnen zu einem Fragezeichen (?):") +
+        QStringLiteral("\r\n\r\n") + places.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n");
     base::Prompter &prompter = base::Prompter::instance();
     if (!html) {
-        message += QStringLiteral("Choose OK to save anyway, or Cancel to change the text first.");
+        message += InterfaceTexts::byLanguage(u"Choose OK to save anyway, or Cancel to change the text first.",
+                                              u"Wählen Sie OK, um trotzdem zu speichern, oder Abbrechen, um den Text "
+                                              u"zuerst zu ändern.");
         return prompter.ask(base::Beep::Warning, base::BoxKind::Warning, message,
                             base::Button::Ok | base::Button::Cancel) == base::Button::Ok;
     }
     const bool onlyHtml = std::all_of(found.begin(), found.end(), [](const UnencodableText &e) { return e.html; });
-    message += QStringLiteral("In the lines marked HTML they can be kept as HTML character codes (such as &#321; for "
-                              "\u0141), which show the same character") +
-               (onlyHtml ? QStringLiteral(".") : QStringLiteral("; the other lines lose them either way.")) +
-               QStringLiteral("\r\n\r\n"
-                              "Yes: keep them as character codes\r\n"
-                              "No: save them as question marks\r\n"
-                              "Cancel: do not save now, so that you can change the text first");
+    message += InterfaceTexts::byLanguage(u"In the lines marked HTML they can be kept as HTML character codes (such "
+                                          u"as &#321; for \u0141), which show the same character",
+                                          u"In den mit HTML bezeichneten Zeilen können sie als HTML-Zeichencodes "
+                                          u"(wie &#321; für \u0141) bleiben, die dasselbe Zeichen zeigen") +
+               (onlyHtml ? QStringLiteral(".")
+                         : InterfaceTexts::byLanguage(u"; the other lines lose them either way.",
+                                                      u"; die anderen Zeilen verlieren sie in jedem Fall.")) +
+               QStringLiteral("\r\n\r\n") +
+               InterfaceTexts::byLanguage(u"Yes: keep them as character codes\r\n"
+                                          u"No: save them as question marks\r\n"
+                                          u"Cancel: do not save now, so that you can change the text first",
+                                          u"Ja: als Zeichencodes behalten\r\n"
+                                          u"Nein: als Fragezeichen speichern\r\n"
+                                          u"Abbrechen: jetzt nicht speichern, um den Text zuerst zu ändern");
     const base::Button answer = prompter.ask(base::Beep::Warning, base::BoxKind::Warning, message,
                                              base::Button::Yes | base::Button::No | base::Button::Cancel);
     if (answer == base::Button::Yes && m_doc.referenceUnencodableInHtml() > 0)
@@ -998,8 +1054,7 @@ void TQuizComposeForm::followHtmlField(QLineEdit *field, bool entered)
     const bool html = startsWithHtmlMarker(fieldLine(field));
     m_ToolButton26->setEnabled(true);
     m_ToolButton26->setChecked(html);
-    setHint(m_ToolButton26, html ? QStringLiteral("HTML formatting|Text may include HTML formatting and tags!")
-                                 : QStringLiteral("Insert unformatted text!"));
+    setHint(m_ToolButton26, htmlSwitchHint(html));
 }
 
 void TQuizComposeForm::leaveHtmlField()
@@ -1007,7 +1062,7 @@ void TQuizComposeForm::leaveHtmlField()
     m_htmlField = nullptr;
     m_ToolButton26->setChecked(false);
     m_ToolButton26->setEnabled(false);
-    setHint(m_ToolButton26, QStringLiteral("Insert unformatted text!"));
+    setHint(m_ToolButton26, htmlSwitchHint(false));
 }
 
 void TQuizComposeForm::ToolButton26Click()

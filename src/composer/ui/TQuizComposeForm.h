@@ -82,6 +82,9 @@ public:
     // base::ChildCloseGuard
     bool queryClose() override { return AskToSaveChanges(); }
 
+    /** Takes every caption, hint and the window's title again from the texts in force. */
+    void retranslate();
+
     // Controls.
     QToolBar *ToolBar1() const { return m_ToolBar1; }
     QToolBar *ToolBar2() const { return m_ToolBar2; }

@@ -9,14 +9,13 @@
 
 #include "base/core/InterfaceTexts.h"
 #include "base/core/Prompter.h"
+#include "base/ui/Hints.h"
 #include "base/ui/WidgetPrompter.h"
 #include "questionnaire/core/TeacherPassword.h"
 
 namespace examora::questionnaire {
 
 namespace {
-
-const QString ForgotHint = QStringLiteral("If you forgot your password, press F1");
 
 constexpr int Width = 300;
 constexpr int Margin = 16;
@@ -27,10 +26,12 @@ constexpr int ButtonHeight = 30;
 constexpr int ButtonGap = 16;    ///< between the last field and the buttons
 constexpr int BottomMargin = 14; ///< below the buttons
 
-QLabel *label(const QString &text, const char *name, QWidget *parent)
+QLabel *label(const char *name, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
+    // A longer language's caption takes a second line rather than being cut off.
+    l->setWordWrap(true);
     return l;
 }
 
@@ -53,13 +54,13 @@ TPasswordForm::TPasswordForm(QWidget *parent) : QDialog(parent, base::WidgetProm
     setWindowTitle(QString());
     setFixedWidth(Width);
 
-    m_DefineLabel = label(QStringLiteral("Define a new teacher password"), "DefineLabel", this);
+    m_DefineLabel = label("DefineLabel", this);
     QFont bold = m_DefineLabel->font();
     bold.setBold(true);
     m_DefineLabel->setFont(bold);
-    m_Label1 = label(QStringLiteral("Insert password please!"), "Label1", this);
+    m_Label1 = label("Label1", this);
     m_Edit1 = passwordEdit("Edit1", m_Label1, this);
-    m_Label2 = label(QStringLiteral("Repeat password!"), "Label2", this);
+    m_Label2 = label("Label2", this);
     m_Edit2 = passwordEdit("Edit2", m_Label2, this);
 
     m_OK = new QPushButton(QStringLiteral("&OK"), this);
@@ -67,37 +68,69 @@ TPasswordForm::TPasswordForm(QWidget *parent) : QDialog(parent, base::WidgetProm
     m_OK->setDefault(true);
     m_OK->setAutoDefault(true);
     connect(m_OK, &QPushButton::clicked, this, &TPasswordForm::OKClick);
-    m_CancelBtn = new QPushButton(base::InterfaceTexts::text(base::Text::Cancel), this);
+    m_CancelBtn = new QPushButton(this);
     m_CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     m_CancelBtn->setAutoDefault(false);
     connect(m_CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    retranslate();
+    connect(base::InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TPasswordForm::retranslate);
+}
+
+void TPasswordForm::retranslate()
+{
+    using base::InterfaceTexts;
+    m_DefineLabel->setText(
+        InterfaceTexts::byLanguage(u"Define a new teacher password", u"Neues Lehrerpasswort festlegen"));
+    m_Label1->setText(InterfaceTexts::line(base::Line::PasswordLabel1Caption));
+    m_Label2->setText(InterfaceTexts::line(base::Line::PasswordLabel2Caption));
+    m_CancelBtn->setText(InterfaceTexts::text(base::Text::Cancel));
+    applyHint();
+    // The window is created once and reused: open in another language, it follows at once.
+    if (isVisible())
+        layoutFor(m_defineMode);
+}
+
+void TPasswordForm::applyHint()
+{
+    // Defining a password has nothing to forget yet.
+    base::setHint(this, m_defineMode ? QString() : base::InterfaceTexts::line(base::Line::PasswordWindowHint));
+    // The hint has only a long part, for a status line that a dialog lacks: the tooltip shows it.
+    if (toolTip().isEmpty())
+        setToolTip(statusTip());
 }
 
 void TPasswordForm::layoutFor(bool defineMode)
 {
     const int inner = Width - 2 * Margin;
+    // A caption of a longer language wraps: the fields below it move down by its extra lines.
+    const auto captionHeight = [inner](QLabel *l) { return qMax(LineHeight, l->heightForWidth(inner)); };
     int y = 12;
     m_DefineLabel->setVisible(defineMode);
     if (defineMode) {
-        m_DefineLabel->setGeometry(Margin, y, inner, LineHeight);
-        y += LineHeight + 8;
+        m_DefineLabel->setGeometry(Margin, y, inner, captionHeight(m_DefineLabel));
+        y += m_DefineLabel->height() + 8;
     }
-    m_Label1->setGeometry(Margin, y, inner, LineHeight);
-    m_Edit1->setGeometry(Margin, y + LineHeight + 2, inner, EditHeight);
-    y += LineHeight + 2 + EditHeight + 8;
+    m_Label1->setGeometry(Margin, y, inner, captionHeight(m_Label1));
+    y += m_Label1->height() + 2;
+    m_Edit1->setGeometry(Margin, y, inner, EditHeight);
+    y += EditHeight + 8;
     m_Edit2->setVisible(defineMode);
     m_Label2->setVisible(defineMode);
     QLineEdit *last = m_Edit1;
     if (defineMode) {
-        m_Label2->setGeometry(Margin, y, inner, LineHeight);
-        m_Edit2->setGeometry(Margin, y + LineHeight + 2, inner, EditHeight);
+        m_Label2->setGeometry(Margin, y, inner, captionHeight(m_Label2));
+        y += m_Label2->height() + 2;
+        m_Edit2->setGeometry(Margin, y, inner, EditHeight);
         last = m_Edit2;
     }
     // The buttons follow the last field of the mode: check mode has no empty band where the
-    // second field would be.
+    // second field would be. Each is as wide as its caption needs, never narrower than the design.
     const int buttonTop = last->geometry().bottom() + 1 + ButtonGap;
-    m_CancelBtn->setGeometry(Width - Margin - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
-    m_OK->setGeometry(m_CancelBtn->x() - 8 - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+    const int cancelWidth = qMax(ButtonWidth, m_CancelBtn->sizeHint().width());
+    const int okWidth = qMax(ButtonWidth, m_OK->sizeHint().width());
+    m_CancelBtn->setGeometry(Width - Margin - cancelWidth, buttonTop, cancelWidth, ButtonHeight);
+    m_OK->setGeometry(m_CancelBtn->x() - 8 - okWidth, buttonTop, okWidth, ButtonHeight);
     setFixedHeight(buttonTop + ButtonHeight + BottomMargin);
 
     // Centred on the screen in both modes, also when the window shown before in the other mode was
@@ -127,9 +160,7 @@ bool TPasswordForm::CheckPassword(QString &stored)
     m_Edit2->clear();
     m_defineMode = stored.isEmpty();
     layoutFor(m_defineMode);
-    const QString hint = m_defineMode ? QString() : ForgotHint;
-    setToolTip(hint);
-    setStatusTip(hint);
+    applyHint();
     m_Edit1->setFocus();
 
     // Cancel, Escape or a dialog closed otherwise refuses without a word: the teacher chose so.

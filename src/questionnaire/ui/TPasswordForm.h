@@ -39,7 +39,11 @@ public:
      */
     bool CheckPassword(QString &stored);
 
+    /** Takes every caption and hint again from the texts in force. */
+    void retranslate();
+
 private:
+    void applyHint();
     /** OK: in define mode two different entries are reported and cleared, and the window stays open. */
     void OKClick();
     void layoutFor(bool defineMode);

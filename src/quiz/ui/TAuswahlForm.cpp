@@ -137,24 +137,35 @@ TAuswahlForm::TAuswahlForm(QWidget *parent)
     connect(m_Cancel, &QPushButton::clicked, this, &TAuswahlForm::CancelClick);
     connect(m_AllButton, &QPushButton::clicked, this, &TAuswahlForm::AllButtonClick);
 
-    applyEnglishTexts();
+    retranslate();
+    connect(base::InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TAuswahlForm::retranslate);
 }
 
-void TAuswahlForm::applyEnglishTexts()
+void TAuswahlForm::retranslate()
 {
-    setWindowTitle(QStringLiteral("Choice"));
-    m_ComboBoxLabel1->setText(
-        QStringLiteral("If you want to repeat only the questions, you answered \r\nwrong, then choose a lesson here!")
-            .replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    using base::InterfaceTexts;
+    namespace Line = base::Line;
+    setWindowTitle(InterfaceTexts::line(Line::ChoiceWindowCaption));
+    // The built-in text breaks its line where it wants; a language file's line has no break and wraps.
+    QString explanation = InterfaceTexts::line(Line::ChoiceComboBoxLabel1Caption);
+    explanation.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const bool wraps = !explanation.contains(u'\n');
+    m_ComboBoxLabel1->setWordWrap(wraps);
+    // As wide as the built-in text's longer line, so that a wrapped text keeps the dialog's shape.
+    m_ComboBoxLabel1->setMinimumWidth(wraps ? m_ComboBoxLabel1->fontMetrics().averageCharWidth() * 56 : 0);
+    m_ComboBoxLabel1->setText(explanation);
     // The explanation names the list for a screen reader.
-    m_DBLookupComboBox1->setAccessibleName(m_ComboBoxLabel1->text().replace(u'\n', u' '));
-    m_FehlerLabel->setText(QStringLiteral("Number of mistakes"));
-    m_DatumLabel->setText(base::InterfaceTexts::text(Text::Date));
+    m_DBLookupComboBox1->setAccessibleName(QString(explanation).replace(u'\n', u' '));
+    m_FehlerLabel->setText(InterfaceTexts::line(Line::ChoiceFehlerLabelCaption));
+    m_DatumLabel->setText(InterfaceTexts::text(Text::Date));
     m_OK->setText(QStringLiteral("&OK"));
-    m_Cancel->setText(base::InterfaceTexts::text(Text::Cancel));
-    setHint(m_Cancel, QStringLiteral("Begin with new Questionnaire"));
-    m_AllButton->setText(QStringLiteral("&All"));
-    setHint(m_AllButton, QStringLiteral("Solve all available questions plus additionally all, you did ever not know!"));
+    m_Cancel->setText(InterfaceTexts::text(Text::Cancel));
+    setHint(m_Cancel, InterfaceTexts::line(Line::ChoiceCancelHint));
+    m_AllButton->setText(InterfaceTexts::line(Line::ChoiceAllButtonCaption));
+    setHint(m_AllButton, InterfaceTexts::line(Line::ChoiceAllButtonHint));
+    // The headings' widths set the list's columns; the dialog takes its new size at once.
+    fitColumns();
+    layout()->activate();
 }
 
 namespace {

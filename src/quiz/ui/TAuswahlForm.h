@@ -43,8 +43,8 @@ public:
     QPushButton *Cancel() const { return m_Cancel; }
     QPushButton *AllButton() const { return m_AllButton; }
 
-    /** The English texts (captions and hints) of the dialog's controls. */
-    void applyEnglishTexts();
+    /** Takes every caption and hint again from the texts in force. */
+    void retranslate();
 
 public slots:
     void OKClick();

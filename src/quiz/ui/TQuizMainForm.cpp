@@ -148,6 +148,36 @@ QColor gaugeTextColour(const QColor &bar, int value)
     return worst(Qt::white) > worst(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+/** What a caption shows: its text without the accelerator marks. */
+QString shownCaption(const QString &caption)
+{
+    return QString(caption).replace(QLatin1String("&&"), QLatin1String("\x01")).remove(u'&').replace(u'\x01', u'&');
+}
+
+/**
+ * Sets the font of a label or button at the given pixel size, made smaller step by step (never below
+ * 7 pixels) until its caption fits the width it has: the window's places are fixed, and a longer
+ * language's caption still shows whole.
+ */
+void fitCaption(QWidget *w, int width, int pixelSize)
+{
+    QString caption;
+    int room = width;
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        caption = label->text();
+        room -= 2 * label->margin() + 2 * label->frameWidth();
+    } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+        caption = shownCaption(button->text());
+        // The bevel and the picture beside the caption take their part of the width.
+        room -= 12 + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+    }
+    QFont f = w->font();
+    f.setPixelSize(pixelSize);
+    while (f.pixelSize() > 7 && QFontMetrics(f).horizontalAdvance(caption) > room)
+        f.setPixelSize(f.pixelSize() - 1);
+    w->setFont(f);
+}
+
 QString letterCaption(int i)
 {
     return QStringLiteral("&") + QChar(u'A' + i);
@@ -171,6 +201,7 @@ TQuizMainForm::TQuizMainForm(base::MainServices &services, QWidget *parent, bool
     m_engine->FormCreate();
     applyTexts();
     showEmpty();
+    connect(base::InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TQuizMainForm::applyTexts);
     QApplication::restoreOverrideCursor();
 }
 
@@ -491,31 +522,55 @@ void TQuizMainForm::applyTexts()
     m_Zeitaufwand->setText(text(Text::TimeElapsed));
     setHint(m_ProgressBar1, text(Text::TimeElapsed));
     m_LimitLabel->setText(text(Text::TimeLimit));
+    m_Min->setText(base::InterfaceTexts::byLanguage(u"Min", u"Min"));
+    m_MinLabel->setText(m_Min->text());
+    m_Sec->setText(base::InterfaceTexts::byLanguage(u"Sec", u"Sek"));
     showToSolve(m_toSolve);
     nameControls();
 
-    // Panel 1 keeps the design places; each label takes the room its text needs.
+    // Panel 1 keeps the design places; each caption takes the room its text needs, up to its
+    // neighbour, and a longer one is drawn smaller.
+    const int smallFont = px(11);
     place(m_SkipButton, 15, 10, 90, 28);
+    fitCaption(m_SkipButton, m_SkipButton->width(), smallFont);
     place(m_BitBtn5, 15, 50, 90, 28);
+    fitCaption(m_BitBtn5, m_BitBtn5->width(), smallFont);
     m_ScoreLabel->setGeometry(px(110), px(30), px(98), px(18));
-    place(m_von, 214, 6);
     place(m_Anzahl, 257, 6, 46, -1);
     m_Anzahl->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    place(m_Fragen, 310, 6);
-    if (m_GelLabel) {
-        m_GelLabel->adjustSize();
-        m_GelLabel->move(m_Anzahl->x() - m_GelLabel->width() - px(4), m_Anzahl->y());
+    // The counter's caption ends before the count and may reach back to the buttons.
+    for (QLabel *before : {m_von, m_GelLabel}) {
+        if (!before)
+            continue;
+        const int room = m_Anzahl->x() - px(4) - px(110);
+        fitCaption(before, room, smallFont);
+        const int width = qMin(room, before->sizeHint().width());
+        before->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        before->setGeometry(m_Anzahl->x() - px(4) - width, m_Anzahl->y(), width, m_Anzahl->height());
     }
+    fitCaption(m_Fragen, px(402 - 310 - 2), smallFont);
+    m_Fragen->setGeometry(px(310), px(6), qMin(px(402 - 310 - 2), m_Fragen->sizeHint().width()),
+                          m_Fragen->sizeHint().height());
     place(m_Gauge1, 214, 30, 149, 24);
+    fitCaption(m_Zeitaufwand, px(170), smallFont);
     m_Zeitaufwand->setGeometry(px(402), px(6), px(170), m_Zeitaufwand->sizeHint().height());
-    place(m_LimitLabel, 584, 39);
+    const int limitRoom = px(DesignWidth - 584 - 4);
+    fitCaption(m_LimitLabel, limitRoom, smallFont);
+    m_LimitLabel->setGeometry(px(584), px(39), qMin(limitRoom, m_LimitLabel->sizeHint().width()),
+                              m_LimitLabel->sizeHint().height());
     placeTimes();
     const int editHeight = m_AntwortEdit->sizeHint().height();
     m_AntwortEdit->setGeometry(px(17), px(234), px(485), qMax(editHeight, px(26)));
+    const int answerRoom = px(DesignWidth - 516 - 8);
+    fitCaption(m_LoesungButton, answerRoom, smallFont);
     place(m_LoesungButton, 516, 234);
-    m_LoesungButton->resize(qMax(m_LoesungButton->width(), px(120)), qMax(editHeight, px(28)));
-    // New texts at another window size: the rows follow the size again.
+    m_LoesungButton->resize(qBound(px(120), m_LoesungButton->width(), answerRoom), qMax(editHeight, px(28)));
+    // New texts at another window size: the rows follow the size again, and an enlarged question
+    // area stays enlarged.
+    const bool enlarged = m_SpeedButton1->isChecked();
     FormResize(width() + px(FrameWidth), height() + px(FrameHeight));
+    if (enlarged)
+        m_SpeedButton1->setChecked(true);
 }
 
 void TQuizMainForm::placeNumber(QLabel *number, QLabel *unit, int end, int width, int top)
@@ -688,9 +743,12 @@ void TQuizMainForm::FMemoURLClick(const QUrl &link)
         // A questionnaire may come from anywhere: the learner decides whether it leaves the program,
         // told what would happen and where to.
         const bool mail = scheme == QLatin1String("mailto");
-        const QString question =
-            mail ? QStringLiteral("Write an e-mail to this address?\r\n") + link.path()
-                 : QStringLiteral("Open this web page in your browser?\r\n") + link.toDisplayString();
+        const QString question = mail ? base::InterfaceTexts::byLanguage(u"Write an e-mail to this address?",
+                                                                         u"Eine E-Mail an diese Adresse schreiben?") +
+                                            QStringLiteral("\r\n") + link.path()
+                                      : base::InterfaceTexts::byLanguage(u"Open this web page in your browser?",
+                                                                         u"Diese Webseite im Browser öffnen?") +
+                                            QStringLiteral("\r\n") + link.toDisplayString();
         if (base::Prompter::instance().ask(base::Beep::Question, base::BoxKind::Confirmation, question,
                                            base::Button::Yes | base::Button::No) == base::Button::Yes)
             QDesktopServices::openUrl(link);
@@ -958,6 +1016,7 @@ void TQuizMainForm::showToSolve(int toSolve)
     // The count before the first question (the 0 of a window without a questionnaire, a count the
     // exercise may still change) would be a placeholder.
     m_Label1->setText(m_questionShown ? text(Text::PleaseSolve) + QString::number(toSolve) : QString());
+    fitCaption(m_Label1, m_Label1->width(), px(17));
 }
 
 void TQuizMainForm::showEmpty()

@@ -80,8 +80,7 @@ void showListStarts(QTextDocument *document)
 
 DocumentViewer::DocumentViewer(QWidget *parent)
     : QWidget(parent, Qt::Window), m_stack(new QStackedWidget(this)), m_text(new QTextBrowser(this)),
-      m_html(new HtmlView(this)), m_print(new QPushButton(tr("&Print"), this)),
-      m_close(new QPushButton(tr("&Close"), this))
+      m_html(new HtmlView(this)), m_print(new QPushButton(this)), m_close(new QPushButton(this))
 {
     setObjectName(QStringLiteral("DocumentViewer"));
     m_text->setObjectName(QStringLiteral("TextView"));
@@ -111,8 +110,18 @@ DocumentViewer::DocumentViewer(QWidget *parent)
     connect(m_text, &QTextBrowser::anchorClicked, this, &DocumentViewer::linkClicked);
     connect(m_html, &HtmlView::linkClicked, this, &DocumentViewer::linkClicked);
 
+    retranslate();
+    connect(base::InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &DocumentViewer::retranslate);
+
     const double scale = logicalDpiX() / 96.0;
     resize(int(720 * scale), int(560 * scale));
+}
+
+void DocumentViewer::retranslate()
+{
+    // The program's other windows that print and close a document name these buttons.
+    m_print->setText(base::InterfaceTexts::line(base::Line::EditorFilePrintItemCaption));
+    m_close->setText(base::InterfaceTexts::line(base::Line::ResultsCloseButtonHint));
 }
 
 DocumentViewer::~DocumentViewer() = default;

@@ -43,6 +43,8 @@ public:
 public slots:
     /** Asks for a printer with the print dialog and prints the document shown. */
     void PrintButtonClick();
+    /** Takes the buttons' captions again from the texts in force. */
+    void retranslate();
 
 signals:
     void linkClicked(const QUrl &url);

@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "base/core/InterfaceTexts.h"
 #include "base/ui/WidgetPrompter.h"
+#include "common/MarkedTexts.h"
 #include "common/WindowChecks.h"
 
 using namespace examora;
@@ -19,6 +21,50 @@ class TestWidgetPrompter : public QObject
 
 private slots:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Examora")); }
+    void cleanup() { base::InterfaceTexts::applyEnglish(); }
+
+    void buttonsSpeakTheLanguageInForce_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QStringList>("captions"); // Yes, No, OK, Cancel
+        QTest::newRow("English") << "English" << QStringList{"&Yes", "&No", "OK", "&Cancel"};
+        QTest::newRow("German") << "German"
+                                << QStringList{"&Ja", "&Nein", "OK", base::InterfaceTexts::german(base::Text::Cancel)};
+        // A language file has no line for Yes and No; its Cancel is the one of every dialog.
+        QTest::newRow("language file") << "file" << QStringList{"&Yes", "&No", "OK", markedtexts::entryMarker(20)};
+    }
+    void buttonsSpeakTheLanguageInForce()
+    {
+        QFETCH(QString, set);
+        QFETCH(QStringList, captions);
+        if (set == QLatin1String("German"))
+            base::InterfaceTexts::applyGerman();
+        else if (set == QLatin1String("file"))
+            base::InterfaceTexts::applyLanguageLines(markedtexts::markerLines());
+        base::WidgetPrompter prompter;
+        QStringList shown;
+        QMessageBox::ButtonRole escapeRole = QMessageBox::InvalidRole;
+        for (const base::Buttons buttons : {base::Buttons(base::Button::Yes | base::Button::No),
+                                            base::Buttons(base::Button::Ok | base::Button::Cancel)}) {
+            QTimer::singleShot(0, this, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                for (const QMessageBox::StandardButton b :
+                     {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
+                    if (box->button(b))
+                        shown << box->button(b)->text();
+                // Escape still means what it meant: the box knows its buttons by their role.
+                if (box->button(QMessageBox::Cancel))
+                    escapeRole = box->buttonRole(box->button(QMessageBox::Cancel));
+                saveShot(box, QStringLiteral("box-buttons-%1-%2").arg(set).arg(int(buttons)));
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+            const base::Button answer = prompter.message(base::BoxKind::Confirmation, QStringLiteral("?"), buttons, {});
+            QCOMPARE(answer, buttons.testFlag(base::Button::Cancel) ? base::Button::Cancel : base::Button::No);
+        }
+        QCOMPARE(shown, captions);
+        QCOMPARE(escapeRole, QMessageBox::RejectRole);
+    }
 
     void boxIsWideEnoughForItsTitle_data()
     {

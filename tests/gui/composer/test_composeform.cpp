@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include <QAction>
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,9 +23,11 @@
 #include <QToolButton>
 
 #include "base/core/Folders.h"
+#include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
 #include "base/core/TextFile.h"
 #include "base/ui/DisplayFonts.h"
+#include "common/MarkedTexts.h"
 #include "common/ProgramFolder.h"
 #include "common/WindowChecks.h"
 #include "composer/ui/TQuizComposeForm.h"
@@ -132,6 +136,8 @@ class TestComposeForm : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { base::InterfaceTexts::applyEnglish(); }
+
     void newComposerSavesTheFourteenLineQuestionnaire()
     {
         ComposerFolder folder;
@@ -971,6 +977,210 @@ private slots:
         // The line still holds the font's bytes and its name.
         QCOMPARE(c.form->composition().fontLine(), QStringLiteral("Symbol"));
         QCOMPARE(c.form->composition().fields(1).answers[0], QStringLiteral("udwr"));
+    }
+
+    void textsComeFromTheLanguageInForce()
+    {
+        // Every caption and hint from its own line of a language file; a switch to English while the
+        // composer is open changes them at once and leaves the teacher's work and the switch's state.
+        using base::InterfaceTexts;
+        ComposerFolder folder;
+        base::ScriptedPrompter prompter;
+        InterfaceTexts::applyLanguageLines(markedtexts::markerLines());
+        Composer c;
+        QVERIFY(c.activate());
+        struct Shown
+        {
+            const char *name;
+            const char *what; // text, tip, title (a group box), action (an action's name and tooltip)
+            int line;
+        };
+        const int e = markedtexts::FirstEntryLine;
+        const QList<Shown> table{
+            {"TitelLabel", "text", e + base::Text::Title},
+            {"AutorLabel", "text", e + base::Text::Author},
+            {"Frage", "text", e + base::Text::Question},
+            {"FrageEdit", "tip", e + base::Text::QuestionHint},
+            {"AntwortenLabel", "text", e + base::Text::AnswerSpaced},
+            {"AntwortText", "text", e + base::Text::AnswerText},
+            {"RichtigtxtEdit", "tip", e + base::Text::AnswerTextHint},
+            {"TipLabel", "text", e + base::Text::HintCaption},
+            {"TipEdit", "tip", e + base::Text::HintHint},
+            {"ErklaerungLabel", "text", e + base::Text::Explanation},
+            {"ErklaerungEdit", "tip", e + base::Text::ExplanationHint},
+            {"AntwortLabel", "text", e + base::Text::Answer},
+            {"FrageNo", "text", e + base::Text::QuestionNo},
+            {"SpinEdit1", "tip", e + base::Text::ShortcutKeysHint},
+            {"Reihenfolge", "text", e + base::Text::MaintainOrder},
+            {"Reihenfolge", "tip", e + base::Text::OrderHint},
+            {"GroupBox1", "title", e + base::Text::CorrectLabel},
+            {"RadioButton5", "text", e + base::Text::NotButton},
+            {"RadioButton5", "tip", e + base::Text::NotMultipleChoiceHint},
+            {"FontComboBox", "tip", e + base::Text::SelectOwnFont},
+            {"SpeedButton1", "tip", e + base::Text::LastQuestion},
+            {"SpeedButton2", "tip", e + base::Text::FirstQuestion},
+            {"ToolButton3", "action", e + base::Text::NewFile},
+            {"OpenButton", "action", e + base::Text::OpenFile},
+            {"MergeButton", "action", e + base::Text::MergeHint},
+            {"ToolButton1", "action", e + base::Text::InterchangeHint},
+            {"ToolButton6", "action", e + base::Text::SaveAs},
+            {"SaveButton", "action", e + base::Text::Save},
+            {"ToolButton31", "action", base::Line::SaveAndLockHint},
+            {"ToolButton10", "action", e + base::Text::NormalFontHint},
+            {"ToolButton11", "action", e + base::Text::GreekFontHint},
+            {"ToolButton12", "action", e + base::Text::HebrewFontHint},
+            {"ToolButton14", "action", e + base::Text::OwnFontHint},
+            {"ToolButton19", "action", e + base::Text::Exit},
+            {"deleteButton", "action", e + base::Text::DeleteQuestionHint},
+            {"insertButton", "action", e + base::Text::InsertQuestionHint},
+        };
+        const auto compare = [&](const std::function<QString(int)> &textOf) {
+            QStringList actual;
+            QStringList expected;
+            for (const Shown &s : table) {
+                const QString key = QLatin1String(s.name) + u'.' + QLatin1String(s.what) + u'=';
+                const QString text = textOf(s.line);
+                QString shown;
+                if (qstrcmp(s.what, "action") == 0) {
+                    QAction *a = c.action(s.name);
+                    // The file commands' tooltips name their shortcut after the hint.
+                    shown = a->text() + u'|' + a->toolTip().left(markedtexts::shortPart(text).size()) + u'|' +
+                            a->statusTip().left(markedtexts::longPart(text).size());
+                    expected << key + markedtexts::shortPart(text) + u'|' + markedtexts::shortPart(text) + u'|' +
+                                    markedtexts::longPart(text);
+                } else {
+                    QWidget *w = c.form->findChild<QWidget *>(QLatin1String(s.name));
+                    shown = qstrcmp(s.what, "tip") == 0     ? w->toolTip()
+                            : qstrcmp(s.what, "title") == 0 ? qobject_cast<QGroupBox *>(w)->title()
+                                                            : w->property("text").toString();
+                    // The answers' heading runs down beside them, a letter a line.
+                    if (qstrcmp(s.name, "AntwortenLabel") == 0)
+                        shown.replace(u'\n', u' ');
+                    expected << key + (qstrcmp(s.what, "tip") == 0 ? markedtexts::shortPart(text) : text);
+                }
+                actual << key + shown;
+            }
+            QCOMPARE(actual, expected);
+        };
+        compare(markedtexts::marker);
+        QCOMPARE(c.form->windowTitle(), "XXX" + markedtexts::entryMarker(base::Text::ComposeCaption));
+        QCOMPARE(c.count(), markedtexts::entryMarker(base::Text::NumberOfQuestions) + "1");
+
+        // The HTML switch's hint tells the state of the field being edited, in either language.
+        c.form->TitelEdit()->setText(QStringLiteral("Capitals"));
+        c.form->FrageEdit()->setFocus();
+        QTest::keyClicks(c.form->FrageEdit(), "<!--html--><b>Lisbon</b>");
+        QAction *html = c.form->ToolButton26();
+        QVERIFY(html->isChecked());
+        QCOMPARE(html->toolTip(), markedtexts::shortPart(markedtexts::marker(base::Line::HtmlFormattingOnHint)));
+        QCOMPARE(html->statusTip(), markedtexts::longPart(markedtexts::marker(base::Line::HtmlFormattingOnHint)));
+        saveShot(c.form, "composer-markers");
+
+        InterfaceTexts::applyEnglish();
+        compare(markedtexts::englishOf);
+        QCOMPARE(c.form->windowTitle(), QStringLiteral("XXX - Questionnaire compose"));
+        QCOMPARE(c.count(), QStringLiteral(" Number of questions: 1"));
+        QVERIFY(html->isChecked());
+        QCOMPARE(html->toolTip(), QStringLiteral("HTML formatting"));
+        QCOMPARE(html->statusTip(), QStringLiteral("Text may include HTML formatting and tags!"));
+        QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("<!--html--><b>Lisbon</b>"));
+        QCOMPARE(c.form->TitelEdit()->text(), QStringLiteral("Capitals"));
+        QVERIFY(c.form->SaveButton()->isEnabled());
+        c.form->TipEdit()->setFocus();
+        QCOMPARE(html->toolTip(), QStringLiteral("Insert unformatted text!"));
+        saveShot(c.form, "composer-english");
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void messagesSpeakTheLanguageInForce_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("expected"); // the box's text; "{file}" stands for the file's path
+        QTest::newRow("changed file, language file") << "file"
+                                                     << "close"
+                                                     << markedtexts::entryMarker(base::Text::TheFile) + "{file}" +
+                                                            markedtexts::entryMarker(base::Text::HasBeenChanged);
+        QTest::newRow("new questionnaire, German")
+            << "German"
+            << "close new"
+            << "Das neue Questionnaire ist noch nicht gespeichert. Wollen Sie es speichern?";
+        QTest::newRow("interchange refused, language file")
+            << "file"
+            << "interchange" << markedtexts::entryMarker(base::Text::CannotInterchange);
+        QTest::newRow("characters the file cannot hold, German")
+            << "German"
+            << "save"
+            << QString::fromUtf16(u"Einige Zeichen dieses Questionnaires kann eine Questionnaire-Datei nicht "
+                                  u"aufnehmen. So gespeichert, wird jedes von ihnen zu einem Fragezeichen (?):\r\n\r\n"
+                                  u"Frage 1, Frage: Ł ź\r\n\r\n"
+                                  u"Wählen Sie OK, um trotzdem zu speichern, oder Abbrechen, um den Text zuerst zu "
+                                  u"ändern.");
+        QTest::newRow("characters the file cannot hold, language file")
+            << "file"
+            << "save"
+            << QString::fromUtf16(u"Some characters in this questionnaire cannot be stored in a questionnaire file. "
+                                  u"Saved as they are, each of them becomes a question mark (?):\r\n\r\n"
+                                  u"Question 1, question: Ł ź\r\n\r\n"
+                                  u"Choose OK to save anyway, or Cancel to change the text first.");
+    }
+    void messagesSpeakTheLanguageInForce()
+    {
+        QFETCH(QString, set);
+        QFETCH(QString, action);
+        QFETCH(QString, expected);
+        ComposerFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        const QString file = write(folder, "Verbs.qze", sample(2, "Verbs", action == "interchange" ? "0" : "4"));
+        if (action != "close new")
+            c.open(prompter, file);
+        c.form->FrageEdit()->clear();
+        typeText(c.form->FrageEdit(), QString::fromUtf16(u"Łódź"));
+        if (set == "German")
+            base::InterfaceTexts::applyGerman();
+        else
+            base::InterfaceTexts::applyLanguageLines(markedtexts::markerLines());
+        prompter.answers.enqueue(Button::Cancel);
+        if (action.startsWith("close"))
+            QVERIFY(!c.form->queryClose());
+        else if (action == "interchange")
+            c.press("ToolButton1");
+        else
+            c.press("SaveButton");
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes[0].text, QString(expected).replace("{file}", file));
+        base::InterfaceTexts::applyEnglish();
+        prompter.answers.enqueue(Button::No);
+    }
+
+    void longTextsFitTheComposer_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::newRow("English") << "English";
+        QTest::newRow("German") << "German";
+        QTest::newRow("long") << "long";
+    }
+    void longTextsFitTheComposer()
+    {
+        QFETCH(QString, set);
+        ComposerFolder folder;
+        base::ScriptedPrompter prompter;
+        if (set == "German")
+            base::InterfaceTexts::applyGerman();
+        else if (set == "long")
+            base::InterfaceTexts::applyLanguageLines(markedtexts::longLines());
+        Composer c;
+        QTest::qWait(20);
+        const QStringList problems = layoutProblems(c.form) + markedtexts::controlsOutside(c.form);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        saveShot(c.form, "composer-" + set);
+        // Switched while open, the captions take their new room as well.
+        base::InterfaceTexts::applyLanguageLines(markedtexts::longLines());
+        QTest::qWait(20);
+        const QStringList switched = layoutProblems(c.form) + markedtexts::controlsOutside(c.form);
+        QVERIFY2(switched.isEmpty(), qPrintable(switched.join("; ")));
+        base::InterfaceTexts::applyEnglish();
     }
 
     void everyControlHasAName()

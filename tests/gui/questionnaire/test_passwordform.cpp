@@ -6,6 +6,7 @@
 
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/MarkedTexts.h"
 #include "common/WindowChecks.h"
 #include "questionnaire/core/TeacherPassword.h"
 #include "questionnaire/ui/TPasswordForm.h"
@@ -39,6 +40,94 @@ class TestPasswordForm : public QObject
 
 private slots:
     void initTestCase() { base::InterfaceTexts::applyEnglish(); }
+    void cleanup() { base::InterfaceTexts::applyEnglish(); }
+
+    void textsComeFromTheLanguageInForce_data()
+    {
+        QTest::addColumn<bool>("define");
+        QTest::newRow("define mode") << true;
+        QTest::newRow("check mode") << false;
+    }
+    void textsComeFromTheLanguageInForce()
+    {
+        // Each caption and message from its own line of a language file, and a switch to English
+        // while the window is open changes it at once, keeping what the teacher typed.
+        QFETCH(bool, define);
+        using markedtexts::entryMarker;
+        using markedtexts::marker;
+        base::InterfaceTexts::applyLanguageLines(markedtexts::markerLines());
+        base::ScriptedPrompter prompter;
+        prompter.answers.enqueue(base::Button::Ok);
+        TPasswordForm form;
+        QStringList shown;
+        QStringList english;
+        QString typed;
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(&form))
+                return int(QDialog::Rejected);
+            shown << form.Label1()->text() << (define ? form.Label2()->text() : QString()) << form.CancelBtn()->text()
+                  << form.toolTip() << form.statusTip();
+            type(form.Edit1(), "Lehrer");
+            base::InterfaceTexts::applyEnglish();
+            english << form.Label1()->text() << (define ? form.Label2()->text() : QString()) << form.CancelBtn()->text()
+                    << form.toolTip() << form.statusTip();
+            typed = form.Edit1()->text();
+            base::InterfaceTexts::applyLanguageLines(markedtexts::markerLines());
+            type(form.Edit2(), "lehrer");
+            QTest::keyClick(define ? form.Edit2() : form.Edit1(), Qt::Key_Return);
+            if (define) // the mismatch keeps the window open; Cancel ends it
+                form.CancelBtn()->click();
+            return form.result();
+        });
+        QString stored = define ? QString() : TeacherPassword::define(QStringLiteral("abc"));
+        QVERIFY(!form.CheckPassword(stored));
+        // Defining a password has no hint. The English window hint has only a long part ("|If you
+        // forgot ..."): a dialog without a status line shows it as its tooltip.
+        const QString hint = marker(80);
+        QCOMPARE(shown, (QStringList{marker(78), define ? marker(79) : QString(), entryMarker(20),
+                                     define ? QString() : markedtexts::shortPart(hint),
+                                     define ? QString() : markedtexts::longPart(hint)}));
+        const QString forgot = define ? QString() : QStringLiteral("If you forgot your password, press F1");
+        QCOMPARE(english, (QStringList{"Insert password please!", define ? "Repeat password!" : QString(), "&Cancel",
+                                       forgot, forgot}));
+        QCOMPARE(typed, QStringLiteral("Lehrer"));
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes[0].text, define ? entryMarker(54) : entryMarker(55));
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    void longTextsFitTheWindow_data()
+    {
+        QTest::addColumn<bool>("define");
+        QTest::addColumn<bool>("longTexts");
+        QTest::newRow("define mode, long texts") << true << true;
+        QTest::newRow("check mode, long texts") << false << true;
+        QTest::newRow("define mode, English") << true << false;
+    }
+    void longTextsFitTheWindow()
+    {
+        QFETCH(bool, define);
+        QFETCH(bool, longTexts);
+        if (longTexts)
+            base::InterfaceTexts::applyLanguageLines(markedtexts::longLines());
+        base::ScriptedPrompter prompter;
+        TPasswordForm form;
+        QStringList problems;
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(&form))
+                return int(QDialog::Rejected);
+            problems = layoutProblems(&form) + markedtexts::controlsOutside(&form);
+            saveShot(&form,
+                     QStringLiteral("password-%1-%2").arg(define ? "define" : "check", longTexts ? "long" : "english"));
+            form.CancelBtn()->click();
+            return form.result();
+        });
+        QString stored = define ? QString() : TeacherPassword::define(QStringLiteral("abc"));
+        QVERIFY(!form.CheckPassword(stored));
+        QCOMPARE(problems, QStringList());
+        if (longTexts)
+            QVERIFY(form.Label1()->text().endsWith(QStringLiteral("INSERT PASSWORD")));
+    }
 
     void modeIsShownToTheTeacher_data()
     {

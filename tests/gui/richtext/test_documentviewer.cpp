@@ -20,6 +20,8 @@
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
 #include "common/HostileFiles.h"
+#include "common/MarkedTexts.h"
+#include "common/WindowChecks.h"
 #include "richtext/ui/DocumentViewer.h"
 #include "richtext/ui/HtmlView.h"
 
@@ -43,6 +45,32 @@ class TestDocumentViewer : public QObject
 
 private slots:
     void initTestCase() { base::InterfaceTexts::applyEnglish(); }
+    void cleanup() { base::InterfaceTexts::applyEnglish(); }
+
+    void buttonsFollowTheLanguageInForce()
+    {
+        // Print and Close are named as the program's other windows name them, and an open viewer
+        // follows a language switch at once, still showing its document.
+        base::ScriptedPrompter prompter;
+        base::InterfaceTexts::applyLanguageLines(markedtexts::markerLines());
+        DocumentViewer viewer;
+        QVERIFY(viewer.openFile(kData + "notes.txt"));
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        auto *print = viewer.findChild<QPushButton *>(QStringLiteral("PrintButton"));
+        auto *close = viewer.findChild<QPushButton *>(QStringLiteral("CloseButton"));
+        QCOMPARE(print->text(), markedtexts::marker(49));
+        QCOMPARE(close->text(), markedtexts::marker(68));
+        saveShot(&viewer, QStringLiteral("viewer-markers"));
+        base::InterfaceTexts::applyEnglish();
+        QCOMPARE(print->text(), QStringLiteral("&Print"));
+        QCOMPARE(close->text(), QStringLiteral("Close"));
+        QVERIFY(textView(viewer)->toPlainText().contains(QString::fromUtf16(u"Notizen für Montag")));
+        saveShot(&viewer, QStringLiteral("viewer-english"));
+        base::InterfaceTexts::applyLanguageLines(markedtexts::longLines());
+        QCOMPARE(layoutProblems(&viewer), QStringList());
+        saveShot(&viewer, QStringLiteral("viewer-long"));
+    }
 
     void opensByExtension_data()
     {
