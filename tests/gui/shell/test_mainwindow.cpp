@@ -864,6 +864,107 @@ private slots:
         QCOMPARE(kind == QLatin1String("caption") ? caption : hint, expected);
     }
 
+    // The same targets with the German set: each shows the German text of the line, entry or derived
+    // text it takes, so no main-window text stays English after "Deutsch".
+    void everyMainWindowTextInGerman_data()
+    {
+        using base::InterfaceTexts;
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        const auto L = [](int n) { return InterfaceTexts::germanLine(n); };
+        const auto E = [](int entry) { return InterfaceTexts::german(entry); };
+        const auto D = [](int which) { return InterfaceTexts::germanDerived(which); };
+        const std::tuple<const char *, const char *, QString> rows[] = {
+            {"Quizbeginnen", "caption", L(45)},
+            {"Quizerstellen", "caption", L(46)},
+            {"Knowledge", "caption", L(47)},
+            {"Knowledge", "hint", L(48)},
+            {"Eistellungen", "caption", L(50)},
+            {"Tonein1", "caption", L(51)},
+            {"Uebungsdaten", "caption", L(52)},
+            {"Fenster", "caption", L(53)},
+            {"nebeneinander1", "caption", L(54)},
+            {"Kaskade1", "caption", L(55)},
+            {"Symboleanordnen1", "caption", L(56)},
+            {"Uebungsdaten", "hint", L(58)},
+            {"Casesensitive1", "caption", L(59)},
+            {"Casesensitive1", "hint", L(60)},
+            {"Timelimit1", "hint", L(61)},
+            {"Mogelnverhindern1", "caption", L(62)},
+            {"Mogelnverhindern1", "hint", L(63)},
+            {"Netz1", "hint", L(142)},
+            {"Pack1", "caption", L(143)},
+            {"Statistik1", "hint", L(144)},
+            {"Netz1", "caption", L(145)},
+            {"Pack1", "hint", L(146)},
+            {"Stretch1", "caption", L(163)},
+            {"Noimage1", "caption", L(164)},
+            {"Loadimage1", "caption", L(165)},
+            {"Background1", "hint", L(166)},
+            {"Allowskip1", "caption", L(167)},
+            {"Allowskip1", "hint", L(168)},
+            {"Nofeedback1", "caption", L(169)},
+            {"Nofeedback1", "hint", L(170)},
+            {"NoResultstable1", "caption", L(177)},
+            {"NoResultstable1", "hint", L(178)},
+            {"MixAnswers1", "caption", L(217)},
+            {"MixAnswers1", "hint", L(218)},
+            {"Noexpl1", "caption", L(223)},
+            {"EExit", "caption", D(base::Derived::MainEExitCaption)},
+            {"Quizbeginnen", "hint", D(base::Derived::MainQuizbeginnenHint)},
+            {"Quizerstellen", "hint", D(base::Derived::MainQuizerstellenHint)},
+            {"Tonein1", "hint", D(base::Derived::MainTonein1Hint)},
+            {"Hilfe", "caption", D(base::Derived::MainHilfeCaption)},
+            {"RList1", "caption", D(base::Derived::MainRList1Caption)},
+            {"Statistik1", "caption", D(base::Derived::MainStatistik1Caption)},
+            {"RxSpinEdit3", "hint", D(base::Derived::MainRxSpinEdit3Hint)},
+            {"Help1", "caption", D(base::Derived::MainHilfeCaption)},
+            {"RList1", "hint", E(3)},
+            {"Tile1", "caption", L(54)},
+            {"Center1", "caption", L(135)},
+            {"Background1", "caption", L(133)},
+            {"Timelimit1", "caption", E(133)},
+            {"Auswahl", "caption", L(44)},
+            {"M1", "caption", L(44)},
+            {"M2", "caption", L(50)},
+            {"ToolButton1", "hint", D(base::Derived::MainQuizbeginnenHint)},
+            {"ToolButton5", "hint", E(3)},
+            {"ToolButton11", "hint", L(63)},
+            {"ToolButton23", "hint", L(178)},
+        };
+        for (const auto &[name, kind, expected] : rows)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(kind))))
+                << QString::fromLatin1(name) << QString::fromLatin1(kind) << expected;
+    }
+    void everyMainWindowTextInGerman()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        QVERIFY(!expected.isEmpty());
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        w.DeutschClick();
+        // A hint shows its short part as the tooltip; the part after the bar goes to the status line.
+        const QString shortHint = expected.section(u'|', 0, 0);
+        QString caption;
+        QString hint;
+        if (QMenu *menu = w.menuBar()->findChild<QMenu *>(name); menu && !w.item(name)) {
+            caption = menu->title();
+        } else if (QWidget *control = w.ToolBar1()->findChild<QWidget *>(name)) {
+            hint = control->toolTip();
+        } else {
+            QAction *a = w.item(name);
+            QVERIFY2(a, qPrintable(name));
+            caption = a->menu() ? a->menu()->title() : a->text();
+            hint = a->toolTip();
+        }
+        QCOMPARE(kind == QLatin1String("caption") ? caption : hint,
+                 kind == QLatin1String("caption") ? expected : shortHint);
+    }
+
     void composedHints_data()
     {
         QTest::addColumn<bool>("fromFile");
