@@ -74,4 +74,12 @@ int ScriptedPrompter::execDialog(QObject *dialog)
     return 0;
 }
 
+void ScriptedPrompter::showPrintPreview(const QString &caption, const QString &fileName, const PagePainter &paint)
+{
+    previewCaptions.append(caption);
+    if (!previews.isEmpty())
+        return previews.dequeue()(caption, fileName, paint);
+    unexpected.append(QStringLiteral("preview: ") + caption);
+}
+
 } // namespace examora::base

@@ -41,6 +41,7 @@
 #include "quiz/core/AnswerMixing.h"
 #include "quiz/ui/TQuizMainForm.h"
 #include "quiz/ui/TQuizMainNoFForm.h"
+#include "records/ui/TScoreForm.h"
 #include "shell/core/DataRoot.h"
 #include "shell/core/DateFormat.h"
 
@@ -136,6 +137,22 @@ TQuizForm::~TQuizForm()
 TQuizForm *TQuizForm::instance()
 {
     return g_instance;
+}
+
+records::TScoreForm *TQuizForm::ScoreForm()
+{
+    auto *form = findChild<records::TScoreForm *>(QStringLiteral("ScoreForm"), Qt::FindDirectChildrenOnly);
+    return form ? form : new records::TScoreForm(m_settings, this);
+}
+
+void TQuizForm::showResultsTable(const QString &quizFileName)
+{
+    ScoreForm()->showQuiz(quizFileName);
+}
+
+void TQuizForm::showResultsBrowse()
+{
+    ScoreForm()->showBrowse();
 }
 
 bool TQuizForm::StartFilePending()

@@ -24,6 +24,9 @@ class QToolBar;
 namespace examora::questionnaire {
 class TPasswordForm;
 }
+namespace examora::records {
+class TScoreForm;
+}
 
 namespace examora::shell {
 
@@ -167,9 +170,13 @@ public:
     bool openInFeedbackWindow(const QString &path) override { return openQuizWindow(path, false) != nullptr; }
     void minimiseMainWindow() override;
     void restoreMainWindow() override;
-    /** The results table is not part of the program yet. */
-    bool hasResultsTable() const override { return false; }
-    void showResultsTable(const QString &) override {}
+    // The results table: one window, made at its first use and shown again.
+    bool hasResultsTable() const override { return true; }
+    /** The results table in quiz mode: modal, preset to the quiz's questionnaire file. */
+    void showResultsTable(const QString &quizFileName) override;
+    /** The results table in browse mode (modeless, the questionnaire chosen from its list). */
+    void showResultsBrowse();
+    records::TScoreForm *ScoreForm();
     QString composerFontName() const override;
     void setComposerFontName(const QString &name) override;
 
