@@ -1,5 +1,7 @@
 #include "ResultsReport.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
@@ -34,7 +36,10 @@ constexpr double ThinPen = 25.4 / 96;
 
 QFont reportFont(double points, bool bold = false)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    // Arial's measures, which the column positions were made for, where one of its kind is installed.
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                      QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);
@@ -144,9 +149,14 @@ void ResultsReport::paintBand(QPainter &painter, const Band &band, int page, dou
 {
     auto mm = [dotsPerMm](double v) { return v * dotsPerMm; };
     auto text = [&](double left, double top, double width, const QFont &font, const QString &s) {
-        painter.setFont(font);
-        const QFontMetricsF metrics(font, painter.device());
-        // A long name would run into the next column: it ends in "…" at its column's end.
+        // A text a little too wide for its place (the date in a wide face) is narrowed; a long name
+        // that would run into the next column ends in "…" at its column's end.
+        QFont fitted = font;
+        const double natural = QFontMetricsF(font, painter.device()).horizontalAdvance(s);
+        if (natural > mm(width) && natural * 0.8 <= mm(width))
+            fitted.setStretch(std::max(80, int(100 * mm(width) / natural) - 1));
+        painter.setFont(fitted);
+        const QFontMetricsF metrics(fitted, painter.device());
         const QString shown = metrics.elidedText(s, Qt::ElideRight, mm(width));
         painter.drawText(QRectF(mm(left), mm(band.top + top), mm(width), metrics.height() * 1.2),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);

@@ -11,7 +11,7 @@ namespace examora::records {
 
 namespace {
 
-QFont cellFont(int pixels, bool bold = false)
+QFont fontOf(int pixels, bool bold = false)
 {
     QFont font = QGuiApplication::font();
     font.setPixelSize(pixels);
@@ -20,6 +20,13 @@ QFont cellFont(int pixels, bool bold = false)
 }
 
 } // namespace
+
+QFont ResultsModel::cellFont(int column)
+{
+    if (column == Rang)
+        return fontOf(17, true);
+    return fontOf(column == Name || column == Datum ? 13 : 17);
+}
 
 ResultsModel::ResultsModel(QObject *parent) : QAbstractTableModel(parent), m_titles(ColumnCount) {}
 
@@ -73,9 +80,7 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
         return {};
     }
     case Qt::FontRole:
-        if (column == Rang)
-            return cellFont(17, true);
-        return cellFont(column == Name || column == Datum ? 13 : 17);
+        return cellFont(column);
     case Qt::BackgroundRole:
         switch (column) {
         case Rang:
@@ -103,7 +108,7 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
     if (role == Qt::DisplayRole)
         return m_titles.value(section);
     if (role == Qt::FontRole)
-        return cellFont(15, true);
+        return fontOf(15, true);
     return {};
 }
 

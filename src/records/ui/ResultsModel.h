@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QStringList>
 
@@ -42,6 +43,9 @@ public:
 
     /** "Money green", the background of the name and date columns. */
     static QColor moneyGreen() { return QColor(192, 220, 192); }
+
+    /** The font of a column's cells. */
+    static QFont cellFont(int column);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

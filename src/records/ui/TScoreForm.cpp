@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -91,7 +92,10 @@ TScoreForm::TScoreForm(shell::SettingsFile &settings, QWidget *parent)
     applyDateFormat();
     retranslate();
     connect(InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TScoreForm::retranslate);
-    resize(DesignWidth, DesignHeight);
+    int columns = 2 * m_DBGrid1->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    for (int c = 0; c < ResultsModel::ColumnCount; ++c)
+        columns += m_DBGrid1->columnWidth(c);
+    resize(std::max(DesignWidth, columns), DesignHeight);
     applyLayout();
 }
 
@@ -178,8 +182,6 @@ void TScoreForm::buildWindow()
     m_DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_DBGrid1->horizontalHeader()->setHighlightSections(false);
     m_DBGrid1->horizontalHeader()->setMinimumHeight(26);
-    for (int c = 0; c < ResultsModel::ColumnCount; ++c)
-        m_DBGrid1->setColumnWidth(c, ColumnWidths[c]);
 
     m_OK = new QPushButton(this);
     m_OK->setObjectName(QStringLiteral("OK"));
@@ -223,8 +225,27 @@ void TScoreForm::retranslate()
                         InterfaceTexts::line(Line::ResultsColumn1Title),
                         InterfaceTexts::line(Line::ResultsColumn2Title), QStringLiteral("Min"), QStringLiteral("Sec"),
                         InterfaceTexts::text(Text::Date)});
+    fitColumns();
+    // Longer words need wider labels at once, not at the next pass of the event loop.
+    m_ToolBar1->layout()->activate();
     setMinimumWidth(m_ToolBar1->minimumSizeHint().width());
     applyLayout();
+}
+
+void TScoreForm::fitColumns()
+{
+    // The designed widths are the least; a title, or the date, in a wider face or longer words gets
+    // the room it needs.
+    const QFontMetrics title(m_model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>());
+    const QFontMetrics date(m_model->cellFont(ResultsModel::Datum));
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    for (int c = 0; c < ResultsModel::ColumnCount; ++c) {
+        int width = std::max(ColumnWidths[c], title.horizontalAdvance(m_model->titles().value(c)) + margin);
+        if (c == ResultsModel::Datum)
+            width = std::max(width,
+                             date.horizontalAdvance(datumDisplayText(QStringLiteral("2024-09-30 23:59:59"))) + margin);
+        m_DBGrid1->setColumnWidth(c, width);
+    }
 }
 
 void TScoreForm::updateCaption()

@@ -102,6 +102,7 @@ private:
     void dateChanged();
     void applyLayout();
     void updateCaption();
+    void fitColumns();
     void applyDateFormat();
     ReportTexts reportTexts(const QString &what) const;
     /** The export's proposed name: the questionnaire's name without its extension, and "R". */
