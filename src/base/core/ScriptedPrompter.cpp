@@ -70,6 +70,9 @@ int ScriptedPrompter::execDialog(QObject *dialog)
 {
     if (!dialogs.isEmpty())
         return dialogs.dequeue()(dialog);
+    if (anyDialog)
+        if (const std::optional<int> result = anyDialog(dialog))
+            return *result;
     unexpected.append(QStringLiteral("dialog: ") + (dialog ? dialog->objectName() : QString()));
     return 0;
 }

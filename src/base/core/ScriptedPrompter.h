@@ -38,6 +38,9 @@ public:
     QQueue<std::optional<QString>> texts; ///< for askText
     /** Fills and answers a dialog; returns its result code. */
     QQueue<std::function<int(QObject *)>> dialogs;
+    /** Answers a dialog when the queue is empty (a window that may come at any time); nothing leaves
+     *  it unexpected. */
+    std::function<std::optional<int>(QObject *)> anyDialog;
     /** Looks at a print preview (the caption, the proposed file name and the pages' painter), in
      *  place of the user. */
     QQueue<std::function<void(const QString &, const QString &, const PagePainter &)>> previews;
