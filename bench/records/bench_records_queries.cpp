@@ -22,136 +22,17 @@
 #include <QSqlQuery>
 
 #include "BenchData.h"
+#include "RecordsBenchData.h"
 #include "records/core/Schema.h"
 #include "records/core/TrainingDb.h"
 
 using namespace examora::records;
+using recordsbench::ensureRecordsDatabase;
 
 namespace {
 
 constexpr int Warm = 3;
 constexpr int Runs = 21;
-
-// The shape of the data: 50,000 learners on 200 questionnaires (20 of them popular), five name
-// rows per learner, 1,000,000 exercises of 20 questions over three years; 90 % finished and
-// ranked, 3 % finished repetitions, 7 % unfinished.
-constexpr qint64 Learners = 50000;
-constexpr qint64 NameRows = Learners * 5;
-constexpr qint64 Exercises = 1000000;
-constexpr qint64 Questions = 20;
-
-bool exec(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
-}
-
-QString exerciseState(const QString &datNr)
-{
-    // Fixed per exercise, so the state rows and the exercise row agree: 0..899 ranked,
-    // 900..929 repetition, 930..999 unfinished.
-    return QStringLiteral("((%1) * 2654435761 % 1000)").arg(datNr);
-}
-
-bool generate(const QString &folder)
-{
-    std::printf("generating %s ...\n", qPrintable(folder));
-    std::fflush(stdout);
-    QElapsedTimer timer;
-    timer.start();
-    {
-        TrainingDb records(folder);
-        if (!records.createMissingTables())
-            return false;
-    }
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generate"));
-        db.setDatabaseName(folder + QStringLiteral("/") + TrainingDb::fileName());
-        db.open();
-        // The indexes are built after the rows are in: sorting once beats 20 million inserts each.
-        QStringList indexes;
-        {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
-            while (q.next())
-                indexes.append(q.value(0).toString());
-            q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
-            QStringList names;
-            while (q.next())
-                names.append(q.value(0).toString());
-            q.finish();
-            for (const QString &name : names)
-                ok = ok && exec(db, QStringLiteral("DROP INDEX %1").arg(name));
-        }
-        const QStringList steps{
-            QStringLiteral("PRAGMA journal_mode = OFF"),
-            QStringLiteral("PRAGMA synchronous = OFF"),
-            QStringLiteral("PRAGMA cache_size = -1000000"),
-            QStringLiteral("PRAGMA temp_store = MEMORY"),
-            QStringLiteral("BEGIN"),
-            QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1) "
-                           "INSERT INTO Namen (NameNr, Name, Datei) "
-                           "SELECT n, 'Learner ' || ((n - 1) / 5 + 1) || ',' || (10000 + (n - 1) / 5 + 1), "
-                           "'Quiz' || printf('%03d', CASE WHEN (n - 1) % 5 < 2 "
-                           "THEN (((n - 1) / 5 + 1) * 7 + ((n - 1) % 5) * 37) % 20 + 1 "
-                           "ELSE (((n - 1) / 5 + 1) * 13 + ((n - 1) % 5) * 53) % 200 + 1 END) || '.qze' FROM k")
-                .arg(NameRows),
-            QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1) "
-                           "INSERT INTO SplStand (SpielStandNr, DatNr, FrageNo, FrZeit, falsch, notsolved) "
-                           "SELECT n, (n - 1) / %2 + 1, (n - 1) % %2 + 1, 3 + abs(random()) % 118, "
-                           "abs(random()) % 100 < 15, "
-                           "CASE WHEN %3 < 930 THEN 0 ELSE abs(random()) % 2 END FROM k")
-                .arg(Exercises * Questions)
-                .arg(Questions)
-                .arg(exerciseState(QStringLiteral("(n - 1) / %1 + 1").arg(Questions))),
-            // A, F and Zeit of each exercise from its own state rows, packed into one number so the
-            // rows are read once.
-            QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1), "
-                           "agg(n, p) AS MATERIALIZED (SELECT n, (SELECT "
-                           "sum(notsolved = 0) * 1000000000 + sum(falsch AND notsolved = 0) * 1000000 "
-                           "+ sum(CASE WHEN notsolved = 0 THEN FrZeit ELSE 0 END) "
-                           "FROM SplStand WHERE SpielStandNr BETWEEN (n - 1) * %2 + 1 AND n * %2) FROM k) "
-                           "INSERT INTO Dat (DatNr, NameNr, Datum, Score, Zeit, A, F, fertig) "
-                           "SELECT n, 1 + abs(random()) % %3, "
-                           "datetime(1640995200 + (n - 1) * 94 + abs(random()) % 94, 'unixepoch'), "
-                           "CASE WHEN %4 >= 930 THEN 0 WHEN %4 >= 900 THEN -1 "
-                           "WHEN p / 1000000000 = 0 THEN 0 "
-                           "ELSE (p / 1000000000 - p / 1000000 % 1000) * 100 / (p / 1000000000) END, "
-                           "p % 1000000, p / 1000000000, p / 1000000 % 1000, %4 < 930 FROM agg")
-                .arg(Exercises)
-                .arg(Questions)
-                .arg(NameRows)
-                .arg(exerciseState(QStringLiteral("n"))),
-            QStringLiteral("UPDATE NamenID SET ID1 = %1").arg(NameRows),
-            QStringLiteral("UPDATE DatID SET ID2 = %1").arg(Exercises),
-            QStringLiteral("UPDATE SplStandID SET ID3 = %1").arg(Exercises * Questions),
-            QStringLiteral("COMMIT"),
-        };
-        for (const QString &step : steps) {
-            if (!ok)
-                break;
-            ok = exec(db, step);
-            std::printf("  %5.0f s  %s\n", timer.elapsed() / 1000.0, qPrintable(step.left(70)));
-            std::fflush(stdout);
-        }
-        for (const QString &index : indexes) {
-            if (!ok)
-                break;
-            ok = exec(db, index);
-            std::printf("  %5.0f s  %s\n", timer.elapsed() / 1000.0, qPrintable(index));
-            std::fflush(stdout);
-        }
-        ok = ok && exec(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generate"));
-    std::printf("generated in %.0f s\n", timer.elapsed() / 1000.0);
-    return ok;
-}
 
 double median(std::vector<double> values)
 {
@@ -277,17 +158,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString cache = argc > 1 ? QString::fromLocal8Bit(argv[1]) : defaultBenchDataFolder();
-    const QString root = cache + QStringLiteral("/records-v1");
-    const QString folder = root + QStringLiteral("/Tallyrix");
-    if (!QFileInfo::exists(folder + QStringLiteral("/") + TrainingDb::fileName())) {
-        // Generated beside the cache and moved in when complete: a broken run is never reused.
-        const QString partial = root + QStringLiteral(".partial");
-        QDir(partial).removeRecursively();
-        if (!generate(partial + QStringLiteral("/Tallyrix")) || !QDir().rename(partial, root)) {
-            std::fprintf(stderr, "generating the database failed\n");
-            return 1;
-        }
+    const QString root = ensureRecordsDatabase(cache);
+    if (root.isEmpty()) {
+        std::fprintf(stderr, "generating the database failed\n");
+        return 1;
     }
+    const QString folder = root + QStringLiteral("/Tallyrix");
     const QString file = folder + QStringLiteral("/") + TrainingDb::fileName();
     std::printf("database %s (%.1f GB)\n", qPrintable(file), QFileInfo(file).size() / 1e9);
 

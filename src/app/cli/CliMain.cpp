@@ -17,6 +17,8 @@ const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
                      "       examora-cli records init FOLDER\n"
                      "       examora-cli records allocate FOLDER COUNTER N\n"
                      "       examora-cli results DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT]\n"
+                     "       examora-cli results DATAROOT --quiz NAME --from DATE --to DATE --pdf OUT\n"
+                     "                   [--data-sheet [--password PW]]\n"
                      "       examora-cli quiz FILE [--data-root DIR] [--seed N] [--no-feedback]\n"
                      "       examora-cli rtf convert IN OUT\n"
                      "       examora-cli language check FILE\n"
@@ -29,7 +31,8 @@ int main(int argc, char *argv[])
     // Documents need fonts, which need a GUI application; a terminal has no display, so the
     // offscreen platform serves unless the caller chose another.
     std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && qstrcmp(argv[1], "rtf") == 0) {
+    // Printed results are drawn in fonts as well.
+    if (argc > 1 && (qstrcmp(argv[1], "rtf") == 0 || qstrcmp(argv[1], "results") == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         // Without a session the platform warns on stderr, which is reserved for our own messages.

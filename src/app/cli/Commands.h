@@ -18,7 +18,8 @@ inline QString forTerminal(QString text)
 int runQuestionnaire(const QStringList &args, QTextStream &out, QTextStream &err);
 /** `examora-cli records ...`; args start after the word "records". */
 int runRecords(const QStringList &args, QTextStream &out, QTextStream &err);
-/** `examora-cli results DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT]`: the ranking as CSV. */
+/** `examora-cli results DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT | --pdf OUT [--data-sheet
+ *  [--password PW]]]`: the ranking as CSV, or the printed ranking list or data sheet as PDF. */
 int runResults(const QStringList &args, QTextStream &out, QTextStream &err);
 
 /**

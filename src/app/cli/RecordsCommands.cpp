@@ -6,10 +6,14 @@
 
 #include "Commands.h"
 #include "base/core/Folders.h"
+#include "base/core/InterfaceTexts.h"
 #include "base/core/TextFile.h"
+#include "questionnaire/core/TeacherPassword.h"
 #include "records/core/RankingExport.h"
+#include "records/core/ResultsReport.h"
 #include "records/core/Schema.h"
 #include "records/core/TrainingDb.h"
+#include "shell/core/SettingsFile.h"
 
 namespace examora::cli {
 
@@ -26,7 +30,12 @@ const char *const RecordsUsage = "usage: examora-cli records init FOLDER\n"
 
 const char *const ResultsUsage =
     "usage: examora-cli results DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD [--csv OUT]\n"
-    "       the ranking of questionnaire NAME for exercises from the start of --from up to the start of --to\n";
+    "       examora-cli results DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD --pdf OUT\n"
+    "                   [--data-sheet [--password PW]]\n"
+    "       the ranking of questionnaire NAME for exercises from the start of --from up to the start of --to;\n"
+    "       --pdf writes the printed ranking list, with --data-sheet the data sheet (a page per exercise with\n"
+    "       its wrongly answered questions). The data sheet is the teacher's: when the settings file of this\n"
+    "       program folder or of DATAROOT holds a teacher password, --password must give it.\n";
 
 /**
  * The database folder a command works on: a folder named "Tallyrix" is the database folder itself,
@@ -51,6 +60,36 @@ template <typename Result> bool told(const Result &result, QTextStream &err)
         err << result.error().message << '\n';
     err.flush();
     return result.ok();
+}
+
+/**
+ * Whether the teacher may see the data sheet from the terminal: every settings file in reach (the
+ * program folder's and the data root's) that holds a teacher password must accept the one given.
+ * Files are only read; an old number form is not upgraded here.
+ */
+bool teacherAdmitted(const QString &dataRoot, const std::optional<QString> &password, QTextStream &err)
+{
+    QStringList files{shell::SettingsFile::defaultPath()};
+    const QString beside = base::Folders::withSlash(QDir::cleanPath(dataRoot)) + shell::SettingsFile::fileName();
+    if (QFileInfo(beside).canonicalFilePath() != QFileInfo(files.first()).canonicalFilePath())
+        files << beside;
+    for (const QString &file : files) {
+        QStringList lines;
+        if (!QFileInfo(file).isFile() || !base::readMixedLines(file, lines))
+            continue;
+        const QString stored = lines.value(shell::SettingsLine::PasswordScramble);
+        if (stored.isEmpty())
+            continue;
+        if (!password) {
+            err << "The data sheet needs the teacher password (--password) of " << file << '\n';
+            return false;
+        }
+        if (!questionnaire::TeacherPassword::verify(stored, *password).ok) {
+            err << forTerminal(base::InterfaceTexts::text(base::Text::AuthorisationDenied)) << '\n';
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<Counter> counterNamed(const QString &name)
@@ -101,6 +140,9 @@ int runResults(const QStringList &args, QTextStream &out, QTextStream &err)
     QString folder;
     QString quiz;
     QString csv;
+    QString pdf;
+    bool dataSheet = false;
+    std::optional<QString> password;
     QDate from;
     QDate to;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -117,6 +159,12 @@ int runResults(const QStringList &args, QTextStream &out, QTextStream &err)
             (a == QLatin1String("--from") ? from : to) = date;
         } else if (a == QLatin1String("--csv") && hasValue) {
             csv = args.at(++i);
+        } else if (a == QLatin1String("--pdf") && hasValue) {
+            pdf = args.at(++i);
+        } else if (a == QLatin1String("--password") && hasValue) {
+            password = args.at(++i);
+        } else if (a == QLatin1String("--data-sheet")) {
+            dataSheet = true;
         } else if (!a.startsWith(QLatin1String("--")) && folder.isEmpty()) {
             folder = a;
         } else {
@@ -124,10 +172,13 @@ int runResults(const QStringList &args, QTextStream &out, QTextStream &err)
             return ExitFailure;
         }
     }
-    if (folder.isEmpty() || quiz.isEmpty() || !from.isValid() || !to.isValid()) {
+    if (folder.isEmpty() || quiz.isEmpty() || !from.isValid() || !to.isValid() || (dataSheet && pdf.isEmpty()) ||
+        (!csv.isEmpty() && !pdf.isEmpty())) {
         err << ResultsUsage;
         return ExitFailure;
     }
+    if (dataSheet && !teacherAdmitted(folder, password, err))
+        return ExitFailure;
     const QString database = databaseFolder(folder);
     if (!QFileInfo::exists(database + u'/' + TrainingDb::fileName())) {
         err << "No training records in " << database << '\n';
@@ -139,9 +190,47 @@ int runResults(const QStringList &args, QTextStream &out, QTextStream &err)
         err << ranking.error().message << '\n';
         return ExitFailure;
     }
-    // The grid's column titles in English, until the catalogue brings the other languages' titles.
-    const QStringList lines = records::rankingCsv(records::rankRows(*ranking), QStringLiteral("Rank"),
-                                                  QStringLiteral("% correct"), QStringLiteral("Date"));
+    using base::InterfaceTexts;
+    namespace Line = base::Line;
+    // The results grid's column titles in the language in force (English in the terminal).
+    const QStringList titles{InterfaceTexts::line(Line::ResultsColumn0Title),
+                             InterfaceTexts::line(Line::ResultsColumn1Title),
+                             InterfaceTexts::line(Line::ResultsColumn2Title),
+                             QStringLiteral("Min"),
+                             QStringLiteral("Sec"),
+                             InterfaceTexts::text(base::Text::Date)};
+    const QList<records::RankedRow> ranked = records::rankRows(*ranking);
+    if (!pdf.isEmpty()) {
+        // The heading reads as the window's does, with the dates in the form they were given.
+        const QString what = InterfaceTexts::text(dataSheet ? base::Text::DataSheet : base::Text::ResultsTable);
+        const records::ReportTexts texts{
+            what + QStringLiteral(": ") + quiz + u',' + InterfaceTexts::line(Line::ResultsLabel2Caption) +
+                from.toString(Qt::ISODate) + InterfaceTexts::line(Line::ResultsLabel3Caption) +
+                to.toString(Qt::ISODate),
+            titles, InterfaceTexts::text(base::Text::IncorrectlyAnswered)};
+        QList<records::DataSheetEntry> entries;
+        if (dataSheet) {
+            for (const records::RankedRow &row : ranked) {
+                const auto wrong = db.wrongQuestionNumbers(row.row.DatNr);
+                if (!wrong) {
+                    err << wrong.error().message << '\n';
+                    return ExitFailure;
+                }
+                entries.append(records::DataSheetEntry{row, *wrong});
+            }
+        }
+        const records::ResultsReport report = dataSheet ? records::ResultsReport::dataSheet(texts, entries)
+                                                        : records::ResultsReport::ranking(texts, ranked);
+        const QByteArray bytes = report.pdf();
+        QString reason;
+        if (bytes.isEmpty() || !base::saveFileSafely(pdf, bytes, &reason)) {
+            err << "Could not save " << pdf << ": " << reason << '\n';
+            return ExitFailure;
+        }
+        out << report.pageCount() << " pages\n";
+        return ExitSuccess;
+    }
+    const QStringList lines = records::rankingCsv(ranked, titles.at(0), titles.at(2), titles.at(5));
     if (csv.isEmpty()) {
         for (const QString &line : lines)
             out << line << '\n';

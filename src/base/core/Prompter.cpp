@@ -33,6 +33,8 @@ Prompter *g_current = &g_silent;
 
 } // namespace
 
+void Prompter::showPrintPreview(const QString &, const QString &, const PagePainter &) {}
+
 Button Prompter::ask(Beep beepKind, BoxKind kind, const QString &text, Buttons buttons, const QString &caption)
 {
     beep(beepKind);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QFlags>
 #include <QObject>
 #include <QString>
+
+class QPagedPaintDevice;
 
 namespace examora::base {
 
@@ -49,6 +52,9 @@ struct FileRequest
     QString defaultExtensions; ///< "qze;qzd" — the first is appended to a name typed without one
 };
 
+/** Paints a document's pages onto a paged device (a printer, a PDF file); false when it could not. */
+using PagePainter = std::function<bool(QPagedPaintDevice &device)>;
+
 /**
  * Every modal interaction of the program goes through one Prompter: message boxes with their beep,
  * file and folder dialogs, text questions, and the program's own modal dialogs. The desktop program
@@ -70,6 +76,12 @@ public:
                                            bool password) = 0;
     /** Runs one of the program's own modal dialogs (a QDialog) and returns its result code. */
     virtual int execDialog(QObject *dialog) = 0;
+    /**
+     * Shows a print preview of the pages `paint` draws, from which the user prints them or saves them
+     * as a PDF file, and returns when it is closed. `fileName` is the name proposed for the PDF file.
+     * The base shows nothing.
+     */
+    virtual void showPrintPreview(const QString &caption, const QString &fileName, const PagePainter &paint);
 
     /** The beep and then the box, in the order the user hears and sees them. */
     Button ask(Beep beepKind, BoxKind kind, const QString &text, Buttons buttons, const QString &caption = {});

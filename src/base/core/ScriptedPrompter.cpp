@@ -70,8 +70,19 @@ int ScriptedPrompter::execDialog(QObject *dialog)
 {
     if (!dialogs.isEmpty())
         return dialogs.dequeue()(dialog);
+    if (anyDialog)
+        if (const std::optional<int> result = anyDialog(dialog))
+            return *result;
     unexpected.append(QStringLiteral("dialog: ") + (dialog ? dialog->objectName() : QString()));
     return 0;
+}
+
+void ScriptedPrompter::showPrintPreview(const QString &caption, const QString &fileName, const PagePainter &paint)
+{
+    previewCaptions.append(caption);
+    if (!previews.isEmpty())
+        return previews.dequeue()(caption, fileName, paint);
+    unexpected.append(QStringLiteral("preview: ") + caption);
 }
 
 } // namespace examora::base

@@ -38,6 +38,14 @@ public:
     QQueue<std::optional<QString>> texts; ///< for askText
     /** Fills and answers a dialog; returns its result code. */
     QQueue<std::function<int(QObject *)>> dialogs;
+    /** Answers a dialog when the queue is empty (a window that may come at any time); nothing leaves
+     *  it unexpected. */
+    std::function<std::optional<int>(QObject *)> anyDialog;
+    /** Looks at a print preview (the caption, the proposed file name and the pages' painter), in
+     *  place of the user. */
+    QQueue<std::function<void(const QString &, const QString &, const PagePainter &)>> previews;
+    /** The captions of the previews shown. */
+    QStringList previewCaptions;
     /** Called for every box before it is answered (the terminal companion prints it). */
     std::function<void(const Box &)> onBox;
 
@@ -49,6 +57,7 @@ public:
     std::optional<QString> askText(const QString &caption, const QString &label, const QString &text,
                                    bool password) override;
     int execDialog(QObject *dialog) override;
+    void showPrintPreview(const QString &caption, const QString &fileName, const PagePainter &paint) override;
 
     QList<FileRequest> fileRequests;
 

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -13,8 +15,17 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "base/core/InterfaceTexts.h"
+#include "base/core/TextFile.h"
 
 #include "base/core/InterfaceTexts.h"
 
@@ -188,6 +199,99 @@ int WidgetPrompter::execDialog(QObject *dialog)
         return d->exec();
     }
     return 0;
+}
+
+namespace {
+
+/** Writes the pages as a PDF file chosen through the prompter: asked before replacing a file, written
+ *  through a temporary file, and a failure said. */
+void savePagesAsPdf(const QString &fileName, const PagePainter &paint)
+{
+    Prompter &prompter = Prompter::instance();
+    FileRequest request;
+    request.caption = InterfaceTexts::byLanguage(u"Save as PDF", u"Als PDF speichern");
+    request.fileName = fileName;
+    request.filter = QStringLiteral("PDF|*.pdf");
+    request.defaultExtensions = QStringLiteral("pdf");
+    const std::optional<QString> path = prompter.saveFile(request);
+    if (!path)
+        return;
+    if (QFileInfo::exists(*path) &&
+        prompter.ask(Beep::Question, BoxKind::Confirmation,
+                     InterfaceTexts::text(Text::TheFile) + *path + InterfaceTexts::text(Text::ExistsAlready),
+                     Button::Yes | Button::No) != Button::Yes)
+        return;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool painted = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QApplication::applicationName());
+        painted = paint(writer);
+    }
+    QString reason;
+    if (!painted)
+        reason = InterfaceTexts::byLanguage(u"The pages could not be drawn.",
+                                            u"Die Seiten konnten nicht gezeichnet werden.");
+    if (painted && saveFileSafely(*path, buffer.data(), &reason))
+        return;
+    prompter.inform(Beep::Error, BoxKind::Error, QDir::toNativeSeparators(*path) + QStringLiteral("\r\n") + reason);
+}
+
+} // namespace
+
+std::unique_ptr<QDialog> WidgetPrompter::printPreviewDialog(const QString &caption, const QString &fileName,
+                                                            const PagePainter &paint, QWidget *parent)
+{
+    auto dialog = std::make_unique<QDialog>(parent, dialogFlags() | Qt::WindowMaximizeButtonHint);
+    dialog->setObjectName(QStringLiteral("PrintPreview"));
+    dialog->setWindowTitle(caption);
+    auto *printer = new QPrinter(QPrinter::HighResolution);
+    auto *preview = new QPrintPreviewWidget(printer, dialog.get());
+    preview->setObjectName(QStringLiteral("PreviewPages"));
+    // The printer lives as long as the window that shows its pages.
+    QObject::connect(dialog.get(), &QObject::destroyed, [printer] { delete printer; });
+    QObject::connect(preview, &QPrintPreviewWidget::paintRequested, [paint](QPrinter *p) { paint(*p); });
+
+    auto *bar = new QToolBar(dialog.get());
+    bar->setObjectName(QStringLiteral("PreviewToolBar"));
+    auto action = [&](const char *name, const QString &text, const std::function<void()> &run) {
+        QAction *a = bar->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        QObject::connect(a, &QAction::triggered, dialog.get(), run);
+        return a;
+    };
+    QDialog *window = dialog.get();
+    action("PrintButton", QString(InterfaceTexts::line(Line::EditorFilePrintItemCaption)).remove(u'&'), [=] {
+        QPrintDialog printDialog(printer, window);
+        printDialog.setOption(QAbstractPrintDialog::PrintToFile);
+        printDialog.setOption(QAbstractPrintDialog::PrintPageRange);
+        if (Prompter::instance().execDialog(&printDialog) == QDialog::Accepted)
+            paint(*printer);
+    });
+    action("SavePdfButton", InterfaceTexts::byLanguage(u"Save as PDF", u"Als PDF speichern"),
+           [=] { savePagesAsPdf(fileName, paint); });
+    bar->addSeparator();
+    action("ZoomInButton", InterfaceTexts::byLanguage(u"Zoom in", u"Vergrößern"), [=] { preview->zoomIn(); });
+    action("ZoomOutButton", InterfaceTexts::byLanguage(u"Zoom out", u"Verkleinern"), [=] { preview->zoomOut(); });
+    action("FitButton", InterfaceTexts::byLanguage(u"Whole page", u"Ganze Seite"), [=] { preview->fitInView(); });
+    bar->addSeparator();
+    action("CloseButton", InterfaceTexts::line(Line::ResultsCloseButtonHint), [=] { window->accept(); });
+
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(preview, 1);
+    window->resize(800, 900);
+    return dialog;
+}
+
+void WidgetPrompter::showPrintPreview(const QString &caption, const QString &fileName, const PagePainter &paint)
+{
+    const std::unique_ptr<QDialog> dialog = printPreviewDialog(caption, fileName, paint, QApplication::activeWindow());
+    stepAside();
+    dialog->exec();
 }
 
 } // namespace examora::base

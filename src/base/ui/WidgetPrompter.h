@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <QPointer>
 #include <QStringList>
 
 #include "base/core/Prompter.h"
 
+class QDialog;
 class QFont;
 class QWidget;
 
@@ -32,6 +35,16 @@ public:
     std::optional<QString> askText(const QString &caption, const QString &label, const QString &text,
                                    bool password) override;
     int execDialog(QObject *dialog) override;
+    void showPrintPreview(const QString &caption, const QString &fileName, const PagePainter &paint) override;
+
+    /**
+     * The print preview window: the pages, zoom, "Print" (the print dialog goes through the prompter in
+     * force) and "Save as PDF" (its save dialog and overwrite question too; the file is written safely and
+     * a failure is reported). Its actions are named "PrintButton", "SavePdfButton", "ZoomInButton",
+     * "ZoomOutButton" and "CloseButton".
+     */
+    static std::unique_ptr<QDialog> printPreviewDialog(const QString &caption, const QString &fileName,
+                                                       const PagePainter &paint, QWidget *parent = nullptr);
 
     /** A window (not owned; it may go away) that is hidden for good when a box or dialog opens. */
     void setStepAsideWindow(QWidget *window) { m_stepAside = window; }

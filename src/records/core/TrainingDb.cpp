@@ -552,6 +552,21 @@ Result<QList<StateRow>> TrainingDb::wrongStates(qint64 datNr)
     return statesWhere(datNr, QStringLiteral(" AND +falsch = 1"));
 }
 
+Result<QStringList> TrainingDb::questionnaireFiles()
+{
+    const auto files = fetch<QString>(QStringLiteral("SELECT DISTINCT Datei FROM Namen ORDER BY Datei"), {}, textFrom);
+    if (!files)
+        return files.error();
+    return QStringList(*files);
+}
+
+Result<QList<qint64>> TrainingDb::wrongQuestionNumbers(qint64 datNr)
+{
+    return fetch<qint64>(
+        QStringLiteral("SELECT FrageNo FROM SplStand WHERE DatNr = ? AND +falsch = 1 ORDER BY FrageNo, SpielStandNr"),
+        {datNr}, counterFrom);
+}
+
 Result<QStringList> TrainingDb::learnerKeys()
 {
     const auto keys = fetch<QString>(QStringLiteral("SELECT DISTINCT Name FROM Namen ORDER BY Name"), {}, textFrom);

@@ -150,6 +150,11 @@ public:
     Result<QList<StateRow>> pendingStates(qint64 datNr);
     /** Those answered wrongly ("falsch=True"). */
     Result<QList<StateRow>> wrongStates(qint64 datNr);
+    /** The questionnaire files (`Datei`) that have records, each once, in name order. */
+    Result<QStringList> questionnaireFiles();
+    /** The question numbers of an exercise's wrongly answered state rows, in question order (a
+     *  question asked again in a repetition can be there twice). */
+    Result<QList<qint64>> wrongQuestionNumbers(qint64 datNr);
     /** Every distinct learner key (`Name`) of the name table, in key order. */
     Result<QStringList> learnerKeys();
     /** How many state rows an exercise has. */

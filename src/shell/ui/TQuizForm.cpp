@@ -47,6 +47,7 @@
 #include "quiz/core/AnswerMixing.h"
 #include "quiz/ui/TQuizMainForm.h"
 #include "quiz/ui/TQuizMainNoFForm.h"
+#include "records/ui/TScoreForm.h"
 #include "richtext/ui/DocumentViewer.h"
 #include "shell/core/DataRoot.h"
 #include "shell/core/DateFormat.h"
@@ -145,6 +146,22 @@ TQuizForm::~TQuizForm()
 TQuizForm *TQuizForm::instance()
 {
     return g_instance;
+}
+
+records::TScoreForm *TQuizForm::ScoreForm()
+{
+    auto *form = findChild<records::TScoreForm *>(QStringLiteral("ScoreForm"), Qt::FindDirectChildrenOnly);
+    return form ? form : new records::TScoreForm(m_settings, this);
+}
+
+void TQuizForm::showResultsTable(const QString &quizFileName)
+{
+    ScoreForm()->showQuiz(quizFileName);
+}
+
+void TQuizForm::showResultsBrowse()
+{
+    ScoreForm()->showBrowse();
 }
 
 bool TQuizForm::StartFilePending()
@@ -1204,11 +1221,6 @@ void TQuizForm::applyLanguageSettings(const LanguageSettings &settings)
         break;
     }
     retranslate();
-}
-
-void TQuizForm::showResultsBrowse()
-{
-    // The results window fills this in: the saved and start-up date formats, the browse mode.
 }
 
 bool TQuizForm::workingLocally() const

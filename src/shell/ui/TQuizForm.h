@@ -28,6 +28,9 @@ class QToolBar;
 namespace examora::questionnaire {
 class TPasswordForm;
 }
+namespace examora::records {
+class TScoreForm;
+}
 
 namespace examora::richtext {
 class DocumentViewer;
@@ -128,8 +131,6 @@ public:
     /** An item, menu action or toolbar entry by its object name (nullptr when there is none). */
     QAction *item(const QString &name) const;
 
-    /** Opens the results window for browsing; the results table's own window fills it in. */
-    void showResultsBrowse();
     /** The local-only guard of the maintenance commands: true when the data root is the program folder. */
     bool workingLocally() const;
     void UebungsdatenClick();
@@ -204,9 +205,13 @@ public:
     bool openInFeedbackWindow(const QString &path) override { return openQuizWindow(path, false) != nullptr; }
     void minimiseMainWindow() override;
     void restoreMainWindow() override;
-    /** The results table is not part of the program yet. */
-    bool hasResultsTable() const override { return false; }
-    void showResultsTable(const QString &) override {}
+    // The results table: one window, made at its first use and shown again.
+    bool hasResultsTable() const override { return true; }
+    /** The results table in quiz mode: modal, preset to the quiz's questionnaire file. */
+    void showResultsTable(const QString &quizFileName) override;
+    /** The results table in browse mode (modeless, the questionnaire chosen from its list). */
+    void showResultsBrowse();
+    records::TScoreForm *ScoreForm();
     QString composerFontName() const override;
     void setComposerFontName(const QString &name) override;
 

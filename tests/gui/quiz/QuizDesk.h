@@ -19,6 +19,7 @@
 #include "common/QuizFixture.h"
 #include "quiz/ui/TDInputForm.h"
 #include "quiz/ui/TQuizMainForm.h"
+#include "records/ui/TScoreForm.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
 
@@ -71,6 +72,8 @@ struct Desk
     examora::base::ScriptedPrompter prompter;
     examora::base::FixedClock clock{Start};
     std::unique_ptr<examora::shell::TQuizForm> main;
+    /** The questionnaire each showing of the results table was preset to. */
+    QStringList resultsShown;
 
     Desk()
     {
@@ -79,6 +82,16 @@ struct Desk
         prompter.onBox = [this](const examora::base::ScriptedPrompter::Box &box) {
             if (box.buttons == examora::base::Buttons(examora::base::Button::Ok))
                 prompter.answers.prepend(examora::base::Button::Ok);
+        };
+        // The results table, shown at a quiz's finish, is looked at and closed.
+        prompter.anyDialog = [this](QObject *d) -> std::optional<int> {
+            auto *results = qobject_cast<examora::records::TScoreForm *>(d);
+            if (!results)
+                return std::nullopt;
+            results->show();
+            resultsShown << results->ComboBox1()->currentText();
+            results->OK()->click();
+            return QDialog::Accepted;
         };
         // The data root of a local installation: the program folder with its database folder.
         QDir().mkpath(folder.path() + "Tallyrix/NetDir");

@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(form->findChild<QLabel *>("Label1")->text(),
                  QStringLiteral("Please solve the following problems! There are:  3"));
         QVERIFY(form->Timer1()->isActive());
-        QVERIFY(!form->findChild<QToolButton *>("ToolButton4")->isEnabled());
+        QVERIFY(form->findChild<QToolButton *>("ToolButton4")->isEnabled());
 
         for (int n = 0; n < 3; ++n) {
             const QString question = shownQuestion(form);
@@ -210,7 +210,8 @@ private slots:
             if (n < 2)
                 QCOMPARE(form->findChild<QLabel *>("Anzahl")->text(), QString::number(n + 1));
         }
-        QCOMPARE(desk.boxTexts().last(), QStringLiteral("Congratulation, you have answered all questions!"));
+        // The finish shows the results table of the questionnaire.
+        QCOMPARE(desk.resultsShown, QStringList{"Planets.qze"});
         // Closed by its own handler: freed once that handler has returned.
         QTRY_VERIFY(!form);
         QVERIFY(desk.main->childArea()->subWindowList().isEmpty());
@@ -603,7 +604,8 @@ private slots:
         };
         QTest::mouseClick(button(form, "BitBtn5"), Qt::LeftButton);
         QVERIFY(aliveDuringBox);
-        QCOMPARE(desk.boxTexts(), (QStringList{"On the Seine", "Congratulation, you have answered all questions!"}));
+        QCOMPARE(desk.boxTexts(), QStringList{"On the Seine"});
+        QCOMPARE(desk.resultsShown, QStringList{"Hint.qze"});
         QVERIFY(form); // still there until the event loop frees it
         QTRY_VERIFY(!form);
         quiztest::Records records(desk.folder.databaseFile());
@@ -766,8 +768,8 @@ private slots:
         QTest::keyClicks(focus, "drid");
         QCOMPARE(edit->text(), QStringLiteral("Madrid"));
         QTest::keyClick(focus, Qt::Key_Return);
-        QCOMPARE(desk.boxTexts().mid(desk.boxTexts().size() - 2),
-                 (QStringList{"Correct! ", "Congratulation, you have answered all questions!"}));
+        QCOMPARE(desk.boxTexts().last(), QStringLiteral("Correct! "));
+        QCOMPARE(desk.resultsShown.size(), 1);
     }
 
     void explanationsOpenInTheReadOnlyViewer_data()
@@ -818,9 +820,9 @@ private slots:
         QVERIFY(readOnly);
         if (!html)
             QCOMPARE(text.trimmed(), QStringLiteral("Mars is red."));
-        QCOMPARE(desk.boxTexts().mid(desk.boxTexts().size() - 3),
-                 (QStringList{"Correct! ", "Would you like to know more?",
-                              "Congratulation, you have answered all questions!"}));
+        QCOMPARE(desk.boxTexts().mid(desk.boxTexts().size() - 2),
+                 (QStringList{"Correct! ", "Would you like to know more?"}));
+        QCOMPARE(desk.resultsShown.size(), 1);
         QVERIFY(desk.prompter.unexpected.isEmpty());
     }
 

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -204,6 +205,73 @@ private slots:
         QCOMPARE(p.exitCode(), 2);
         const QString err = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(err.contains(message), qPrintable(err));
+    }
+
+    void resultsAsPdf_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("storedPassword");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("pages");
+        // "pw" in the old number form: its byte sum times 1713.
+        const QString pw = QStringLiteral("395703");
+        QTest::newRow("ranking list") << QStringList{} << pw << 0 << "1 pages" << 1;
+        QTest::newRow("data sheet, no password set") << QStringList{"--data-sheet"} << "" << 0 << "3 pages" << 3;
+        QTest::newRow("data sheet, password")
+            << QStringList{"--data-sheet", "--password", "pw"} << pw << 0 << "3 pages" << 3;
+        QTest::newRow("data sheet, password missing") << QStringList{"--data-sheet"} << pw << 2 << "--password" << 0;
+        QTest::newRow("data sheet, wrong password")
+            << QStringList{"--data-sheet", "--password", "px"} << pw << 2 << "Authorisation denied!" << 0;
+    }
+    void resultsAsPdf()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QString, storedPassword);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        const QString root = dir.path() + QStringLiteral("/root");
+        QCOMPARE(runCli({"init", root}).exitCode, 0);
+        {
+            Connection db(root + QStringLiteral("/Tallyrix/Tallyrix.sqlite"));
+            QVERIFY(db.exec("INSERT INTO Namen VALUES (1, 'Anna,17', 'Physics.qzd'), (2, 'Ben,', 'Physics.qzd')"));
+            QVERIFY(db.exec("INSERT INTO Dat (DatNr, NameNr, Datum, Score, Zeit, A, F, fertig) VALUES "
+                            "(1, 1, '2024-03-05 09:30:15', 80, 125, 5, 1, 1), (2, 2, '2024-03-05 10:00:00', 100, 90, "
+                            "5, 0, 1), (3, 1, '2024-03-06 10:00:00', 60, 90, 5, 2, 1)"));
+            QVERIFY(db.exec("INSERT INTO SplStand VALUES (1, 1, 2, 5, 1, 0), (2, 3, 1, 5, 1, 0), (3, 3, 4, 5, 1, 0)"));
+        }
+        // The teacher's settings beside the records; the terminal's own program folder holds none.
+        QStringList settings(44);
+        settings[7] = storedPassword;
+        QFile ini(root + QStringLiteral("/Examora.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(settings.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+        ini.close();
+        QDir().mkpath(dir.path() + QStringLiteral("/program"));
+        const QString out = dir.path() + QStringLiteral("/report.pdf");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("EXAMORA_PROGRAM_FOLDER"), dir.path() + QStringLiteral("/program"));
+        p.setProcessEnvironment(env);
+        p.start(Cli, QStringList{"results", root, "--quiz", "Physics.qzd", "--from", "2024-03-01", "--to", "2024-03-07",
+                                 "--pdf", out} +
+                         extra);
+        QVERIFY(p.waitForFinished(60000));
+        const QString told = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        QCOMPARE(p.exitCode(), exitCode);
+        QVERIFY2(told.contains(said), qPrintable(told));
+        QFile pdf(out);
+        if (pages == 0) {
+            QVERIFY(!pdf.exists());
+            return;
+        }
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+        QCOMPARE(int(QString::fromLatin1(bytes).count(page)), pages);
     }
 
     void damagedCounterNeverHandsOutANumberInUse()

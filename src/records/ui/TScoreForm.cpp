@@ -1,0 +1,537 @@
+#include "TScoreForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+
+#include "ResultsModel.h"
+#include "base/core/Clock.h"
+#include "base/core/Folders.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/Prompter.h"
+#include "base/core/TextFile.h"
+#include "base/ui/Hints.h"
+#include "questionnaire/ui/TPasswordForm.h"
+#include "records/core/TrainingDb.h"
+#include "shell/core/SettingsFile.h"
+
+namespace examora::records {
+
+using base::Beep;
+using base::BoxKind;
+using base::Button;
+using base::InterfaceTexts;
+namespace Line = base::Line;
+using base::Prompter;
+namespace Text = base::Text;
+
+namespace {
+
+constexpr int DesignWidth = 700;
+constexpr int DesignHeight = 420;
+// The OK button's strip below the grid in quiz mode, and the OK button's distance from the bottom.
+constexpr int OkStrip = 70;
+constexpr int OkFromBottom = 47;
+constexpr int ColumnWidths[ResultsModel::ColumnCount] = {42, 295, 75, 42, 42, 150};
+
+/** The hourglass for the time of a database command, restored on every way out. */
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+QString shortHint(const QString &hint)
+{
+    return hint.section(u'|', 0, 0);
+}
+
+QDate today()
+{
+    return base::Clock::instance().now().date();
+}
+
+QFrame *separator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+TScoreForm::TScoreForm(shell::SettingsFile &settings, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint),
+      m_settings(settings)
+{
+    setObjectName(QStringLiteral("ScoreForm"));
+    buildWindow();
+    // Created once: the start date stays where the user puts it, the end date is set on every showing.
+    m_DateEdit1->setDate(today().addDays(-60));
+    m_DateEdit2->setDate(today().addDays(1));
+    applyDateFormat();
+    retranslate();
+    connect(InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TScoreForm::retranslate);
+    int columns = 2 * m_DBGrid1->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    for (int c = 0; c < ResultsModel::ColumnCount; ++c)
+        columns += m_DBGrid1->columnWidth(c);
+    resize(std::max(DesignWidth, columns), DesignHeight);
+    applyLayout();
+}
+
+TScoreForm::~TScoreForm() = default;
+
+void TScoreForm::buildWindow()
+{
+    m_ToolBar1 = new QWidget(this);
+    m_ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    auto *bar = new QHBoxLayout(m_ToolBar1);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(2);
+
+    auto toolButton = [&](const char *name, QStyle::StandardPixmap pixmap, const char *themeIcon) {
+        auto *b = new QToolButton(m_ToolBar1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoRaise(true);
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon), style()->standardIcon(pixmap)));
+        b->setIconSize(QSize(20, 20));
+        bar->addWidget(b);
+        return b;
+    };
+    m_ReportButton = toolButton("ReportButton", QStyle::SP_FileDialogContentsView, "document-print-preview");
+    connect(m_ReportButton, &QToolButton::clicked, this, &TScoreForm::ReportButtonClick);
+    m_ToolButton3 = toolButton("ToolButton3", QStyle::SP_FileDialogInfoView, "x-office-document");
+    connect(m_ToolButton3, &QToolButton::clicked, this, &TScoreForm::ToolButton3Click);
+    bar->addWidget(separator(m_ToolBar1));
+    m_PrintButton = toolButton("PrintButton", QStyle::SP_DesktopIcon, "document-print");
+    connect(m_PrintButton, &QToolButton::clicked, this, &TScoreForm::PrintButtonClick);
+    m_PrintSeparator = separator(m_ToolBar1);
+    bar->addWidget(m_PrintSeparator);
+    m_ExportButton = toolButton("ExportButton", QStyle::SP_DialogSaveButton, "document-save-as");
+    connect(m_ExportButton, &QToolButton::clicked, this, &TScoreForm::ExportButtonClick);
+    bar->addWidget(separator(m_ToolBar1));
+
+    m_ComboBox1 = new QComboBox(m_ToolBar1);
+    m_ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    m_ComboBox1->setMinimumWidth(150);
+    m_ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    bar->addWidget(m_ComboBox1, 1);
+    connect(m_ComboBox1, &QComboBox::currentTextChanged, this, [this] {
+        if (!m_filling)
+            openRanking();
+    });
+
+    auto dateEdit = [&](const char *name) {
+        auto *edit = new QDateEdit(m_ToolBar1);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setCalendarPopup(true);
+        connect(edit, &QDateEdit::dateChanged, this, &TScoreForm::dateChanged);
+        return edit;
+    };
+    m_Label2 = new QLabel(m_ToolBar1);
+    m_Label2->setObjectName(QStringLiteral("Label2"));
+    bar->addWidget(m_Label2);
+    m_DateEdit1 = dateEdit("DateEdit1");
+    bar->addWidget(m_DateEdit1);
+    m_Label3 = new QLabel(m_ToolBar1);
+    m_Label3->setObjectName(QStringLiteral("Label3"));
+    bar->addWidget(m_Label3);
+    m_DateEdit2 = dateEdit("DateEdit2");
+    bar->addWidget(m_DateEdit2);
+    m_Label2->setBuddy(m_DateEdit1);
+    m_Label3->setBuddy(m_DateEdit2);
+
+    m_ToolButton1 = new QWidget(m_ToolBar1);
+    m_ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
+    m_ToolButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    m_ToolButton1->setMinimumWidth(4);
+    bar->addWidget(m_ToolButton1);
+    m_CloseButton = toolButton("CloseButton", QStyle::SP_DialogCloseButton, "window-close");
+    connect(m_CloseButton, &QToolButton::clicked, this, &QDialog::reject);
+
+    m_model = new ResultsModel(this);
+    m_DBGrid1 = new QTableView(this);
+    m_DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_DBGrid1->setModel(m_model);
+    m_DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_DBGrid1->verticalHeader()->hide();
+    m_DBGrid1->verticalHeader()->setDefaultSectionSize(24);
+    m_DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_DBGrid1->horizontalHeader()->setHighlightSections(false);
+    m_DBGrid1->horizontalHeader()->setMinimumHeight(26);
+
+    m_OK = new QPushButton(this);
+    m_OK->setObjectName(QStringLiteral("OK"));
+    m_OK->setDefault(true);
+    m_OK->setAutoDefault(true);
+    connect(m_OK, &QPushButton::clicked, this, &QDialog::accept);
+    setSizeGripEnabled(true);
+    setMinimumSize(m_ToolBar1->minimumSizeHint().width(), 200);
+}
+
+void TScoreForm::retranslate()
+{
+    setWindowTitle(InterfaceTexts::text(Text::ResultsTable));
+    updateCaption();
+    base::setHint(this, InterfaceTexts::line(Line::ResultsWindowHint));
+    struct Hinted
+    {
+        QWidget *widget;
+        QString hint;
+    };
+    const Hinted hints[] = {
+        {m_ReportButton, InterfaceTexts::line(Line::ResultsReportButtonHint)},
+        {m_ToolButton3, InterfaceTexts::text(Text::DataSheet)},
+        {m_PrintButton, InterfaceTexts::line(Line::ResultsPrintButtonHint)},
+        {m_ExportButton, InterfaceTexts::line(Line::ResultsExportButtonHint)},
+        {m_ComboBox1, InterfaceTexts::line(Line::ResultsComboBox1Hint)},
+        {m_DateEdit1, InterfaceTexts::line(Line::ResultsDateEdit1Hint)},
+        {m_DateEdit2, InterfaceTexts::line(Line::ResultsDateEdit2Hint)},
+        {m_CloseButton, InterfaceTexts::line(Line::ResultsCloseButtonHint)},
+        {m_OK, InterfaceTexts::line(Line::ResultsCloseButtonHint)},
+        {m_DBGrid1, InterfaceTexts::text(Text::ResultsTable)},
+    };
+    for (const Hinted &h : hints) {
+        base::setHint(h.widget, h.hint);
+        h.widget->setAccessibleName(shortHint(h.hint));
+    }
+    m_Label2->setText(InterfaceTexts::line(Line::ResultsLabel2Caption));
+    m_Label3->setText(InterfaceTexts::line(Line::ResultsLabel3Caption));
+    m_OK->setText(InterfaceTexts::byLanguage(u"&OK", u"&OK"));
+    m_model->setTitles({InterfaceTexts::line(Line::ResultsColumn0Title),
+                        InterfaceTexts::line(Line::ResultsColumn1Title),
+                        InterfaceTexts::line(Line::ResultsColumn2Title), QStringLiteral("Min"), QStringLiteral("Sec"),
+                        InterfaceTexts::text(Text::Date)});
+    fitColumns();
+    // Longer words need wider labels at once, not at the next pass of the event loop.
+    m_ToolBar1->layout()->activate();
+    setMinimumWidth(m_ToolBar1->minimumSizeHint().width());
+    applyLayout();
+}
+
+void TScoreForm::fitColumns()
+{
+    // The designed widths are the least; a title, or the date, in a wider face or longer words gets
+    // the room it needs.
+    const QFontMetrics title(m_model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>());
+    const QFontMetrics date(m_model->cellFont(ResultsModel::Datum));
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    for (int c = 0; c < ResultsModel::ColumnCount; ++c) {
+        int width = std::max(ColumnWidths[c], title.horizontalAdvance(m_model->titles().value(c)) + margin);
+        if (c == ResultsModel::Datum)
+            width = std::max(width,
+                             date.horizontalAdvance(datumDisplayText(QStringLiteral("2024-09-30 23:59:59"))) + margin);
+        m_DBGrid1->setColumnWidth(c, width);
+    }
+}
+
+void TScoreForm::updateCaption()
+{
+    QString caption = InterfaceTexts::text(Text::ResultsTable);
+    if (m_rankingOpen)
+        caption += QStringLiteral(": ") + m_ComboBox1->currentText() + QStringLiteral(" - ") +
+                   QCoreApplication::applicationName();
+    setWindowTitle(caption);
+}
+
+void TScoreForm::applyDateFormat()
+{
+    const QString pattern = shell::ProgramDateFormat::current().shortDate;
+    m_DateEdit1->setDisplayFormat(pattern);
+    m_DateEdit2->setDisplayFormat(pattern);
+}
+
+void TScoreForm::prepareShowing()
+{
+    m_savedFormat = shell::ProgramDateFormat::current();
+    shell::ProgramDateFormat::setCurrent(shell::ProgramDateFormat::startup());
+    applyDateFormat();
+}
+
+void TScoreForm::showBrowse()
+{
+    m_quizMode = false;
+    m_preset.clear();
+    prepareShowing();
+    m_ComboBox1->setEditable(false);
+    m_PrintButton->show();
+    m_PrintSeparator->show();
+    setModal(false);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TScoreForm::showQuiz(const QString &quizFileName)
+{
+    m_quizMode = true;
+    m_preset = quizFileName;
+    prepareShowing();
+    m_ComboBox1->setEditable(true);
+    m_PrintButton->hide();
+    m_PrintSeparator->hide();
+    if (isVisible())
+        hide();
+    Prompter::instance().execDialog(this);
+}
+
+void TScoreForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TScoreForm::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        FormHide();
+}
+
+void TScoreForm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    applyLayout();
+}
+
+void TScoreForm::FormShow()
+{
+    m_OK->setVisible(m_quizMode);
+    applyLayout();
+    WaitCursor wait;
+    m_filling = true;
+    m_DateEdit2->setDate(today().addDays(1));
+    m_ComboBox1->clear();
+    const QString folder = base::Folders::databaseFolder();
+    // No records yet: an empty window, and no database file made by merely looking.
+    if (!QFileInfo::exists(folder + u'/' + TrainingDb::fileName())) {
+        m_db.reset();
+        if (m_quizMode)
+            m_ComboBox1->setEditText(m_preset);
+        m_filling = false;
+        return;
+    }
+    m_db = std::make_unique<TrainingDb>(folder);
+    m_db->setBusyQuestion([] {
+        return Prompter::instance().ask(Beep::Error, BoxKind::Warning, InterfaceTexts::text(Text::DatabaseBusyTryAgain),
+                                        Button::Yes | Button::Cancel) == Button::Yes;
+    });
+    if (const auto files = m_db->questionnaireFiles(); told(files))
+        m_ComboBox1->addItems(*files);
+    if (m_quizMode)
+        m_ComboBox1->setEditText(m_preset);
+    else
+        m_ComboBox1->setCurrentIndex(-1);
+    m_filling = false;
+    if (!m_ComboBox1->currentText().isEmpty())
+        openRanking();
+    applyLayout();
+}
+
+void TScoreForm::FormHide()
+{
+    shell::ProgramDateFormat::setCurrent(m_savedFormat);
+    applyDateFormat();
+    m_filling = true;
+    m_ComboBox1->setEditable(true);
+    m_ComboBox1->clear();
+    m_filling = false;
+    m_PrintButton->hide();
+    m_PrintSeparator->hide();
+    m_quizMode = true;
+    m_model->clear();
+    m_rankingOpen = false;
+    // The connection goes with the window, so nothing of ours holds the database while it is hidden.
+    m_db.reset();
+    applyLayout();
+}
+
+void TScoreForm::dateChanged()
+{
+    if (!m_filling && !m_ComboBox1->currentText().isEmpty())
+        openRanking();
+}
+
+template <typename R> bool TScoreForm::told(const R &result)
+{
+    Prompter &prompter = Prompter::instance();
+    if (!result.notice().isEmpty())
+        prompter.inform(Beep::Warning, BoxKind::Warning, result.notice());
+    if (!result.ok() && !result.error().message.isEmpty())
+        prompter.inform(Beep::Error, BoxKind::Error, result.error().message);
+    return result.ok();
+}
+
+void TScoreForm::openRanking()
+{
+    m_rankingOpen = false;
+    m_model->clear();
+    if (!m_db)
+        return;
+    const QDate von = m_DateEdit1->date();
+    const QDate bis = m_DateEdit2->date();
+    if (!von.isValid() || !bis.isValid()) {
+        Prompter::instance().inform(Beep::Error, BoxKind::Error,
+                                    InterfaceTexts::format(InterfaceTexts::byLanguage(u"'%s' is not a valid date",
+                                                                                      u"'%s' ist kein gültiges Datum"),
+                                                           {(von.isValid() ? m_DateEdit2 : m_DateEdit1)->text()}));
+        return;
+    }
+    WaitCursor wait;
+    const auto rows = m_db->ranking(m_ComboBox1->currentText(), von, bis);
+    if (!told(rows)) {
+        updateCaption();
+        return;
+    }
+    m_model->setRows(rankRows(*rows));
+    m_rankingOpen = true;
+    updateCaption();
+}
+
+void TScoreForm::applyLayout()
+{
+    const int w = width();
+    const int h = height();
+    const int barHeight = m_ToolBar1->sizeHint().height();
+    m_ToolBar1->setGeometry(0, 0, w, barHeight);
+    // Browse mode: the grid fills the window; quiz mode leaves a strip for the OK button.
+    const bool browse = !m_PrintButton->isHidden();
+    m_DBGrid1->setGeometry(0, barHeight, w, qMax(0, h - barHeight - (browse ? 0 : OkStrip)));
+    const QSize ok = m_OK->sizeHint().expandedTo(QSize(75, 25));
+    m_OK->setGeometry((w - ok.width()) / 2, h - OkFromBottom, ok.width(), ok.height());
+}
+
+QString TScoreForm::proposedName() const
+{
+    const QString file = m_ComboBox1->currentText();
+    return file.chopped(qMin<qsizetype>(4, file.size())) + u'R';
+}
+
+void TScoreForm::ExportButtonClick()
+{
+    Prompter &prompter = Prompter::instance();
+    base::FileRequest request;
+    request.caption = shortHint(InterfaceTexts::line(Line::ResultsExportButtonHint));
+    request.fileName = proposedName();
+    request.filter = QStringLiteral("CSV Files (comma separated values)|*.csv|Text Files (*.TXT)|*.txt|All Files|*.*");
+    request.defaultExtensions = QStringLiteral("csv");
+    std::optional<QString> path = prompter.saveFile(request);
+    if (!path)
+        return;
+    if (QFileInfo(*path).suffix().isEmpty())
+        *path += QStringLiteral(".csv");
+    if (QFileInfo::exists(*path) &&
+        prompter.ask(Beep::Question, BoxKind::Confirmation,
+                     InterfaceTexts::text(Text::TheFile) + *path + InterfaceTexts::text(Text::ExistsAlready),
+                     Button::Yes | Button::No) != Button::Yes)
+        return;
+    // Before a questionnaire is chosen there is no ranking, and the file is empty.
+    QStringList lines;
+    if (m_rankingOpen) {
+        const QStringList titles = m_model->titles();
+        lines = rankingCsv(m_model->rows(), titles.at(ResultsModel::Rang), titles.at(ResultsModel::Score),
+                           titles.at(ResultsModel::Datum));
+    }
+    QString reason;
+    if (!base::saveFileSafely(*path, base::encodePlainText(base::joinCrLf(lines)), &reason))
+        prompter.inform(Beep::Error, BoxKind::Error, QDir::toNativeSeparators(*path) + QStringLiteral("\r\n") + reason);
+}
+
+void TScoreForm::PrintButtonClick()
+{
+    m_DBGrid1->setFocus();
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialog.setMinMax(1, 1);
+    dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+    dialog.setFromTo(1, 1);
+    if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
+        return;
+    const QImage picture = grab().toImage();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Prompter::instance().inform(Beep::Error, BoxKind::Error,
+                                    InterfaceTexts::byLanguage(u"The printer could not be opened.",
+                                                               u"Der Drucker konnte nicht geöffnet werden.") +
+                                        QStringLiteral("\r\n") + printer.outputFileName());
+        return;
+    }
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRect(QPoint(0, 0), size), picture);
+    painter.end();
+}
+
+QString TScoreForm::reportTitle(const QString &what) const
+{
+    return what + QStringLiteral(": ") + m_ComboBox1->currentText() + u',' + m_Label2->text() + m_DateEdit1->text() +
+           m_Label3->text() + m_DateEdit2->text();
+}
+
+ReportTexts TScoreForm::reportTexts(const QString &what) const
+{
+    return ReportTexts{reportTitle(what), m_model->titles(), InterfaceTexts::text(Text::IncorrectlyAnswered)};
+}
+
+void TScoreForm::ReportButtonClick()
+{
+    // The grid's hint names the ranking.
+    const QString what = InterfaceTexts::text(Text::ResultsTable);
+    const ResultsReport report = ResultsReport::ranking(reportTexts(what), m_model->rows());
+    Prompter::instance().showPrintPreview(reportTitle(what), proposedName(),
+                                          [report](QPagedPaintDevice &device) { return report.print(device); });
+}
+
+void TScoreForm::ToolButton3Click()
+{
+    if (!m_passwordForm)
+        m_passwordForm = std::make_unique<questionnaire::TPasswordForm>();
+    QString stored = m_settings.line(shell::SettingsLine::PasswordScramble);
+    if (!m_passwordForm->CheckPassword(stored))
+        return;
+    // Kept in the list only; the main window writes the settings file.
+    m_settings.setLine(shell::SettingsLine::PasswordScramble, stored);
+    QList<DataSheetEntry> entries;
+    if (m_db && m_rankingOpen) {
+        WaitCursor wait;
+        entries.reserve(m_model->rows().size());
+        for (const RankedRow &row : m_model->rows()) {
+            const auto wrong = m_db->wrongQuestionNumbers(row.row.DatNr);
+            if (!told(wrong))
+                return;
+            entries.append(DataSheetEntry{row, *wrong});
+        }
+    }
+    const QString what = InterfaceTexts::text(Text::DataSheet);
+    const ResultsReport report = ResultsReport::dataSheet(reportTexts(what), entries);
+    Prompter::instance().showPrintPreview(reportTitle(what), proposedName(),
+                                          [report](QPagedPaintDevice &device) { return report.print(device); });
+}
+
+} // namespace examora::records
