@@ -195,11 +195,12 @@ private slots:
         QStringList boxes;
         for (const auto &box : desk.prompter.boxes.mid(boxesBefore))
             boxes << box.text;
+        // The finish opens the results table in place of a closing message.
         if (noFeedback)
-            QCOMPARE(boxes, QStringList{"Congratulation, you have answered all questions!"});
+            QCOMPARE(boxes, QStringList{});
         else
-            QCOMPARE(boxes, (QStringList{entryMarker(base::Text::Correct) + "Well done.", "Correct! Well done.",
-                                         "Congratulation, you have answered all questions!"}));
+            QCOMPARE(boxes, (QStringList{entryMarker(base::Text::Correct) + "Well done.", "Correct! Well done."}));
+        QCOMPARE(desk.resultsShown, QStringList{QStringLiteral("Two.qze")});
         QVERIFY(desk.prompter.unexpected.isEmpty());
     }
 
