@@ -27,8 +27,6 @@
 #include "base/core/InterfaceTexts.h"
 #include "base/core/TextFile.h"
 
-#include "base/core/InterfaceTexts.h"
-
 namespace examora::base {
 
 QStringList qtFilters(const QString &pipeFilter)
@@ -272,9 +270,9 @@ std::unique_ptr<QDialog> WidgetPrompter::printPreviewDialog(const QString &capti
     action("SavePdfButton", InterfaceTexts::byLanguage(u"Save as PDF", u"Als PDF speichern"),
            [=] { savePagesAsPdf(fileName, paint); });
     bar->addSeparator();
-    action("ZoomInButton", InterfaceTexts::byLanguage(u"Zoom in", u"Vergrößern"), [=] { preview->zoomIn(); });
-    action("ZoomOutButton", InterfaceTexts::byLanguage(u"Zoom out", u"Verkleinern"), [=] { preview->zoomOut(); });
-    action("FitButton", InterfaceTexts::byLanguage(u"Whole page", u"Ganze Seite"), [=] { preview->fitInView(); });
+    action("ZoomInButton", InterfaceTexts::line(Line::PreviewToolButton7Hint), [=] { preview->zoomIn(); });
+    action("ZoomOutButton", InterfaceTexts::line(Line::PreviewToolButton8Hint), [=] { preview->zoomOut(); });
+    action("FitButton", InterfaceTexts::line(Line::PreviewToolButton12Hint), [=] { preview->fitInView(); });
     bar->addSeparator();
     action("CloseButton", InterfaceTexts::line(Line::ResultsCloseButtonHint), [=] { window->accept(); });
 
