@@ -744,14 +744,33 @@ private slots:
         QCOMPARE(w.item("Quizbeginnen")->text(), QStringLiteral("L45 xx"));
     }
 
-    void everyMainWindowTextFromTheLanguageFile_data()
+    // Every main-window text with a generated language file (each line a unique text) and with the
+    // German set: each target shows the line, entry or derived text it takes in that set.
+    void everyMainWindowText_data()
     {
+        using base::InterfaceTexts;
+        namespace D = base::Derived;
+        QTest::addColumn<bool>("german");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected");
-        const auto L = [](int n) { return QStringLiteral("L%1 xx").arg(n); };
-        const auto E = [](int entry) { return QStringLiteral("L%1 xx").arg(entry + 227); };
-        const std::tuple<const char *, const char *, QString> rows[] = {
+        struct Source
+        {
+            QString file;
+            QString german;
+        };
+        const auto L = [](int n) { return Source{QStringLiteral("L%1 xx").arg(n), InterfaceTexts::germanLine(n)}; };
+        const auto E = [](int entry) {
+            return Source{QStringLiteral("L%1 xx").arg(entry + 227), InterfaceTexts::german(entry)};
+        };
+        // A file takes these from a line or an entry; the built-in sets have texts of their own.
+        const auto B2 = [](const Source &file, int derived) {
+            return Source{file.file, InterfaceTexts::germanDerived(derived)};
+        };
+        const auto fixed = [](const char16_t *text) {
+            return Source{QString::fromUtf16(text), QString::fromUtf16(text)};
+        };
+        const std::tuple<const char *, const char *, Source> rows[] = {
             // The lines of the main window.
             {"Quizbeginnen", "caption", L(45)},
             {"Quizerstellen", "caption", L(46)},
@@ -790,16 +809,16 @@ private slots:
             {"MixAnswers1", "hint", L(218)},
             {"Noexpl1", "caption", L(223)},
             // Texts a language file takes from entries and other lines.
-            {"EExit", "caption", E(76)},
-            {"Quizbeginnen", "hint", L(45)},
-            {"Quizerstellen", "hint", L(46)},
-            {"Tonein1", "hint", L(51)},
-            {"Hilfe", "caption", L(57)},
-            {"RList1", "caption", E(3)},
-            {"Statistik1", "caption", E(110)},
-            {"RxSpinEdit3", "hint", L(25)},
+            {"EExit", "caption", B2(E(76), D::MainEExitCaption)},
+            {"Quizbeginnen", "hint", B2(L(45), D::MainQuizbeginnenHint)},
+            {"Quizerstellen", "hint", B2(L(46), D::MainQuizerstellenHint)},
+            {"Tonein1", "hint", B2(L(51), D::MainTonein1Hint)},
+            {"Hilfe", "caption", B2(L(57), D::MainHilfeCaption)},
+            {"RList1", "caption", B2(E(3), D::MainRList1Caption)},
+            {"Statistik1", "caption", B2(E(110), D::MainStatistik1Caption)},
+            {"RxSpinEdit3", "hint", B2(L(25), D::MainRxSpinEdit3Hint)},
             // Texts copied after every language.
-            {"Help1", "caption", L(57)},
+            {"Help1", "caption", B2(L(57), D::MainHilfeCaption)},
             {"RList1", "hint", E(3)},
             {"Tile1", "caption", L(54)},
             {"Center1", "caption", L(135)},
@@ -808,12 +827,12 @@ private slots:
             {"Auswahl", "caption", L(44)},
             {"M1", "caption", L(44)},
             {"M2", "caption", L(50)},
-            {"ToolButton1", "hint", L(45)},
-            {"ToolButton3", "hint", L(46)},
+            {"ToolButton1", "hint", B2(L(45), D::MainQuizbeginnenHint)},
+            {"ToolButton3", "hint", B2(L(46), D::MainQuizerstellenHint)},
             {"ToolButton4", "hint", L(48)},
             {"ToolButton5", "hint", E(3)},
             {"ToolButton7", "hint", L(58)},
-            {"ToolButton9", "hint", L(51)},
+            {"ToolButton9", "hint", B2(L(51), D::MainTonein1Hint)},
             {"ToolButton10", "hint", L(60)},
             {"ToolButton11", "hint", L(63)},
             {"ToolButton13", "hint", L(57)},
@@ -824,25 +843,40 @@ private slots:
             {"ToolButton22", "hint", L(168)},
             {"ToolButton23", "hint", L(178)},
             // The two built-in languages keep their own words.
-            {"English", "hint", QStringLiteral("Interface language")},
-            {"Deutsch", "hint", QStringLiteral("Benutzersprache")},
-            {"English", "caption", QStringLiteral("&English")},
-            {"Deutsch", "caption", QStringLiteral("&Deutsch")},
-            {"other1", "caption", QStringLiteral("Testish")},
+            {"English", "hint", fixed(u"Interface language")},
+            {"Deutsch", "hint", fixed(u"Benutzersprache")},
+            {"English", "caption", fixed(u"&English")},
+            {"Deutsch", "caption", fixed(u"&Deutsch")},
+            {"other1", "caption", Source{QStringLiteral("Testish"), QString()}},
         };
-        for (const auto &[name, kind, expected] : rows)
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(kind))))
-                << QString::fromLatin1(name) << QString::fromLatin1(kind) << expected;
+        for (const bool german : {false, true}) {
+            for (const auto &[name, kind, source] : rows) {
+                const QString expected = german ? source.german : source.file;
+                if (expected.isEmpty())
+                    continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3")
+                                             .arg(german ? QLatin1String("German") : QLatin1String("file"),
+                                                  QLatin1String(name), QLatin1String(kind))))
+                    << german << QString::fromLatin1(name) << QString::fromLatin1(kind) << expected;
+            }
+        }
     }
-    void everyMainWindowTextFromTheLanguageFile()
+    void everyMainWindowText()
     {
+        QFETCH(bool, german);
         QFETCH(QString, name);
         QFETCH(QString, kind);
         QFETCH(QString, expected);
         ProgramFolder folder;
         base::ScriptedPrompter prompter;
         TQuizForm w;
-        QVERIFY(w.LoadLanguageFile(writeLanguage(folder, "Testish.lgex", generatedLanguage("Testish", false))));
+        if (german)
+            w.DeutschClick();
+        else
+            QVERIFY(w.LoadLanguageFile(writeLanguage(folder, "Testish.lgex", generatedLanguage("Testish", false))));
+        // A hint shows its short part as the tooltip and its long part in the status line.
+        const QString shortHint = expected.section(u'|', 0, 0);
+        const QString longHint = expected.contains(u'|') ? expected.section(u'|', 1) : expected;
         QString caption;
         QString hint;
         if (QMenu *menu = w.menuBar()->findChild<QMenu *>(name); menu && !w.item(name)) {
@@ -852,117 +886,19 @@ private slots:
             hint = control->toolTip();
         } else if (QToolButton *button = w.ToolBar1()->findChild<QToolButton *>(name)) {
             hint = button->toolTip();
-            QCOMPARE(button->statusTip(), hint);
+            QCOMPARE(button->statusTip(), longHint);
         } else {
             QAction *a = w.item(name);
             QVERIFY2(a, qPrintable(name));
             caption = a->menu() ? a->menu()->title() : a->text();
             hint = a->toolTip();
             if (kind == QLatin1String("hint"))
-                QCOMPARE(a->statusTip(), hint);
+                QCOMPARE(a->statusTip(), longHint);
         }
-        QCOMPARE(kind == QLatin1String("caption") ? caption : hint, expected);
-    }
-
-    // The same targets with the German set: each shows the German text of the line, entry or derived
-    // text it takes, so no main-window text stays English after "Deutsch".
-    void everyMainWindowTextInGerman_data()
-    {
-        using base::InterfaceTexts;
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("expected");
-        const auto L = [](int n) { return InterfaceTexts::germanLine(n); };
-        const auto E = [](int entry) { return InterfaceTexts::german(entry); };
-        const auto D = [](int which) { return InterfaceTexts::germanDerived(which); };
-        const std::tuple<const char *, const char *, QString> rows[] = {
-            {"Quizbeginnen", "caption", L(45)},
-            {"Quizerstellen", "caption", L(46)},
-            {"Knowledge", "caption", L(47)},
-            {"Knowledge", "hint", L(48)},
-            {"Eistellungen", "caption", L(50)},
-            {"Tonein1", "caption", L(51)},
-            {"Uebungsdaten", "caption", L(52)},
-            {"Fenster", "caption", L(53)},
-            {"nebeneinander1", "caption", L(54)},
-            {"Kaskade1", "caption", L(55)},
-            {"Symboleanordnen1", "caption", L(56)},
-            {"Uebungsdaten", "hint", L(58)},
-            {"Casesensitive1", "caption", L(59)},
-            {"Casesensitive1", "hint", L(60)},
-            {"Timelimit1", "hint", L(61)},
-            {"Mogelnverhindern1", "caption", L(62)},
-            {"Mogelnverhindern1", "hint", L(63)},
-            {"Netz1", "hint", L(142)},
-            {"Pack1", "caption", L(143)},
-            {"Statistik1", "hint", L(144)},
-            {"Netz1", "caption", L(145)},
-            {"Pack1", "hint", L(146)},
-            {"Stretch1", "caption", L(163)},
-            {"Noimage1", "caption", L(164)},
-            {"Loadimage1", "caption", L(165)},
-            {"Background1", "hint", L(166)},
-            {"Allowskip1", "caption", L(167)},
-            {"Allowskip1", "hint", L(168)},
-            {"Nofeedback1", "caption", L(169)},
-            {"Nofeedback1", "hint", L(170)},
-            {"NoResultstable1", "caption", L(177)},
-            {"NoResultstable1", "hint", L(178)},
-            {"MixAnswers1", "caption", L(217)},
-            {"MixAnswers1", "hint", L(218)},
-            {"Noexpl1", "caption", L(223)},
-            {"EExit", "caption", D(base::Derived::MainEExitCaption)},
-            {"Quizbeginnen", "hint", D(base::Derived::MainQuizbeginnenHint)},
-            {"Quizerstellen", "hint", D(base::Derived::MainQuizerstellenHint)},
-            {"Tonein1", "hint", D(base::Derived::MainTonein1Hint)},
-            {"Hilfe", "caption", D(base::Derived::MainHilfeCaption)},
-            {"RList1", "caption", D(base::Derived::MainRList1Caption)},
-            {"Statistik1", "caption", D(base::Derived::MainStatistik1Caption)},
-            {"RxSpinEdit3", "hint", D(base::Derived::MainRxSpinEdit3Hint)},
-            {"Help1", "caption", D(base::Derived::MainHilfeCaption)},
-            {"RList1", "hint", E(3)},
-            {"Tile1", "caption", L(54)},
-            {"Center1", "caption", L(135)},
-            {"Background1", "caption", L(133)},
-            {"Timelimit1", "caption", E(133)},
-            {"Auswahl", "caption", L(44)},
-            {"M1", "caption", L(44)},
-            {"M2", "caption", L(50)},
-            {"ToolButton1", "hint", D(base::Derived::MainQuizbeginnenHint)},
-            {"ToolButton5", "hint", E(3)},
-            {"ToolButton11", "hint", L(63)},
-            {"ToolButton23", "hint", L(178)},
-        };
-        for (const auto &[name, kind, expected] : rows)
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(kind))))
-                << QString::fromLatin1(name) << QString::fromLatin1(kind) << expected;
-    }
-    void everyMainWindowTextInGerman()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, kind);
-        QFETCH(QString, expected);
-        QVERIFY(!expected.isEmpty());
-        ProgramFolder folder;
-        base::ScriptedPrompter prompter;
-        TQuizForm w;
-        w.DeutschClick();
-        // A hint shows its short part as the tooltip; the part after the bar goes to the status line.
-        const QString shortHint = expected.section(u'|', 0, 0);
-        QString caption;
-        QString hint;
-        if (QMenu *menu = w.menuBar()->findChild<QMenu *>(name); menu && !w.item(name)) {
-            caption = menu->title();
-        } else if (QWidget *control = w.ToolBar1()->findChild<QWidget *>(name)) {
-            hint = control->toolTip();
-        } else {
-            QAction *a = w.item(name);
-            QVERIFY2(a, qPrintable(name));
-            caption = a->menu() ? a->menu()->title() : a->text();
-            hint = a->toolTip();
-        }
-        QCOMPARE(kind == QLatin1String("caption") ? caption : hint,
-                 kind == QLatin1String("caption") ? expected : shortHint);
+        if (kind == QLatin1String("caption"))
+            QCOMPARE(caption, expected);
+        else
+            QCOMPARE(hint, shortHint);
     }
 
     void composedHints_data()

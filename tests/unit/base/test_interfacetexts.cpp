@@ -5,10 +5,12 @@
 #include <QTest>
 
 #include "base/core/InterfaceTexts.h"
+#include "common/TranslationShape.h"
 
 namespace Derived = examora::base::Derived;
 using examora::base::InterfaceTexts;
 using examora::base::TextSet;
+using translation::shapeProblem;
 namespace Line = examora::base::Line;
 namespace Text = examora::base::Text;
 
@@ -27,27 +29,6 @@ QStringList markedLines(const QMap<int, QString> &overrides = {})
 QStringList withEntry(int entry, const QString &text)
 {
     return markedLines({{entry + 227, text}});
-}
-
-bool hasAccelerator(QString text)
-{
-    return text.remove(QLatin1String("&&")).contains(QRegularExpression(QStringLiteral("&.")));
-}
-
-/** Differences that would break a translation where the program joins or splits texts. */
-QString shapeProblem(const QString &english, const QString &translated)
-{
-    if (english.isEmpty() != translated.isEmpty())
-        return QStringLiteral("empty");
-    if (!InterfaceTexts::samePlaceholders(english, translated))
-        return QStringLiteral("placeholders");
-    if (english.contains(u'|') != translated.contains(u'|'))
-        return QStringLiteral("hint split");
-    if (hasAccelerator(english) != hasAccelerator(translated))
-        return QStringLiteral("accelerator");
-    if (english.startsWith(u' ') != translated.startsWith(u' ') || english.endsWith(u' ') != translated.endsWith(u' '))
-        return QStringLiteral("blanks at the ends");
-    return {};
 }
 
 struct Table

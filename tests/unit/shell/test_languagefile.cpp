@@ -10,11 +10,13 @@
 #include "base/core/InterfaceTexts.h"
 #include "base/core/TextFile.h"
 #include "common/FileBytes.h"
+#include "common/TranslationShape.h"
 #include "shell/core/BuiltInLanguageFile.h"
 #include "shell/core/LanguageFile.h"
 
 using examora::base::InterfaceTexts;
 using examora::shell::LanguageFile;
+using translation::shapeProblem;
 namespace Line = examora::base::Line;
 
 namespace {
@@ -47,27 +49,6 @@ int runCli(const QStringList &args, QByteArray *out = nullptr)
     if (out)
         *out = p.readAllStandardOutput();
     return p.exitCode();
-}
-
-bool hasAccelerator(QString text)
-{
-    return text.remove(QLatin1String("&&")).contains(QRegularExpression(QStringLiteral("&.")));
-}
-
-/** What would break where the program joins, splits or fills a translated text. */
-QString shapeProblem(const QString &english, const QString &translated)
-{
-    if (english.isEmpty() != translated.isEmpty())
-        return QStringLiteral("empty");
-    if (!InterfaceTexts::samePlaceholders(english, translated))
-        return QStringLiteral("placeholders");
-    if (english.contains(u'|') != translated.contains(u'|'))
-        return QStringLiteral("hint split");
-    if (hasAccelerator(english) != hasAccelerator(translated))
-        return QStringLiteral("accelerator");
-    if (english.startsWith(u' ') != translated.startsWith(u' ') || english.endsWith(u' ') != translated.endsWith(u' '))
-        return QStringLiteral("blanks at the ends");
-    return {};
 }
 
 /** The lines of a language file that carry texts, with the built-in English text of each. */
