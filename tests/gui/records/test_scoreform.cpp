@@ -395,20 +395,25 @@ private slots:
 
     void exportWritesTheRanking_data()
     {
-        QTest::addColumn<bool>("languageFile");
+        QTest::addColumn<QString>("set");
         QTest::addColumn<QString>("header");
-        QTest::newRow("English") << false << "Rank,Name,ID,% correct,Min,Sec,Date";
-        QTest::newRow("language file") << true << "Platz,Name,ID,Punkte,Min,Sec,\"Tag, Zeit\"";
+        QTest::addColumn<QString>("dateTitle");
+        QTest::newRow("English") << "English" << "Rank,Name,ID,% correct,Min,Sec,Date" << "Date";
+        QTest::newRow("German") << "German" << "Rang,Name,ID,% richtig,Min,Sec,Datum" << "Datum";
+        QTest::newRow("language file") << "file" << "Platz,Name,ID,Punkte,Min,Sec,\"Tag, Zeit\"" << "Tag, Zeit";
     }
     void exportWritesTheRanking()
     {
-        QFETCH(bool, languageFile);
+        QFETCH(QString, set);
         QFETCH(QString, header);
+        QFETCH(QString, dateTitle);
         makeRecords();
         m_form->showBrowse();
         choose(Physics);
         m_form->DateEdit1()->setDate(QDate(2024, 1, 1));
-        if (languageFile)
+        if (set == QLatin1String("German"))
+            InterfaceTexts::applyGerman();
+        else if (set == QLatin1String("file"))
             InterfaceTexts::applyLanguageLines(languageLines({{71, "Platz"}, {73, "Punkte"}, {253, "Tag, Zeit"}}));
         const QString out = m_folder->path(QStringLiteral("PhysicsR.csv"));
         m_prompter->files.enqueue(out);
@@ -426,8 +431,7 @@ private slots:
         QCOMPARE(fileBytes(out), expected);
         QVERIFY(m_prompter->boxes.isEmpty());
         // The grid's titles followed the language too.
-        QCOMPARE(m_form->model()->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(),
-                 languageFile ? QStringLiteral("Tag, Zeit") : QStringLiteral("Date"));
+        QCOMPARE(m_form->model()->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), dateTitle);
     }
 
     void exportBeforeChoosingWritesAnEmptyFile()
