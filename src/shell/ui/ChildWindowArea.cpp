@@ -10,6 +10,11 @@ namespace examora::shell {
 ChildWindowArea::ChildWindowArea(QWidget *parent) : QMdiArea(parent), m_colour(0x8c, 0x96, 0xa8)
 {
     setObjectName(QStringLiteral("ChildWindowArea"));
+    // Without scroll bars the area's minimum size is that of its largest child, so tiling or opening
+    // a large window would push the main window past the screen; with them a child larger than the
+    // area is scrolled to instead of cut off.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void ChildWindowArea::setBackgroundPicture(const QPixmap &picture)

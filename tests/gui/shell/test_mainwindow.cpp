@@ -647,6 +647,30 @@ private slots:
         }
     }
 
+    // Children whose minimum size is larger than the area (a composer and two quiz windows in a small
+    // main window) are scrolled to: neither tiling nor opening them makes the main window grow.
+    void largeChildrenNeverGrowTheMainWindow()
+    {
+        ProgramFolder folder(normalWindowAt(40, 40, 600, 400));
+        folder.makeNetworkFolder();
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        showAndSettle(w);
+        const QSize before = w.size();
+        for (int i = 0; i < 3; ++i) {
+            auto *child = new QWidget;
+            child->setMinimumSize(700, 500);
+            w.addChildWindow(child);
+        }
+        w.item("nebeneinander1")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), before);
+        QVERIFY(w.childArea()->minimumSizeHint().width() < before.width());
+        w.item("Kaskade1")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), before);
+    }
+
     void languageFileAtStartThenEnglishThenOther()
     {
         ProgramFolder folder;
