@@ -51,6 +51,8 @@ QLineEdit *passwordEdit(const char *name, QLabel *caption, QWidget *parent)
 TPasswordForm::TPasswordForm(QWidget *parent) : QDialog(parent, base::WidgetPrompter::dialogFlags())
 {
     setObjectName(QStringLiteral("PasswordForm"));
+    // The help page of teacher mode, where F1 leads a teacher who forgot the password.
+    setProperty("helpTopic", 10);
     setWindowTitle(QString());
     setFixedWidth(Width);
 

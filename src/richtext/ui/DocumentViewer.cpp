@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -104,6 +105,10 @@ DocumentViewer::DocumentViewer(QWidget *parent)
     // Return closes, as in a dialog; printing is asked for with its button only.
     m_print->setAutoDefault(false);
     m_close->setDefault(true);
+    // Escape closes a read-only window, as it closes a dialog.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("CloseShortcut"));
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     connect(m_print, &QPushButton::clicked, this, &DocumentViewer::PrintButtonClick);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);

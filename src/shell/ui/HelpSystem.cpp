@@ -1,8 +1,12 @@
 #include "HelpSystem.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 #include <QUrl>
 #include <QWidget>
 
@@ -11,6 +15,22 @@
 #include "richtext/ui/DocumentViewer.h"
 
 namespace examora::shell {
+
+void placeBeside(QWidget *window, const QWidget *beside)
+{
+    const QScreen *screen = beside ? beside->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const QSize size = window->size().boundedTo(free.size() * 9 / 10);
+    window->resize(size);
+    QRect r(QPoint(), size);
+    r.moveCenter(beside ? beside->frameGeometry().center() : free.center());
+    // Shifted into the screen where the window it belongs to stands near an edge.
+    r.moveLeft(std::clamp(r.left(), free.left(), free.right() - r.width() + 1));
+    r.moveTop(std::clamp(r.top(), free.top(), free.bottom() - r.height() + 1));
+    window->move(r.topLeft());
+}
 
 HelpSystem::HelpSystem(QObject *parent) : QObject(parent) {}
 
@@ -99,6 +119,17 @@ void HelpSystem::showPage(const QString &path)
     if (!m_viewer->openFile(path))
         return;
     m_viewer->setWindowTitle(base::InterfaceTexts::byLanguage(u"Examora Help", u"Examora Hilfe"));
+    // A dialog waiting for an answer would block the help window: the help then belongs to the dialog.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && m_viewer->parentWidget() != modal && modal != m_viewer) {
+        m_viewer->setParent(modal, Qt::Window);
+        m_placed = false;
+    }
+    if (!m_placed) {
+        // The first showing stands beside the window that asked, not over the menus at the screen's corner.
+        placeBeside(m_viewer, modal ? modal : QApplication::activeWindow());
+        m_placed = true;
+    }
     m_viewer->show();
     m_viewer->raise();
     m_viewer->activateWindow();

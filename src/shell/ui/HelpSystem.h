@@ -12,6 +12,9 @@ class DocumentViewer;
 
 namespace examora::shell {
 
+/** Centres a window over another (the screen's centre without one), kept inside that screen's free area. */
+void placeBeside(QWidget *window, const QWidget *beside);
+
 /**
  * The program's help: HTML pages shipped in the program folder, one set per interface language,
  * shown in a read-only viewer of our own (which works the same on every platform and under test).
@@ -67,6 +70,7 @@ private:
 
     QString m_helpFile;
     QPointer<richtext::DocumentViewer> m_viewer;
+    bool m_placed = false;
 };
 
 } // namespace examora::shell

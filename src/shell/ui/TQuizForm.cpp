@@ -151,7 +151,11 @@ TQuizForm *TQuizForm::instance()
 records::TScoreForm *TQuizForm::ScoreForm()
 {
     auto *form = findChild<records::TScoreForm *>(QStringLiteral("ScoreForm"), Qt::FindDirectChildrenOnly);
-    return form ? form : new records::TScoreForm(m_settings, this);
+    if (form)
+        return form;
+    form = new records::TScoreForm(m_settings, this);
+    form->setProperty(HelpSystem::TopicProperty, 8);
+    return form;
 }
 
 void TQuizForm::showResultsTable(const QString &quizFileName)
@@ -239,6 +243,9 @@ void TQuizForm::buildWindow()
     connect(statusBar(), &QWidget::customContextMenuRequested, this, &TQuizForm::showContextHelp);
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setObjectName(QStringLiteral("HelpShortcut"));
+    // F1 helps in every window of the program, dialogs included (the teacher password dialog sends
+    // a teacher who forgot the password to it).
+    f1->setContext(Qt::ApplicationShortcut);
     connect(f1, &QShortcut::activated, this, &TQuizForm::showContextHelp);
     // While a quiz runs the status line does not go on naming the command that started it.
     auto *quizStatus = new QuizStatusLine(this);
@@ -874,6 +881,13 @@ void TQuizForm::applyGroupVisibility()
 
 QMdiSubWindow *TQuizForm::addChildWindow(QWidget *form)
 {
+    // F1 in a child window opens the help of its command: starting a quiz, creating one.
+    if (form->property(HelpSystem::TopicProperty).toInt() == 0) {
+        if (qobject_cast<quiz::TQuizMainForm *>(form))
+            form->setProperty(HelpSystem::TopicProperty, 3);
+        else if (qobject_cast<composer::TQuizComposeForm *>(form))
+            form->setProperty(HelpSystem::TopicProperty, 2);
+    }
     QMdiSubWindow *sub = m_area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
@@ -1353,6 +1367,15 @@ void TQuizForm::Help1Click()
 void TQuizForm::showContextHelp()
 {
     QWidget *focused = QApplication::focusWidget();
+    // In a dialog that waits for an answer, its control's topic or the dialog's own counts.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        m_help->showContextHelp(focused && modal->isAncestorOf(focused) ? focused : modal);
+        return;
+    }
+    if (QWidget *window = QApplication::activeWindow(); window && window != this && !isAncestorOf(window)) {
+        m_help->showContextHelp(focused && window->isAncestorOf(focused) ? focused : window);
+        return;
+    }
     // Without a focused control of its own, the active child window's topic counts.
     if (!focused || !isAncestorOf(focused)) {
         QMdiSubWindow *active = m_area->activeSubWindow();
@@ -1374,8 +1397,11 @@ void TQuizForm::ReadMeClick()
     if (!m_readMeViewer) {
         m_readMeViewer = new richtext::DocumentViewer(this);
         m_readMeViewer->setObjectName(QStringLiteral("ReadMeViewer"));
+        placeBeside(m_readMeViewer, this);
     }
     if (m_readMeViewer->openFile(m_language.readmeFile)) {
+        // The menu item's words, not the file's name, as the window's title.
+        m_readMeViewer->setWindowTitle(QStringLiteral("Examora - ") + m_ReadMe->text().remove(u'&'));
         m_readMeViewer->show();
         m_readMeViewer->raise();
     }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +28,7 @@
 #include "base/core/TextFile.h"
 #include "common/ProgramFolder.h"
 #include "common/WindowChecks.h"
+#include "questionnaire/ui/TPasswordForm.h"
 #include "richtext/ui/DocumentViewer.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/HelpSystem.h"
@@ -995,6 +997,47 @@ private slots:
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
         w.item("English")->trigger();
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    }
+
+    // F1 helps wherever the person is: in a dialog of its own (the teacher password dialog, which
+    // sends a teacher who forgot the password there), in a quiz window, in a read-only window closed by
+    // Escape.
+    void f1HelpsInEveryWindow()
+    {
+        ProgramFolder folder;
+        folder.makeNetworkFolder();
+        shipHelp(folder);
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        showAndSettle(w);
+
+        questionnaire::TPasswordForm password;
+        password.show();
+        password.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&password));
+        password.Edit1()->setFocus();
+        QTest::keyClick(password.Edit1(), Qt::Key_F1);
+        richtext::DocumentViewer *viewer = w.help()->viewer();
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->fileName(), folder.path("Help/ExamoraEn/topic10.html"));
+        password.hide();
+
+        // The help window's first showing stands over the window that asked, not at the screen's corner.
+        QVERIFY(viewer->frameGeometry().intersects(password.frameGeometry()));
+        viewer->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QTest::keyClick(viewer, Qt::Key_Escape);
+        QVERIFY(!viewer->isVisible());
+
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.item("Quizbeginnen")->trigger();
+        QMdiSubWindow *quiz = w.childArea()->activeSubWindow();
+        QVERIFY(quiz);
+        QCOMPARE(quiz->widget()->property(shell::HelpSystem::TopicProperty).toInt(), 3);
+        quiz->widget()->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : quiz->widget(), Qt::Key_F1);
+        QCOMPARE(w.help()->viewer()->fileName(), folder.path("Help/ExamoraEn/topic3.html"));
     }
 
     void helpOpensTheTopicsPage_data()
