@@ -8,7 +8,7 @@ PACKAGES=(
     libqt6sql6-sqlite libzip-dev libhunspell-dev hunspell-en-us hunspell-de-de
     ispell iamerican ingerman libicu-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    xvfb xauth fonts-dejavu-core zip unzip sqlite3 libsqlite3-dev
+    xvfb xauth fonts-dejavu-core zip unzip sqlite3 libsqlite3-dev qt6-translations-l10n
 )
 
 missing=()

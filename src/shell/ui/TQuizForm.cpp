@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTranslator>
 #include <QUrl>
 
 #include "Artwork.h"
@@ -1221,6 +1223,7 @@ void TQuizForm::applyLanguageSettings(const LanguageSettings &settings)
         m_soundGreat = settings.soundGreat;
     m_help->setHelpFile(settings.helpFile);
     QGuiApplication::setLayoutDirection(settings.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    applyToolkitLanguage(settings.quizFilterIndex);
     m_settings.setLine(SettingsLine::Language, settings.settingsLine3);
     switch (settings.set) {
     case base::TextSet::English:
@@ -1235,6 +1238,29 @@ void TQuizForm::applyLanguageSettings(const LanguageSettings &settings)
         break;
     }
     retranslate();
+}
+
+void TQuizForm::applyToolkitLanguage(int quizFilterIndex)
+{
+    // The file dialogs and standard buttons come from the toolkit, which carries its own
+    // translations; the questionnaire filter of the language tells which one fits (a language file
+    // of another language keeps the toolkit's English).
+    const char *code = quizFilterIndex == 3   ? "de"
+                       : quizFilterIndex == 4 ? "fr"
+                       : quizFilterIndex == 5 ? "es"
+                                              : nullptr;
+    if (m_toolkitTranslator) {
+        QCoreApplication::removeTranslator(m_toolkitTranslator.get());
+        m_toolkitTranslator.reset();
+    }
+    if (!code)
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qtbase_") + QLatin1String(code),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.get());
+        m_toolkitTranslator = std::move(translator);
+    }
 }
 
 bool TQuizForm::workingLocally() const

@@ -13,6 +13,7 @@
 #include "shell/ui/ChildWindowArea.h"
 
 class QAction;
+class QTranslator;
 class QActionGroup;
 class QMdiSubWindow;
 class QMenu;
@@ -230,6 +231,9 @@ public:
     bool LoadLanguageFile(const QString &path);
     /** Puts what a language decides beyond the texts in force: sounds, help, readme, reading order, line 3. */
     void applyLanguageSettings(const LanguageSettings &settings);
+    /** The toolkit's own texts (file dialogs, standard buttons) in the language of the set in force, where it has them.
+     */
+    void applyToolkitLanguage(int quizFilterIndex);
     const LanguageSettings &languageSettings() const { return m_language; }
     QString readmeFile() const { return m_language.readmeFile; }
     /** Sets every caption and hint of the window from the texts in force. */
@@ -377,6 +381,7 @@ private:
     QList<QAction *> m_choiceGroupEntries;
     QList<QAction *> m_optionsGroupEntries;
     std::unique_ptr<questionnaire::TPasswordForm> m_passwordForm;
+    std::unique_ptr<QTranslator> m_toolkitTranslator;
 };
 
 } // namespace examora::shell

@@ -1002,6 +1002,23 @@ private slots:
     // F1 helps wherever the person is: in a dialog of its own (the teacher password dialog, which
     // sends a teacher who forgot the password there), in a quiz window, in a read-only window closed by
     // Escape.
+    // The toolkit's own dialogs (file dialogs, standard buttons) follow the language in force where
+    // the toolkit has it, and go back to English with English.
+    void toolkitDialogsFollowTheLanguage()
+    {
+        ProgramFolder folder;
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        const auto fileNameLabel = [] { return QCoreApplication::translate("QFileDialog", "File &name:"); };
+        QCOMPARE(fileNameLabel(), QStringLiteral("File &name:"));
+        w.DeutschClick();
+        QCOMPARE(fileNameLabel(), QStringLiteral("Datei&name:"));
+        QVERIFY(w.LoadLanguageFile(writeLanguage(folder, "Francais.lgex", generatedLanguage("Fr", false))));
+        QVERIFY(fileNameLabel() != QStringLiteral("File &name:") && fileNameLabel() != QStringLiteral("Datei&name:"));
+        w.EnglishClick();
+        QCOMPARE(fileNameLabel(), QStringLiteral("File &name:"));
+    }
+
     void f1HelpsInEveryWindow()
     {
         ProgramFolder folder;
