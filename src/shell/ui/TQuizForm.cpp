@@ -318,11 +318,9 @@ void TQuizForm::buildChoiceMenu()
     m_EExit = commandItem("EExit", 0);
     connect(m_Quizbeginnen, &QAction::triggered, this, &TQuizForm::QuizbeginnenClick);
     connect(m_Quizerstellen, &QAction::triggered, this, &TQuizForm::QuizerstellenClick);
-    connect(m_Knowledge, &QAction::triggered, this,
-            [this] { comesLater(QStringLiteral("rich text editor"), QStringLiteral("Texteditor")); });
+    connect(m_Knowledge, &QAction::triggered, this, [this] { comesLater(m_Knowledge); });
     connect(m_RList1, &QAction::triggered, this, &TQuizForm::showResultsBrowse);
-    connect(m_Statistik1, &QAction::triggered, this,
-            [this] { comesLater(QStringLiteral("question statistics"), QStringLiteral("Fragenstatistik")); });
+    connect(m_Statistik1, &QAction::triggered, this, [this] { comesLater(m_Statistik1); });
     connect(m_EExit, &QAction::triggered, this, &TQuizForm::EExitClick);
 
     m_Auswahl = menuBar()->addMenu(QString());
@@ -380,8 +378,7 @@ void TQuizForm::buildOptionsMenu()
     m_Netz1->setIcon(Artwork::commandIcon(Artwork::CommandPicture::Network));
     m_Pack1 = commandItem("Pack1", 9);
     connect(m_Uebungsdaten, &QAction::triggered, this, &TQuizForm::UebungsdatenClick);
-    connect(m_Netz1, &QAction::triggered, this,
-            [this] { comesLater(QStringLiteral("network settings"), QStringLiteral("Netzwerkeinstellungen")); });
+    connect(m_Netz1, &QAction::triggered, this, [this] { comesLater(m_Netz1); });
     connect(m_Pack1, &QAction::triggered, this, &TQuizForm::Pack1Click);
     m_Eistellungen->addAction(m_Uebungsdaten);
     m_Eistellungen->addAction(m_Netz1);
@@ -1275,15 +1272,18 @@ bool TQuizForm::restructureAtOnce()
     return g_restructureAtOnce;
 }
 
-void TQuizForm::comesLater(const QString &englishWhat, const QString &germanWhat)
+void TQuizForm::comesLater(const QAction *command)
 {
-    // No window pretends to be there: the command says plainly that its window is still to come.
-    const QString what = InterfaceTexts::set() == base::TextSet::German ? germanWhat : englishWhat;
+    // No window pretends to be there: the command says plainly, in the words of its own menu item,
+    // that its window is still to come.
+    const QString what = QString(command->text())
+                             .replace(QLatin1String("&&"), QLatin1String("\x01"))
+                             .remove(u'&')
+                             .replace(u'\x01', u'&');
     base::Prompter::instance().inform(
         base::Beep::Default, base::BoxKind::Information,
-        InterfaceTexts::format(InterfaceTexts::byLanguage(u"The window \"%s\" comes with a later version of Examora.",
-                                                          u"Das Fenster \"%s\" kommt mit einer späteren Version von "
-                                                          u"Examora."),
+        InterfaceTexts::format(InterfaceTexts::byLanguage(u"\"%s\" comes with a later version of Examora.",
+                                                          u"\"%s\" kommt mit einer späteren Version von Examora."),
                                {what}));
 }
 
@@ -1294,7 +1294,7 @@ void TQuizForm::UebungsdatenClick()
                                           InterfaceTexts::text(Text::OnlyLocally));
         return;
     }
-    comesLater(QStringLiteral("training-data maintenance"), QStringLiteral("Übungsdaten"));
+    comesLater(m_Uebungsdaten);
 }
 
 void TQuizForm::Pack1Click()
@@ -1308,7 +1308,7 @@ void TQuizForm::Pack1Click()
     // flag and the animation only frame the message.
     m_Animate1->show();
     g_restructureAtOnce = true;
-    comesLater(QStringLiteral("training-data maintenance"), QStringLiteral("Übungsdaten"));
+    comesLater(m_Pack1);
     g_restructureAtOnce = false;
     m_Animate1->hide();
 }

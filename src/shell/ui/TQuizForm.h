@@ -272,7 +272,7 @@ private:
     void buildToolBar();
     void buildWindowAndHelpMenus();
     /** A window of a later version: says so in an information box. */
-    void comesLater(const QString &englishWhat, const QString &germanWhat);
+    void comesLater(const QAction *command);
     void setBackgroundMode(QAction *modeItem);
     ChildWindowArea::BackgroundMode backgroundModeOf(const QAction *modeItem) const;
     void copyOptionPicturesToMenu();

@@ -395,6 +395,11 @@ private slots:
         QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Information);
         QVERIFY(prompter.boxes.first().text.contains(german ? QStringLiteral("späteren Version")
                                                             : QStringLiteral("later version")));
+        // It names the command in the words of its menu item, as the teacher chose it.
+        QAction *item = w.item(command);
+        const QString caption = (item->text().isEmpty() ? w.item(command)->toolTip() : item->text()).remove(u'&');
+        if (!command.startsWith(QLatin1String("ToolButton")))
+            QVERIFY2(prompter.boxes.first().text.contains(caption), qPrintable(prompter.boxes.first().text));
         QVERIFY(w.childArea()->subWindowList().isEmpty());
         QVERIFY(w.findChildren<QWidget *>().size() > 0);
     }
