@@ -29,6 +29,22 @@
 
 namespace examora::base {
 
+QWidget *WidgetPrompter::dialogParent()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget *active = QApplication::activeWindow();
+    if (active && (active->windowFlags() & Qt::WindowStaysOnTopHint))
+        return active;
+    // A window that stays on top (the results table) would cover a box that belongs to another
+    // window or to none: the box then belongs to it and shows above it.
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && (top->windowFlags() & Qt::WindowStaysOnTopHint) && top->windowType() != Qt::ToolTip &&
+            top->windowType() != Qt::Popup && top->windowType() != Qt::SplashScreen)
+            return top;
+    return active;
+}
+
 QStringList qtFilters(const QString &pipeFilter)
 {
     const QStringList parts = pipeFilter.split(u'|');
@@ -88,7 +104,7 @@ Button WidgetPrompter::message(BoxKind kind, const QString &text, Buttons button
         break;
     }
     QMessageBox box(icon, caption.isEmpty() ? QApplication::applicationName() : caption, text, QMessageBox::NoButton,
-                    QApplication::activeWindow(), dialogFlags() | Qt::MSWindowsFixedSizeDialogHint);
+                    dialogParent(), dialogFlags() | Qt::MSWindowsFixedSizeDialogHint);
     struct Map
     {
         Button ours;
@@ -133,7 +149,7 @@ Button WidgetPrompter::message(BoxKind kind, const QString &text, Buttons button
 
 std::optional<QString> WidgetPrompter::fileDialog(const FileRequest &request, bool save)
 {
-    QFileDialog dlg(QApplication::activeWindow(), request.caption, request.folder);
+    QFileDialog dlg(dialogParent(), request.caption, request.folder);
     dlg.setWindowFlags(dialogFlags());
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -166,7 +182,7 @@ std::optional<QString> WidgetPrompter::saveFile(const FileRequest &request)
 
 std::optional<QString> WidgetPrompter::chooseFolder(const QString &caption, const QString &start)
 {
-    QFileDialog dlg(QApplication::activeWindow(), caption, start);
+    QFileDialog dlg(dialogParent(), caption, start);
     dlg.setWindowFlags(dialogFlags());
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
@@ -179,7 +195,7 @@ std::optional<QString> WidgetPrompter::chooseFolder(const QString &caption, cons
 std::optional<QString> WidgetPrompter::askText(const QString &caption, const QString &label, const QString &text,
                                                bool password)
 {
-    QInputDialog dlg(QApplication::activeWindow(), dialogFlags());
+    QInputDialog dlg(dialogParent(), dialogFlags());
     dlg.setWindowTitle(caption);
     dlg.setLabelText(label);
     dlg.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
@@ -287,7 +303,7 @@ std::unique_ptr<QDialog> WidgetPrompter::printPreviewDialog(const QString &capti
 
 void WidgetPrompter::showPrintPreview(const QString &caption, const QString &fileName, const PagePainter &paint)
 {
-    const std::unique_ptr<QDialog> dialog = printPreviewDialog(caption, fileName, paint, QApplication::activeWindow());
+    const std::unique_ptr<QDialog> dialog = printPreviewDialog(caption, fileName, paint, dialogParent());
     stepAside();
     dialog->exec();
 }

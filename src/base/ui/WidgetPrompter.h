@@ -55,6 +55,11 @@ public:
      * nothing about the buttons and shows all of them.)
      */
     static Qt::WindowFlags dialogFlags();
+    /**
+     * The window a box or dialog belongs to: the dialog waiting for an answer, else the active window,
+     * else a shown window that stays on top (so the box never opens hidden behind it).
+     */
+    static QWidget *dialogParent();
 
     /** The font window titles are drawn in. */
     static QFont titleFont();

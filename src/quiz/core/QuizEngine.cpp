@@ -93,8 +93,9 @@ void QuizEngine::FormCreate()
     m_view.showGauge(Gauge{});
     m_view.showElapsed(0);
     m_view.setSkipEnabled(false);
-    m_view.setResultsEnabled(m_services.hasResultsTable());
     const base::QuizOptions options = m_services.quizOptions();
+    // With "No results table" the button would do nothing: it looks so.
+    m_view.setResultsEnabled(m_services.hasResultsTable() && !options.noResultsTable);
     m_view.showTimeLimit(options.timeLimit, options.timeLimitMinutes);
 }
 

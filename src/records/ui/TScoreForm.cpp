@@ -365,6 +365,7 @@ void TScoreForm::FormHide()
     m_quizMode = true;
     m_model->clear();
     m_rankingOpen = false;
+    updateCaption();
     // The connection goes with the window, so nothing of ours holds the database while it is hidden.
     m_db.reset();
     applyLayout();
@@ -511,7 +512,7 @@ void TScoreForm::ReportButtonClick()
 void TScoreForm::ToolButton3Click()
 {
     if (!m_passwordForm)
-        m_passwordForm = std::make_unique<questionnaire::TPasswordForm>();
+        m_passwordForm = std::make_unique<questionnaire::TPasswordForm>(this);
     QString stored = m_settings.line(shell::SettingsLine::PasswordScramble);
     if (!m_passwordForm->CheckPassword(stored))
         return;

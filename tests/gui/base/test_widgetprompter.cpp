@@ -66,6 +66,27 @@ private slots:
         QCOMPARE(escapeRole, QMessageBox::RejectRole);
     }
 
+    // A shown window that stays on top (the results table) would cover a box that belongs to another
+    // window: the box belongs to it instead; a dialog waiting for an answer comes first.
+    void boxesNeverOpenBehindAWindowThatStaysOnTop()
+    {
+        QWidget normal;
+        normal.show();
+        normal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&normal));
+        QCOMPARE(base::WidgetPrompter::dialogParent(), &normal);
+        QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+        onTop.show();
+        normal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&normal));
+        QCOMPARE(base::WidgetPrompter::dialogParent(), &onTop);
+        QDialog waiting(&onTop);
+        waiting.setModal(true);
+        waiting.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &waiting);
+        QCOMPARE(base::WidgetPrompter::dialogParent(), &waiting);
+    }
+
     void boxIsWideEnoughForItsTitle_data()
     {
         QTest::addColumn<QString>("caption");

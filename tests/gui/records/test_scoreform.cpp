@@ -398,9 +398,15 @@ private slots:
         QTest::addColumn<QString>("set");
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("dateTitle");
-        QTest::newRow("English") << "English" << "Rank,Name,ID,% correct,Min,Sec,Date" << "Date";
-        QTest::newRow("German") << "German" << "Rang,Name,ID,% richtig,Min,Sec,Datum" << "Datum";
-        QTest::newRow("language file") << "file" << "Platz,Name,ID,Punkte,Min,Sec,\"Tag, Zeit\"" << "Tag, Zeit";
+        QTest::newRow("English") << "English"
+                                 << "Rank,Name,ID,% correct,Min,Sec,Date"
+                                 << "Date";
+        QTest::newRow("German") << "German"
+                                << "Rang,Name,ID,% richtig,Min,Sec,Datum"
+                                << "Datum";
+        QTest::newRow("language file") << "file"
+                                       << "Platz,Name,ID,Punkte,Min,Sec,\"Tag, Zeit\""
+                                       << "Tag, Zeit";
     }
     void exportWritesTheRanking()
     {
@@ -496,14 +502,18 @@ private slots:
         const QString stored = m_settings->line(shell::SettingsLine::PasswordScramble);
 
         // A wrong password: the window says so itself and nothing is shown.
-        m_prompter->dialogs.enqueue([](QObject *d) {
+        QWidget *asking = nullptr;
+        m_prompter->dialogs.enqueue([&asking](QObject *d) {
             auto *form = qobject_cast<questionnaire::TPasswordForm *>(d);
             form->Edit1()->setText(QStringLiteral("guess"));
+            asking = form->parentWidget();
             return int(QDialog::Accepted);
         });
         m_form->ToolButton3Click();
         QVERIFY(m_prompter->previewCaptions.isEmpty());
         QCOMPARE(m_settings->line(shell::SettingsLine::PasswordScramble), stored);
+        // The password window belongs to the results window, which stays on top: it shows above it.
+        QCOMPARE(asking, static_cast<QWidget *>(m_form.get()));
         // Cancel: nothing either.
         m_prompter->dialogs.enqueue([](QObject *) { return int(QDialog::Rejected); });
         m_form->ToolButton3Click();
