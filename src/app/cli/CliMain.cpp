@@ -22,7 +22,10 @@ const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
                      "       examora-cli quiz FILE [--data-root DIR] [--seed N] [--no-feedback]\n"
                      "       examora-cli rtf convert IN OUT\n"
                      "       examora-cli language check FILE\n"
-                     "       examora-cli language write english|german OUT\n";
+                     "       examora-cli language write english|german OUT\n"
+                     "       examora-cli package write QUESTIONNAIRE OUT [--password P] [--documents]\n"
+                     "                   [--set KEY=0|1 ...] [--minutes N]\n"
+                     "       examora-cli package read PACKAGE [--password P]\n";
 
 } // namespace
 
@@ -69,6 +72,8 @@ int main(int argc, char *argv[])
         rc = cli::runQuiz(args, in, out, err);
     } else if (group == QLatin1String("language")) {
         rc = cli::runLanguage(args, out, err);
+    } else if (group == QLatin1String("package")) {
+        rc = cli::runPackage(args, out, err);
     } else if (group == QLatin1String("rtf")) {
         rc = cli::runRichText(args, out, err);
     } else {

@@ -34,6 +34,12 @@ int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStr
  */
 int runLanguage(const QStringList &args, QTextStream &out, QTextStream &err);
 
+/**
+ * `examora-cli package write QUESTIONNAIRE OUT [--password P] [--documents] [--set KEY=0|1 ...] [--minutes N]`
+ * and `examora-cli package read PACKAGE [--password P]`; args start after the word "package".
+ */
+int runPackage(const QStringList &args, QTextStream &out, QTextStream &err);
+
 /** `examora-cli rtf ...`; args start after the word "rtf". */
 int runRichText(const QStringList &args, QTextStream &out, QTextStream &err);
 

@@ -1,0 +1,240 @@
+#include "ZipArchive.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <QFile>
+#include <QIODevice>
+
+#include "base/core/TextFile.h"
+
+namespace examora::package {
+
+namespace {
+
+constexpr qint64 kChunk = 64 * 1024;
+
+QString errorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+} // namespace
+
+ZipArchive::~ZipArchive()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+}
+
+bool ZipArchive::openForReading(const QString &path, QString *error)
+{
+    int code = 0;
+    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!m_zip && error)
+        *error = errorText(code);
+    return m_zip != nullptr;
+}
+
+bool ZipArchive::create(const QString &path, QString *error)
+{
+    int code = 0;
+    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!m_zip && error)
+        *error = errorText(code);
+    return m_zip != nullptr;
+}
+
+qint64 ZipArchive::count() const
+{
+    return m_zip ? zip_get_num_entries(m_zip, 0) : 0;
+}
+
+QString ZipArchive::name(qint64 index) const
+{
+    const char *text = zip_get_name(m_zip, zip_uint64_t(index), ZIP_FL_ENC_GUESS);
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+std::optional<qint64> ZipArchive::find(const QString &name) const
+{
+    // Names are compared as libzip decodes them, so a name stored in the old DOS code page is
+    // found as well as one marked UTF-8.
+    const qint64 n = count();
+    for (qint64 i = 0; i < n; ++i)
+        if (this->name(i) == name)
+            return i;
+    return std::nullopt;
+}
+
+bool ZipArchive::isEncrypted(qint64 index) const
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0)
+        return false;
+    return (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+}
+
+bool ZipArchive::isPlainFileOrFolder(qint64 index) const
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(m_zip, zip_uint64_t(index), 0, &system, &attributes) != 0)
+        return false;
+    if (system != ZIP_OPSYS_UNIX)
+        return true;
+    const zip_uint32_t type = (attributes >> 16) & S_IFMT;
+    return type == 0 || type == S_IFREG || type == S_IFDIR;
+}
+
+ZipArchive::ReadStatus ZipArchive::read(qint64 index, const QByteArray &password, qint64 maxBytes,
+                                        QByteArray &out) const
+{
+    out.clear();
+    struct Buffer : QIODevice
+    {
+        QByteArray *bytes;
+        qint64 readData(char *, qint64) override { return -1; }
+        qint64 writeData(const char *data, qint64 len) override
+        {
+            bytes->append(data, qsizetype(len));
+            return len;
+        }
+    } buffer;
+    buffer.bytes = &out;
+    buffer.open(QIODevice::WriteOnly);
+    const ReadStatus status = copy(index, password, maxBytes, buffer, nullptr);
+    if (status != ReadStatus::Ok)
+        out.clear();
+    return status;
+}
+
+ZipArchive::ReadStatus ZipArchive::copy(qint64 index, const QByteArray &password, qint64 maxBytes, QIODevice &target,
+                                        qint64 *written) const
+{
+    if (written)
+        *written = 0;
+    const bool encrypted = isEncrypted(index);
+    const ReadStatus failure = encrypted ? ReadStatus::WrongPassword : ReadStatus::Damaged;
+    zip_file_t *file =
+        zip_fopen_index_encrypted(m_zip, zip_uint64_t(index), 0, password.isEmpty() ? nullptr : password.constData());
+    if (!file)
+        return failure;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    qint64 total = 0;
+    ReadStatus status = ReadStatus::Ok;
+    for (;;) {
+        // Reading to the end is what makes libzip check the checksum (and an AES entry's code).
+        const zip_int64_t n = zip_fread(file, chunk.data(), zip_uint64_t(chunk.size()));
+        if (n < 0) {
+            status = failure;
+            break;
+        }
+        if (n == 0)
+            break;
+        total += n;
+        if (total > maxBytes) {
+            status = ReadStatus::TooLarge;
+            break;
+        }
+        if (target.write(chunk.constData(), n) != n) {
+            status = ReadStatus::WriteFailed;
+            break;
+        }
+    }
+    if (zip_fclose(file) != 0 && status == ReadStatus::Ok)
+        status = failure;
+    if (written)
+        *written = total;
+    return status;
+}
+
+bool ZipArchive::addFile(const QString &entryName, const QString &path, const QByteArray &password, QString *error)
+{
+    zip_source_t *source = zip_source_file(m_zip, QFile::encodeName(path).constData(), 0, -1);
+    if (!source) {
+        if (error)
+            *error = lastError();
+        return false;
+    }
+    const zip_int64_t index = zip_file_add(m_zip, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        if (error)
+            *error = lastError();
+        return false;
+    }
+    return finishAdd(index, password, error);
+}
+
+bool ZipArchive::addBytes(const QString &entryName, const QByteArray &bytes, const QByteArray &password, QString *error)
+{
+    m_buffers << bytes;
+    const QByteArray &kept = m_buffers.last();
+    zip_source_t *source = zip_source_buffer(m_zip, kept.constData(), zip_uint64_t(kept.size()), 0);
+    if (!source) {
+        if (error)
+            *error = lastError();
+        return false;
+    }
+    const zip_int64_t index = zip_file_add(m_zip, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        if (error)
+            *error = lastError();
+        return false;
+    }
+    return finishAdd(index, password, error);
+}
+
+bool ZipArchive::finishAdd(qint64 index, const QByteArray &password, QString *error)
+{
+    const zip_uint64_t i = zip_uint64_t(index);
+    bool ok = zip_set_file_compression(m_zip, i, ZIP_CM_DEFLATE, 9) == 0 &&
+              zip_file_set_external_attributes(m_zip, i, 0, ZIP_OPSYS_UNIX, (S_IFREG | 0644u) << 16) == 0;
+    if (ok && !password.isEmpty())
+        ok = zip_file_set_encryption(m_zip, i, ZIP_EM_TRAD_PKWARE, password.constData()) == 0;
+    if (!ok && error)
+        *error = lastError();
+    return ok;
+}
+
+bool ZipArchive::close(QString *error)
+{
+    if (!m_zip)
+        return false;
+    if (zip_close(m_zip) == 0) {
+        m_zip = nullptr;
+        m_buffers.clear();
+        return true;
+    }
+    if (error)
+        *error = lastError();
+    // libzip left the old file as it was and removed its temporary file.
+    zip_discard(m_zip);
+    m_zip = nullptr;
+    m_buffers.clear();
+    return false;
+}
+
+bool ZipArchive::canEncrypt()
+{
+    return zip_encryption_method_supported(ZIP_EM_TRAD_PKWARE, 1) != 0;
+}
+
+QString ZipArchive::lastError() const
+{
+    return QString::fromLocal8Bit(zip_strerror(m_zip));
+}
+
+QByteArray passwordBytes(const QString &password)
+{
+    return base::fitsIn1252(password) ? base::encode1252(password) : password.toUtf8();
+}
+
+} // namespace examora::package
