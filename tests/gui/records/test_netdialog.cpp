@@ -286,6 +286,14 @@ private slots:
         TNetDialogForm *form = w.NetDialogForm();
         QCOMPARE(w.NetDialogForm(), form);
         QRect frame;
+        // Moved away by the user at one showing, centred again at the next.
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(form))
+                return int(QDialog::Rejected);
+            form->move(0, 0);
+            form->reject();
+            return form->result();
+        });
         prompter.dialogs.enqueue([&](QObject *) {
             if (!showForm(form))
                 return int(QDialog::Rejected);
@@ -299,6 +307,7 @@ private slots:
             form->reject();
             return form->result();
         });
+        QCOMPARE(form->chooseServerFolder(program.path()), program.path());
         QCOMPARE(form->chooseServerFolder(program.path()), program.path());
         QVERIFY(prompter.dialogs.isEmpty());
         QVERIFY(form->windowFlags().testFlag(Qt::Tool));
