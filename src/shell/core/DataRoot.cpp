@@ -1,11 +1,24 @@
 #include "DataRoot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include "SettingsFile.h"
 #include "base/core/Folders.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/Prompter.h"
 
 namespace examora::shell {
+
+// The database engine that the folder layout was made for also needed a network control folder and,
+// on a program started from a network drive, a private folder free of its lock file "Pdoxusrs.lck".
+// SQLite has neither: it locks the database file itself, and every workstation that opens the file
+// in the shared folder takes part. So only the layout stays, with "Tallyrix/NetDir" as the marker of a
+// usable data root.
 
 bool holdsNetworkFolder(const QString &folder)
 {
@@ -23,6 +36,78 @@ DataRootChoice establishDataRoot(SettingsFile &settings, const QString &programF
         return DataRootChoice{base::Folders::withSlash(stored), false};
     settings.setLine(SettingsLine::ServerFolder, programFolder);
     return DataRootChoice{base::Folders::withSlash(programFolder), true};
+}
+
+bool createDataFolders(const QString &root)
+{
+    const QString base = base::Folders::withSlash(root);
+    QDir dir;
+    const QString tallyrix = base + QStringLiteral("Tallyrix");
+    if (!dir.mkdir(tallyrix)) {
+        // A "Tallyrix" that is there already (a database copied over without its marker) is taken
+        // when the marker can be added; otherwise the place is as unusable as a write-protected one.
+        if (!QFileInfo(tallyrix).isDir())
+            return false;
+        if (!dir.mkdir(tallyrix + QStringLiteral("/NetDir")) && !holdsNetworkFolder(base))
+            return false;
+    }
+    // Failures among these are not reported: "Tallyrix" could be made, so the place is writable and
+    // whatever is missing is made by the windows that need it.
+    for (const char *name : {"Knowledge", "Tallyrix/NetDir", "Quiz Files", "Quiz Files/rtfQuestions"})
+        dir.mkdir(base + QString::fromLatin1(name));
+    return true;
+}
+
+QString chooseServerFolder(SettingsFile &settings, const QString &dataRoot, const ServerFolderQuestion &ask)
+{
+    using base::InterfaceTexts;
+    const QString chosen = base::Folders::withSlash(ask ? ask(dataRoot) : dataRoot);
+    if (holdsNetworkFolder(chosen)) {
+        settings.setLine(SettingsLine::ServerFolder, chosen);
+        return chosen;
+    }
+
+    // The data root in force before: line 8 holds it since the program's start.
+    const QString stored = settings.line(SettingsLine::ServerFolder);
+    const QString previous = base::Folders::withSlash(stored.isEmpty() ? dataRoot : stored);
+    base::Prompter &prompter = base::Prompter::instance();
+    if (prompter.ask(base::Beep::Question, base::BoxKind::Confirmation,
+                     InterfaceTexts::text(base::Text::CreateDirectories),
+                     base::Button::Yes | base::Button::No) != base::Button::Yes)
+        return previous;
+    if (!createDataFolders(chosen)) {
+        prompter.inform(base::Beep::Error, base::BoxKind::Error,
+                        InterfaceTexts::text(base::Text::CannotCreateDirectory));
+        return previous;
+    }
+    // The tables themselves are made when a window first needs them.
+    settings.setLine(SettingsLine::ServerFolder, chosen);
+    return chosen;
+}
+
+bool takesFileLocks(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(base::Folders::withSlash(folder) + QStringLiteral(".examora-lock-probe-XXXXXX"));
+    if (!probe.open())
+        return false;
+    // The ranges SQLite locks in every database file: a write lock on its pending byte at 1 GiB and a
+    // read lock on the shared range after it. A file system without a lock service refuses them
+    // (ENOLCK), as it would refuse SQLite.
+    constexpr off_t PendingByte = 0x40000000;
+    auto setLock = [&probe](short type, off_t start, off_t length) {
+        struct flock lock = {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = start;
+        lock.l_len = length;
+        return ::fcntl(probe.handle(), F_SETLK, &lock) == 0;
+    };
+    bool locked = setLock(F_WRLCK, PendingByte, 1) && setLock(F_RDLCK, PendingByte + 2, 510);
+    locked = setLock(F_UNLCK, 0, 0) && locked;
+    probe.close();
+    return probe.remove() && locked;
 }
 
 } // namespace examora::shell

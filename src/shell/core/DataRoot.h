@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 namespace examora::shell {
@@ -24,5 +26,38 @@ DataRootChoice establishDataRoot(SettingsFile &settings, const QString &programF
 
 /** True when folder (with or without a trailing '/') holds the marker "Tallyrix/NetDir". */
 bool holdsNetworkFolder(const QString &folder);
+
+/**
+ * Asks for a server folder: called with the data root in force, it returns the folder chosen, or that
+ * data root again when the user cancels or names no folder. The network dialog does it in the program.
+ */
+using ServerFolderQuestion = std::function<QString(const QString &dataRoot)>;
+
+/**
+ * The "Network settings" command without its window: asks `ask` for a folder and returns the data root
+ * to use from now on (ending with '/'). A folder that holds "Tallyrix/NetDir" is taken at once. Any
+ * other folder gets the question whether to create the program's folders there ("Tallyrix",
+ * "Knowledge", "Tallyrix/NetDir", "Quiz Files", "Quiz Files/rtfQuestions"); No, or a folder where they
+ * cannot be made (said with the write-protection message), keeps the data root stored in line 8.
+ * Line 8 takes a new data root in memory only: it reaches the file when the program stores its
+ * settings, so a program killed before that starts with the previous one. Questions and messages go
+ * through the process-wide Prompter.
+ */
+QString chooseServerFolder(SettingsFile &settings, const QString &dataRoot, const ServerFolderQuestion &ask);
+
+/**
+ * Creates the program's folders under root in their order. Returns false, having made nothing more,
+ * when "Tallyrix" cannot be made, or when it was there already without "NetDir" and "NetDir" cannot
+ * be made; the folders after "Tallyrix" are otherwise made as far as they can be.
+ */
+bool createDataFolders(const QString &root);
+
+/**
+ * True when files in folder can be locked the way SQLite locks its database: a probe file is created
+ * there, locked and unlocked with POSIX record locks, and deleted. False when the folder does not
+ * take the probe at all (missing, read-only) or refuses the lock (a network file system without a
+ * lock service), so training records shared through it would not be safe.
+ */
+bool takesFileLocks(const QString &folder);
 
 } // namespace examora::shell

@@ -49,6 +49,7 @@
 #include "quiz/core/AnswerMixing.h"
 #include "quiz/ui/TQuizMainForm.h"
 #include "quiz/ui/TQuizMainNoFForm.h"
+#include "records/ui/TNetDialogForm.h"
 #include "records/ui/TScoreForm.h"
 #include "richtext/ui/DocumentViewer.h"
 #include "shell/core/DataRoot.h"
@@ -378,7 +379,7 @@ void TQuizForm::buildOptionsMenu()
     m_Netz1->setIcon(Artwork::commandIcon(Artwork::CommandPicture::Network));
     m_Pack1 = commandItem("Pack1", 9);
     connect(m_Uebungsdaten, &QAction::triggered, this, &TQuizForm::UebungsdatenClick);
-    connect(m_Netz1, &QAction::triggered, this, [this] { comesLater(m_Netz1); });
+    connect(m_Netz1, &QAction::triggered, this, &TQuizForm::Netz1Click);
     connect(m_Pack1, &QAction::triggered, this, &TQuizForm::Pack1Click);
     m_Eistellungen->addAction(m_Uebungsdaten);
     m_Eistellungen->addAction(m_Netz1);
@@ -1295,6 +1296,20 @@ void TQuizForm::UebungsdatenClick()
         return;
     }
     comesLater(m_Uebungsdaten);
+}
+
+records::TNetDialogForm *TQuizForm::NetDialogForm()
+{
+    auto *form = findChild<records::TNetDialogForm *>(QStringLiteral("NetDialogForm"), Qt::FindDirectChildrenOnly);
+    return form ? form : new records::TNetDialogForm(this);
+}
+
+void TQuizForm::Netz1Click()
+{
+    // Line 8 takes the new folder now and reaches the file when the settings are stored.
+    base::Folders::setDataRoot(chooseServerFolder(m_settings, base::Folders::dataRoot(), [this](const QString &root) {
+        return NetDialogForm()->chooseServerFolder(root);
+    }));
 }
 
 void TQuizForm::Pack1Click()

@@ -30,8 +30,9 @@ namespace examora::questionnaire {
 class TPasswordForm;
 }
 namespace examora::records {
+class TNetDialogForm;
 class TScoreForm;
-}
+} // namespace examora::records
 
 namespace examora::richtext {
 class DocumentViewer;
@@ -135,6 +136,9 @@ public:
     /** The local-only guard of the maintenance commands: true when the data root is the program folder. */
     bool workingLocally() const;
     void UebungsdatenClick();
+    /** "&Network settings": the server folder through the network dialog; windows opened later use it. */
+    void Netz1Click();
+    records::TNetDialogForm *NetDialogForm();
     void Pack1Click();
     void Loadimage1Click();
     void Info1Click();

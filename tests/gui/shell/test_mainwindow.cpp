@@ -374,7 +374,7 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("german");
-        for (const char *command : {"Knowledge", "ToolButton4", "Statistik1", "ToolButton15", "Netz1", "ToolButton14"})
+        for (const char *command : {"Knowledge", "ToolButton4", "Statistik1", "ToolButton15"})
             QTest::newRow(command) << QString::fromLatin1(command) << false;
         QTest::newRow("Statistik1 in German") << QStringLiteral("Statistik1") << true;
     }

@@ -1,0 +1,419 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "base/core/Folders.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/ScriptedPrompter.h"
+#include "common/MarkedTexts.h"
+#include "common/ProgramFolder.h"
+#include "common/WindowChecks.h"
+#include "records/ui/TNetDialogForm.h"
+#include "shell/core/SettingsFile.h"
+#include "shell/ui/TQuizForm.h"
+
+using namespace examora;
+using base::InterfaceTexts;
+using records::TNetDialogForm;
+using shell::TQuizForm;
+
+namespace {
+
+/** Shows the dialog as the user sees it; the scripted dialogs do not show it themselves. */
+bool showForm(QDialog *form)
+{
+    form->show();
+    return QTest::qWaitForWindowExposed(form);
+}
+
+/** The user's part in the dialog: fill the field, tick or untick the box, then press one button. */
+std::function<int(QObject *)> answer(TNetDialogForm &form, const QString &field, bool probe, const QString &button)
+{
+    return [&form, field, probe, button](QObject *) {
+        if (!showForm(&form))
+            return int(QDialog::Rejected);
+        form.ComboEdit1()->setText(field);
+        form.CheckBox1()->setChecked(probe);
+        if (button == "OK")
+            QTest::mouseClick(form.OK(), Qt::LeftButton);
+        else if (button == "Cancel")
+            QTest::mouseClick(form.Cancel(), Qt::LeftButton);
+        else if (button == "Escape")
+            QTest::keyClick(form.ComboEdit1(), Qt::Key_Escape);
+        else if (button == "Return")
+            QTest::keyClick(form.ComboEdit1(), Qt::Key_Return);
+        return form.result();
+    };
+}
+
+bool writesIntoReadOnlyFolders(const QString &folder)
+{
+    QFile probe(folder + "/probe");
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.remove();
+    return true;
+}
+
+void showAndSettle(TQuizForm &w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(!w.Timer1()->isActive());
+    QTest::qWait(20);
+}
+
+} // namespace
+
+/** The network settings dialog, and the main window's command that uses it. */
+class TestNetDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InterfaceTexts::applyEnglish(); }
+    void cleanup() { InterfaceTexts::applyEnglish(); }
+
+    void result_data()
+    {
+        QTest::addColumn<QString>("field"); // "server", "server/", or a literal value
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("OK on a folder") << "server/"
+                                        << "OK" << true;
+        QTest::newRow("Return on a folder") << "server/"
+                                            << "Return" << true;
+        QTest::newRow("OK on a folder written without slash") << "server"
+                                                              << "OK" << true;
+        QTest::newRow("OK on a folder written with dots") << "server/./sub/.."
+                                                          << "OK" << true;
+        QTest::newRow("Cancel after changing the field") << "server/"
+                                                         << "Cancel" << false;
+        QTest::newRow("Escape after changing the field") << "server/"
+                                                         << "Escape" << false;
+        QTest::newRow("OK on a missing folder") << "/nonexistent/examora-server/"
+                                                << "OK" << false;
+        QTest::newRow("OK on an empty field") << ""
+                                              << "OK" << false;
+        QTest::newRow("OK on a file") << "server/file"
+                                      << "OK" << false;
+        QTest::newRow("OK on a relative path") << "."
+                                               << "OK" << false;
+    }
+    void result()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, button);
+        QFETCH(bool, taken);
+        ProgramFolder program;
+        QTemporaryDir server;
+        QVERIFY(QDir().mkpath(server.filePath("sub")));
+        QFile file(server.filePath("file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        field.replace(QLatin1String("server"), server.path());
+        const QString previous = program.path();
+
+        TNetDialogForm form;
+        base::ScriptedPrompter prompter;
+        const bool invalid = button == "OK" && !taken;
+        if (invalid)
+            prompter.answers.enqueue(base::Button::Ok);
+        prompter.dialogs.enqueue(answer(form, field, true, button));
+        QString shownWith;
+        prompter.dialogs.head() = [&, next = prompter.dialogs.head()](QObject *o) {
+            shownWith = form.ComboEdit1()->text();
+            return next(o);
+        };
+
+        const QString chosen = form.chooseServerFolder(previous);
+        QCOMPARE(shownWith, previous);
+        QCOMPARE(chosen, taken ? server.path() + "/" : previous);
+        QVERIFY(prompter.dialogs.isEmpty());
+        if (invalid) {
+            QCOMPARE(prompter.beeps, QList<base::Beep>{base::Beep::Error});
+            QCOMPARE(prompter.boxes.size(), 1);
+            QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Error);
+            QCOMPARE(prompter.boxes.first().text, QStringLiteral("This is no valid directory!"));
+        } else {
+            QVERIFY(prompter.beeps.isEmpty());
+            QVERIFY(prompter.boxes.isEmpty());
+        }
+    }
+
+    void localAndBrowse()
+    {
+        // "&Local" gives the program folder; the browse button a chosen folder with its slash, and a
+        // browser closed without a choice leaves the field as it was.
+        ProgramFolder program;
+        QTemporaryDir server;
+        TNetDialogForm form;
+        base::ScriptedPrompter prompter;
+        prompter.files.enqueue(server.path());
+        prompter.files.enqueue(std::nullopt);
+        QStringList fields;
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(&form))
+                return int(QDialog::Rejected);
+            QTest::mouseClick(form.Button1(), Qt::LeftButton);
+            fields << form.ComboEdit1()->text();
+            form.ComboEdit1Button()->trigger();
+            fields << form.ComboEdit1()->text();
+            form.ComboEdit1Button()->trigger();
+            fields << form.ComboEdit1()->text();
+            QTest::mouseClick(form.Button1(), Qt::LeftButton);
+            QTest::mouseClick(form.OK(), Qt::LeftButton);
+            return form.result();
+        });
+        QCOMPARE(form.chooseServerFolder(server.path() + "/"), program.path());
+        QCOMPARE(fields, (QStringList{program.path(), server.path() + "/", server.path() + "/"}));
+        QVERIFY(prompter.files.isEmpty());
+        QVERIFY(prompter.unexpected.isEmpty());
+        QVERIFY(prompter.boxes.isEmpty());
+    }
+
+    void lockProbe_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("a local folder, ticked") << "local" << true << false;
+        QTest::newRow("a folder nothing can be made in, ticked") << "/proc" << true << true;
+        QTest::newRow("a folder nothing can be made in, unticked") << "/proc" << false << false;
+        QTest::newRow("a read-only folder, ticked") << "read-only" << true << true;
+    }
+    void lockProbe()
+    {
+        // A folder where the probe file cannot be made stands for one that refuses locks: the probe
+        // (and SQLite with its journal) needs both, and a file system without a lock service cannot be
+        // mounted in a test. The warning does not undo the choice.
+        QFETCH(QString, place);
+        QFETCH(bool, ticked);
+        QFETCH(bool, warned);
+        ProgramFolder program;
+        QTemporaryDir server;
+        QString folder = server.path() + "/";
+        if (place == "read-only") {
+            QFile::setPermissions(server.path(), QFile::ReadOwner | QFile::ExeOwner);
+            if (writesIntoReadOnlyFolders(server.path())) {
+                QFile::setPermissions(server.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("this user writes into read-only folders (root)");
+            }
+        } else if (place.startsWith(u'/')) {
+            folder = place + "/";
+        }
+        TNetDialogForm form;
+        QVERIFY(form.CheckBox1()->isChecked());
+        base::ScriptedPrompter prompter;
+        if (warned)
+            prompter.answers.enqueue(base::Button::Ok);
+        prompter.dialogs.enqueue(answer(form, folder, ticked, "OK"));
+        const QString chosen = form.chooseServerFolder(program.path());
+        QFile::setPermissions(server.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(chosen, folder);
+        if (warned) {
+            QCOMPARE(prompter.beeps, QList<base::Beep>{base::Beep::Warning});
+            QCOMPARE(prompter.boxes.size(), 1);
+            QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Warning);
+            QVERIFY(prompter.boxes.first().text.contains(folder));
+            QVERIFY(prompter.boxes.first().text.contains(QStringLiteral("lock files")));
+        } else {
+            QVERIFY(prompter.boxes.isEmpty());
+        }
+        QCOMPARE(QDir(server.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    }
+
+    void textsComeFromTheLanguageInForce()
+    {
+        // Each caption and hint from its own line of a language file; a switch to English while the
+        // dialog is open changes it at once.
+        using markedtexts::entryMarker;
+        using markedtexts::marker;
+        InterfaceTexts::applyLanguageLines(markedtexts::markerLines());
+        TNetDialogForm form;
+        QVERIFY(showForm(&form));
+        auto texts = [&form] {
+            return QStringList{form.windowTitle(),           form.toolTip(),         form.statusTip(),
+                               form.ComboEdit1()->toolTip(), form.Button1()->text(), form.Cancel()->text(),
+                               form.CheckBox1()->toolTip(),  form.OK()->text()};
+        };
+        QCOMPARE(texts(), (QStringList{marker(159), marker(161), marker(161), marker(161), marker(160), entryMarker(20),
+                                       marker(162), "&OK"}));
+        // Our own texts, which no language file carries, speak English with a language file.
+        QCOMPARE(form.CheckBox1()->text(), QStringLiteral("&Test that the folder takes file locks"));
+        InterfaceTexts::applyEnglish();
+        QCOMPARE(texts(),
+                 (QStringList{"SERVER", "Choose the directory, where Examora is installed on your server machine!",
+                              "Choose the directory, where Examora is installed on your server machine!",
+                              "Choose the directory, where Examora is installed on your server machine!", "&Local",
+                              "&Cancel", "Perform Registry changes for more reliable data base operations!", "&OK"}));
+        InterfaceTexts::applyGerman();
+        QCOMPARE(form.windowTitle(), QStringLiteral("SERVER"));
+        QCOMPARE(form.Button1()->text(), QStringLiteral("&Lokal"));
+        QCOMPARE(form.Cancel()->text(), QStringLiteral("&Abbrechen"));
+        QCOMPARE(form.CheckBox1()->text(), QStringLiteral("&Prüfen, ob der Ordner Dateisperren zulässt"));
+        QVERIFY(form.Label1()->text().startsWith(QStringLiteral("Übungsdaten")));
+    }
+
+    void window_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "English";
+        QTest::newRow("German") << "German";
+        QTest::newRow("long texts") << "long";
+    }
+    void window()
+    {
+        // A sizeable tool window, centred on the main window, whose controls all show their texts
+        // whole; its folder field grows with it.
+        QFETCH(QString, language);
+        ProgramFolder program;
+        program.makeNetworkFolder();
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        showAndSettle(w);
+        if (language == "German")
+            InterfaceTexts::applyGerman();
+        else if (language == "long")
+            InterfaceTexts::applyLanguageLines(markedtexts::longLines());
+        TNetDialogForm *form = w.NetDialogForm();
+        QCOMPARE(w.NetDialogForm(), form);
+        QRect frame;
+        // Moved away by the user at one showing, centred again at the next.
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(form))
+                return int(QDialog::Rejected);
+            form->move(0, 0);
+            form->reject();
+            return form->result();
+        });
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(form))
+                return int(QDialog::Rejected);
+            frame = form->frameGeometry();
+            saveShot(form, "netdialog-" + language);
+            const int field = form->ComboEdit1()->width();
+            form->resize(form->width() + 200, form->height() + 40);
+            QTest::qWait(20);
+            if (form->ComboEdit1()->width() <= field)
+                return -1;
+            form->reject();
+            return form->result();
+        });
+        QCOMPARE(form->chooseServerFolder(program.path()), program.path());
+        QCOMPARE(form->chooseServerFolder(program.path()), program.path());
+        QVERIFY(prompter.dialogs.isEmpty());
+        QVERIFY(form->windowFlags().testFlag(Qt::Tool));
+        QVERIFY(form->OK()->isDefault());
+        QVERIFY(form->minimumSize() != form->maximumSize());
+        QVERIFY2((frame.center() - w.frameGeometry().center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("dialog centre %1,%2, main window centre %3,%4")
+                                .arg(frame.center().x())
+                                .arg(frame.center().y())
+                                .arg(w.frameGeometry().center().x())
+                                .arg(w.frameGeometry().center().y())));
+        QCOMPARE(controlsWithoutName(form), QStringList{});
+        QCOMPARE(markedtexts::controlsOutside(form), QStringList{});
+        InterfaceTexts::applyEnglish();
+        QVERIFY(w.close());
+    }
+
+    void mainWindowCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("menu item") << "Netz1";
+        QTest::newRow("toolbar button") << "ToolButton14";
+    }
+    void mainWindowCommand()
+    {
+        // The server chosen is the data root of every window opened afterwards and the local-only
+        // commands refuse; "&Local" brings them back. The settings file learns of a choice only when the
+        // program stores its settings.
+        QFETCH(QString, command);
+        ProgramFolder program;
+        program.makeNetworkFolder();
+        QTemporaryDir server;
+        QVERIFY(QDir().mkpath(server.filePath("Tallyrix/NetDir")));
+        const QString serverRoot = server.path() + "/";
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        showAndSettle(w);
+        const QString storedBefore = program.settingsLine(shell::SettingsLine::ServerFolder);
+
+        TNetDialogForm *form = w.NetDialogForm();
+        prompter.dialogs.enqueue(answer(*form, serverRoot, true, "OK"));
+        w.item(command)->trigger();
+        QVERIFY(prompter.dialogs.isEmpty());
+        QVERIFY(prompter.boxes.isEmpty());
+        QCOMPARE(base::Folders::dataRoot(), serverRoot);
+        QCOMPARE(base::Folders::databaseFolder(), serverRoot + "Tallyrix");
+        QVERIFY(!w.workingLocally());
+        QCOMPARE(program.settingsLine(shell::SettingsLine::ServerFolder), storedBefore);
+
+        prompter.answers.enqueue(base::Button::Ok);
+        w.item("Uebungsdaten")->trigger();
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes.last().text, InterfaceTexts::text(base::Text::OnlyLocally));
+
+        prompter.dialogs.enqueue([form](QObject *) {
+            if (!showForm(form))
+                return int(QDialog::Rejected);
+            QTest::mouseClick(form->Button1(), Qt::LeftButton);
+            QTest::mouseClick(form->OK(), Qt::LeftButton);
+            return form->result();
+        });
+        w.item(command)->trigger();
+        QCOMPARE(base::Folders::dataRoot(), program.path());
+        QVERIFY(w.workingLocally());
+        prompter.answers.enqueue(base::Button::Ok);
+        w.item("Uebungsdaten")->trigger();
+        QCOMPARE(prompter.boxes.size(), 2);
+        QVERIFY(prompter.boxes.last().text != InterfaceTexts::text(base::Text::OnlyLocally));
+        // The refusal's error tone once; the command that goes on has no error tone.
+        QCOMPARE(prompter.beeps, (QList<base::Beep>{base::Beep::Error, base::Beep::Default}));
+        QVERIFY(w.close());
+        QCOMPARE(program.settingsLine(shell::SettingsLine::ServerFolder), program.path());
+    }
+
+    void mainWindowCreatesTheFolders()
+    {
+        // A new place: the question, the five folders, and the next start uses it without a word.
+        ProgramFolder program;
+        program.makeNetworkFolder();
+        QTemporaryDir server;
+        const QString serverRoot = server.path() + "/";
+        base::ScriptedPrompter prompter;
+        {
+            TQuizForm w;
+            showAndSettle(w);
+            prompter.answers.enqueue(base::Button::Yes);
+            prompter.dialogs.enqueue(answer(*w.NetDialogForm(), serverRoot, true, "OK"));
+            w.item("Netz1")->trigger();
+            QCOMPARE(prompter.boxes.size(), 1);
+            QCOMPARE(prompter.boxes.first().text, InterfaceTexts::text(base::Text::CreateDirectories));
+            QCOMPARE(base::Folders::dataRoot(), serverRoot);
+            QVERIFY(w.close());
+        }
+        for (const char *name : {"Tallyrix", "Tallyrix/NetDir", "Knowledge", "Quiz Files", "Quiz Files/rtfQuestions"})
+            QVERIFY2(QFileInfo(serverRoot + name).isDir(), name);
+        base::Folders::setDataRoot(QString());
+        {
+            TQuizForm w;
+            showAndSettle(w);
+            QCOMPARE(base::Folders::dataRoot(), serverRoot);
+            QVERIFY(w.close());
+        }
+        QCOMPARE(prompter.boxes.size(), 1);
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestNetDialog)
+#include "test_netdialog.moc"

@@ -1,0 +1,280 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "base/core/InterfaceTexts.h"
+#include "base/core/ScriptedPrompter.h"
+#include "shell/core/DataRoot.h"
+#include "shell/core/SettingsFile.h"
+
+using namespace examora;
+using examora::shell::SettingsFile;
+namespace SettingsLine = examora::shell::SettingsLine;
+
+namespace {
+
+const QStringList DataFolders = {"Tallyrix", "Tallyrix/NetDir", "Knowledge", "Quiz Files", "Quiz Files/rtfQuestions"};
+
+QString slashed(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+/** The data folders that exist under root. */
+QStringList foldersUnder(const QString &root)
+{
+    QStringList present;
+    for (const QString &name : DataFolders)
+        if (QFileInfo(slashed(root) + name).isDir())
+            present << name;
+    return present;
+}
+
+/** Whether this user can write into a folder without write permission (root can). */
+bool writesIntoReadOnlyFolders(const QString &folder)
+{
+    QFile probe(folder + "/probe");
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.remove();
+    return true;
+}
+
+/** A settings file in folder with line 8 set. */
+void loadSettings(SettingsFile &settings, const QString &folder, const QString &line8)
+{
+    settings.load(slashed(folder) + SettingsFile::fileName());
+    settings.setLine(SettingsLine::ServerFolder, line8);
+}
+
+} // namespace
+
+/** The data root: where the training records and the learners' questionnaires are found. */
+class TestDataRoot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { base::InterfaceTexts::applyEnglish(); }
+
+    void establishing_data()
+    {
+        QTest::addColumn<QString>("line8"); // "server", "server without slash", or a literal value
+        QTest::addColumn<bool>("localMarker");
+        QTest::addColumn<bool>("serverMarker");
+        QTest::addColumn<bool>("serverUsed");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("server with marker folder") << "server" << false << true << true << false;
+        QTest::newRow("server written without slash") << "server without slash" << false << true << true << false;
+        QTest::newRow("server without marker folder") << "server" << true << false << false << true;
+        QTest::newRow("server unreachable") << "/nonexistent/examora-server/" << true << false << false << true;
+        QTest::newRow("empty, fresh installation with marker") << "" << true << false << false << false;
+        QTest::newRow("empty, fresh installation without marker") << "" << false << false << false << true;
+    }
+    void establishing()
+    {
+        QFETCH(QString, line8);
+        QFETCH(bool, localMarker);
+        QFETCH(bool, serverMarker);
+        QFETCH(bool, serverUsed);
+        QFETCH(bool, failed);
+        QTemporaryDir program;
+        QTemporaryDir server;
+        if (localMarker)
+            QVERIFY(QDir().mkpath(program.filePath("Tallyrix/NetDir")));
+        if (serverMarker)
+            QVERIFY(QDir().mkpath(server.filePath("Tallyrix/NetDir")));
+        QString stored = line8;
+        if (line8 == "server")
+            stored = server.path() + "/";
+        else if (line8 == "server without slash")
+            stored = server.path();
+        SettingsFile settings;
+        loadSettings(settings, program.path(), stored);
+
+        const shell::DataRootChoice choice = shell::establishDataRoot(settings, slashed(program.path()));
+        QCOMPARE(choice.dataRoot, serverUsed ? server.path() + "/" : slashed(program.path()));
+        QCOMPARE(choice.connectionFailed, failed);
+        // A usable server stays as written; anything else leaves the program folder in line 8, so the
+        // server has to be chosen again.
+        QCOMPARE(settings.line(SettingsLine::ServerFolder), serverUsed ? stored : slashed(program.path()));
+    }
+
+    void choosingTheServerFolder_data()
+    {
+        QTest::addColumn<QString>("place");          // what the chosen folder holds
+        QTest::addColumn<int>("answer");             // to the question whether to create the folders
+        QTest::addColumn<bool>("asked");             // the question came
+        QTest::addColumn<bool>("refused");           // the write-protection message came
+        QTest::addColumn<bool>("taken");             // the chosen folder is the new data root
+        QTest::addColumn<QStringList>("afterwards"); // the data folders under the chosen one
+
+        const int none = int(base::Button::None);
+        const int yes = int(base::Button::Yes);
+        const int no = int(base::Button::No);
+        const int closed = int(base::Button::Cancel);
+        QTest::newRow("a server with the marker folder")
+            << "marker" << none << false << false << true << QStringList{"Tallyrix", "Tallyrix/NetDir"};
+        QTest::newRow("an empty folder, Yes") << "empty" << yes << true << false << true << DataFolders;
+        QTest::newRow("an empty folder, No") << "empty" << no << true << false << false << QStringList{};
+        QTest::newRow("an empty folder, box closed") << "empty" << closed << true << false << false << QStringList{};
+        QTest::newRow("Tallyrix without NetDir, Yes") << "tallyrix" << yes << true << false << true << DataFolders;
+        QTest::newRow("Tallyrix without NetDir, and a file where NetDir belongs")
+            << "netdir file" << yes << true << true << false << QStringList{"Tallyrix"};
+        QTest::newRow("a file where Tallyrix belongs")
+            << "tallyrix file" << yes << true << true << false << QStringList{};
+        // The other folders are made as far as they can be, without a message.
+        QTest::newRow("a file where Knowledge belongs")
+            << "knowledge file" << yes << true << false << true
+            << QStringList{"Tallyrix", "Tallyrix/NetDir", "Quiz Files", "Quiz Files/rtfQuestions"};
+        QTest::newRow("a read-only folder") << "read-only" << yes << true << true << false << QStringList{};
+        // The kernel's process folder takes no new folder, whoever asks.
+        QTest::newRow("a folder nothing can be made in") << "/proc" << yes << true << true << false << QStringList{};
+    }
+    void choosingTheServerFolder()
+    {
+        QFETCH(QString, place);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, refused);
+        QFETCH(bool, taken);
+        QFETCH(QStringList, afterwards);
+        QTemporaryDir program;
+        QVERIFY(QDir().mkpath(program.filePath("Tallyrix/NetDir")));
+        QTemporaryDir server;
+        QString chosen = server.path() + "/";
+        auto makeFile = [&](const QString &name) {
+            QFile f(chosen + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        };
+        if (place == "marker") {
+            QVERIFY(QDir().mkpath(chosen + "Tallyrix/NetDir"));
+        } else if (place == "tallyrix") {
+            QVERIFY(QDir().mkpath(chosen + "Tallyrix"));
+        } else if (place == "netdir file") {
+            QVERIFY(QDir().mkpath(chosen + "Tallyrix"));
+            makeFile("Tallyrix/NetDir");
+        } else if (place == "tallyrix file") {
+            makeFile("Tallyrix");
+        } else if (place == "knowledge file") {
+            makeFile("Knowledge");
+        } else if (place == "read-only") {
+            QFile::setPermissions(server.path(), QFile::ReadOwner | QFile::ExeOwner);
+            if (writesIntoReadOnlyFolders(server.path())) {
+                QFile::setPermissions(server.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("this user writes into read-only folders (root)");
+            }
+        } else if (place.startsWith(u'/')) {
+            chosen = place + "/";
+        }
+        const QString previous = slashed(program.path());
+        SettingsFile settings;
+        loadSettings(settings, program.path(), previous);
+        base::ScriptedPrompter prompter;
+        if (answer != int(base::Button::None))
+            prompter.answers.enqueue(base::Button(answer));
+        if (refused)
+            prompter.answers.enqueue(base::Button::Ok);
+
+        QString askedWith;
+        const QString root = shell::chooseServerFolder(settings, previous, [&](const QString &dataRoot) {
+            askedWith = dataRoot;
+            return chosen;
+        });
+        QFile::setPermissions(server.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QCOMPARE(askedWith, previous);
+        QCOMPARE(root, taken ? chosen : previous);
+        QCOMPARE(settings.line(SettingsLine::ServerFolder), root);
+        QList<base::Beep> beeps;
+        QStringList texts;
+        if (asked) {
+            beeps << base::Beep::Question;
+            texts << base::InterfaceTexts::text(base::Text::CreateDirectories);
+        }
+        if (refused) {
+            beeps << base::Beep::Error;
+            texts << base::InterfaceTexts::text(base::Text::CannotCreateDirectory);
+        }
+        QCOMPARE(prompter.beeps, beeps);
+        QStringList shown;
+        for (const auto &box : prompter.boxes)
+            shown << box.text;
+        QCOMPARE(shown, texts);
+        if (asked) {
+            QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Confirmation);
+            QCOMPARE(prompter.boxes.first().buttons, base::Button::Yes | base::Button::No);
+        }
+        if (refused)
+            QCOMPARE(prompter.boxes.last().kind, base::BoxKind::Error);
+        QVERIFY(prompter.unexpected.isEmpty());
+        if (!place.startsWith(u'/'))
+            QCOMPARE(foldersUnder(chosen), afterwards);
+
+        // What this run chose is what the next start finds: silently, or the previous root again.
+        const shell::DataRootChoice next = shell::establishDataRoot(settings, previous);
+        QCOMPARE(next.dataRoot, root);
+        QVERIFY(!next.connectionFailed);
+    }
+
+    void cancellingKeepsALocalRootWithoutMarker()
+    {
+        // After a failed connection the program folder is the data root even without its marker; a
+        // dialog that gives it back leads to the question for the program folder itself.
+        QTemporaryDir program;
+        const QString root = slashed(program.path());
+        SettingsFile settings;
+        loadSettings(settings, program.path(), root);
+        base::ScriptedPrompter prompter;
+        prompter.answers.enqueue(base::Button::Yes);
+        QCOMPARE(shell::chooseServerFolder(settings, root, [](const QString &dataRoot) { return dataRoot; }), root);
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(foldersUnder(root), DataFolders);
+        QVERIFY(shell::holdsNetworkFolder(root));
+    }
+
+    void lockProbe_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("takesLocks");
+        QTest::newRow("a local folder") << "folder" << true;
+        QTest::newRow("a missing folder") << "missing" << false;
+        QTest::newRow("a file") << "file" << false;
+        QTest::newRow("a read-only folder") << "read-only" << false;
+        QTest::newRow("a folder nothing can be made in") << "/proc" << false;
+    }
+    void lockProbe()
+    {
+        // A folder where the probe file cannot be made stands for one that refuses locks: SQLite needs
+        // both, its journal beside the database and the locks on the database file, and a file system
+        // without a lock service cannot be mounted in a test.
+        QFETCH(QString, place);
+        QFETCH(bool, takesLocks);
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        if (place == "missing") {
+            folder += "/missing";
+        } else if (place == "file") {
+            folder += "/file";
+            QFile f(folder);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (place == "read-only") {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+            if (writesIntoReadOnlyFolders(folder)) {
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("this user writes into read-only folders (root)");
+            }
+        } else if (place.startsWith(u'/')) {
+            folder = place;
+        }
+        QCOMPARE(shell::takesFileLocks(folder), takesLocks);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // The probe leaves nothing behind.
+        if (place == "folder")
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataRoot)
+#include "test_dataroot.moc"
