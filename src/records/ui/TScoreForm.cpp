@@ -239,13 +239,25 @@ void TScoreForm::fitColumns()
     const QFontMetrics title(m_model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>());
     const QFontMetrics date(m_model->cellFont(ResultsModel::Datum));
     const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    int others = 0;
+    int nameLeast = 0;
     for (int c = 0; c < ResultsModel::ColumnCount; ++c) {
-        int width = std::max(ColumnWidths[c], title.horizontalAdvance(m_model->titles().value(c)) + margin);
+        const int titleWidth = title.horizontalAdvance(m_model->titles().value(c)) + margin;
+        int width = std::max(ColumnWidths[c], titleWidth);
         if (c == ResultsModel::Datum)
             width = std::max(width,
                              date.horizontalAdvance(datumDisplayText(QStringLiteral("2024-09-30 23:59:59"))) + margin);
+        if (c == ResultsModel::Name)
+            nameLeast = std::max(titleWidth, 120);
+        else
+            others += width;
         m_DBGrid1->setColumnWidth(c, width);
     }
+    // Where wider columns of another language no longer fit, the names give up room first, so that
+    // the whole row, the date included, stays in sight.
+    const int room = m_DBGrid1->viewport()->width() - others;
+    if (m_DBGrid1->isVisible() && room < ColumnWidths[ResultsModel::Name])
+        m_DBGrid1->setColumnWidth(ResultsModel::Name, std::max(nameLeast, room));
 }
 
 void TScoreForm::updateCaption()
@@ -424,6 +436,7 @@ void TScoreForm::applyLayout()
     m_DBGrid1->setGeometry(0, barHeight, w, qMax(0, h - barHeight - (browse ? 0 : OkStrip)));
     const QSize ok = m_OK->sizeHint().expandedTo(QSize(75, 25));
     m_OK->setGeometry((w - ok.width()) / 2, h - OkFromBottom, ok.width(), ok.height());
+    fitColumns();
 }
 
 QString TScoreForm::proposedName() const

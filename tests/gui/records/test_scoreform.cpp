@@ -625,6 +625,25 @@ private slots:
         QVERIFY2(layoutProblems(m_form.get()).isEmpty(), qPrintable(layoutProblems(m_form.get()).join("; ")));
     }
 
+    // Longer column titles of another language widen their columns; the names give up room so that
+    // the whole row, the date included, still shows in the window at its size.
+    void longTitlesKeepTheWholeRowInSight()
+    {
+        makeRecords();
+        m_form->showBrowse();
+        choose(Physics);
+        QTableView *grid = m_form->DBGrid1();
+        QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
+        InterfaceTexts::applyLanguageLines(
+            languageLines({{71, "Classement"}, {73, "% de bonnes réponses"}, {253, "Date et heure"}}));
+        QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+                 qPrintable(
+                     QStringLiteral("%1 > %2").arg(grid->horizontalHeader()->length()).arg(grid->viewport()->width())));
+        const int wide = grid->columnWidth(1);
+        InterfaceTexts::applyEnglish();
+        QVERIFY(grid->columnWidth(1) >= wide);
+    }
+
     void mainWindowOpensTheResultsTable()
     {
         makeRecords();
