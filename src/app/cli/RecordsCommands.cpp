@@ -168,13 +168,35 @@ int runResults(const QStringList &args, QTextStream &out, QTextStream &err)
         } else if (!a.startsWith(QLatin1String("--")) && folder.isEmpty()) {
             folder = a;
         } else {
+            // Say what was wrong before how it is used.
+            if (!a.startsWith(QLatin1String("--")))
+                err << "one data folder only: " << a << '\n';
+            else if (!hasValue && QStringList{"--quiz", "--from", "--to", "--csv", "--pdf", "--password"}.contains(a))
+                err << a << " needs a value\n";
+            else
+                err << "unknown option: " << a << '\n';
             err << ResultsUsage;
             return ExitFailure;
         }
     }
-    if (folder.isEmpty() || quiz.isEmpty() || !from.isValid() || !to.isValid() || (dataSheet && pdf.isEmpty()) ||
-        (!csv.isEmpty() && !pdf.isEmpty())) {
-        err << ResultsUsage;
+    QStringList missing;
+    if (folder.isEmpty())
+        missing << QStringLiteral("DATAROOT");
+    if (quiz.isEmpty())
+        missing << QStringLiteral("--quiz");
+    if (!from.isValid())
+        missing << QStringLiteral("--from");
+    if (!to.isValid())
+        missing << QStringLiteral("--to");
+    QString problem;
+    if (!missing.isEmpty())
+        problem = QStringLiteral("missing: ") + missing.join(QStringLiteral(", "));
+    else if (dataSheet && pdf.isEmpty())
+        problem = QStringLiteral("--data-sheet goes with --pdf");
+    else if (!csv.isEmpty() && !pdf.isEmpty())
+        problem = QStringLiteral("--csv and --pdf: one at a time");
+    if (!problem.isEmpty()) {
+        err << problem << '\n' << ResultsUsage;
         return ExitFailure;
     }
     if (dataSheet && !teacherAdmitted(folder, password, err))

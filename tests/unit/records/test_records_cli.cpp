@@ -189,8 +189,15 @@ private slots:
                                     << "No training records in";
         QTest::newRow("bad date") << QStringList{"@", "--quiz", "a.qze", "--from", "5.3.2024", "--to", "2024-02-01"}
                                   << "not a date";
-        QTest::newRow("no questionnaire")
-            << QStringList{"@", "--from", "2024-01-01", "--to", "2024-02-01"} << "usage: examora-cli results";
+        QTest::newRow("no questionnaire") << QStringList{"@", "--from", "2024-01-01", "--to", "2024-02-01"}
+                                          << "missing: --quiz\nusage: examora-cli results";
+        // A mistake is named before the usage is shown.
+        const QStringList range{"@", "--quiz", "a.qze", "--from", "2024-01-01", "--to", "2024-02-01"};
+        QTest::newRow("unknown option") << range + QStringList{"--bogus"} << "unknown option: --bogus\nusage:";
+        QTest::newRow("--pdf without a file") << range + QStringList{"--pdf"} << "--pdf needs a value";
+        QTest::newRow("--csv and --pdf") << range + QStringList{"--csv", "a.csv", "--pdf", "a.pdf"}
+                                         << "--csv and --pdf: one at a time";
+        QTest::newRow("--data-sheet alone") << range + QStringList{"--data-sheet"} << "--data-sheet goes with --pdf";
     }
     void resultsRefuseWhatTheyCannotRead()
     {
