@@ -149,6 +149,8 @@ TZipForm::TZipForm(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::WindowTitle
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(grid);
+    // Room the window has beyond its controls goes between the rows, so the label stays on its field.
+    layout->addStretch(1);
     layout->addLayout(bottom);
 
     updatePictures();
