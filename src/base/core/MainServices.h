@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,17 @@ struct QuizOptions
     bool autoIdNo = true;
 
     bool operator==(const QuizOptions &) const = default;
+};
+
+/** One setting a quiz package carries: its key as the package names it ("sound", "preventcheating",
+ *  "skiping", "nofeedback", "noresults", "casesensitive", "timelimit", "timelimitvalue", "mixanswers",
+ *  "noexplanations", "autoidno") and its value (0 or 1 for a switch, minutes for the time limit). */
+struct PackageOption
+{
+    QString key;
+    int value = 0;
+
+    bool operator==(const PackageOption &) const = default;
 };
 
 /** The four sounds of an answer, whose file names depend on the interface language. */
@@ -77,6 +89,13 @@ public:
     /** Whether the results table exists; it is shown modally, preset to a questionnaire file name. */
     virtual bool hasResultsTable() const = 0;
     virtual void showResultsTable(const QString &quizFileName) = 0;
+
+    /**
+     * Puts a package's settings in force, in the order given, as if each option were switched by hand;
+     * a key that is missing leaves its option as it is. A package may switch prevent cheating on, but
+     * switching it off is for the teacher: the teacher password is asked first, and a refusal keeps it on.
+     */
+    virtual void applyPackageSettings(const QList<PackageOption> &) {}
 
     /** The composer's own font name (settings line 0): read when a composer opens, written when one closes. */
     virtual QString composerFontName() const { return {}; }

@@ -13,12 +13,14 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QToolBar>
@@ -192,9 +194,62 @@ std::optional<QString> WidgetPrompter::chooseFolder(const QString &caption, cons
     return dlg.selectedFiles().constFirst();
 }
 
+TPasswordDlg::TPasswordDlg(QWidget *parent) : QDialog(parent, WidgetPrompter::dialogFlags())
+{
+    setObjectName(QStringLiteral("TPasswordDlg"));
+    m_Label1 = new QLabel(this);
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    m_Label1->setWordWrap(true);
+    m_Password = new QLineEdit(this);
+    m_Password->setObjectName(QStringLiteral("Password"));
+    m_Password->setEchoMode(QLineEdit::Password);
+    m_Label1->setBuddy(m_Password);
+    m_OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    m_OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    m_OKBtn->setDefault(true);
+    m_CancelBtn = new QPushButton(this);
+    m_CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    connect(m_OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_OKBtn);
+    buttons->addWidget(m_CancelBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_Label1);
+    layout->addWidget(m_Password);
+    layout->addLayout(buttons);
+    setMinimumWidth(280);
+    setQuestion(QString(), QString());
+}
+
+void TPasswordDlg::setQuestion(const QString &caption, const QString &label)
+{
+    setWindowTitle(caption);
+    m_Label1->setText(label);
+    m_CancelBtn->setText(InterfaceTexts::text(Text::Cancel));
+    m_Password->setAccessibleName(label);
+}
+
+void TPasswordDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_Password->setFocus();
+}
+
 std::optional<QString> WidgetPrompter::askText(const QString &caption, const QString &label, const QString &text,
                                                bool password)
 {
+    if (password) {
+        TPasswordDlg dlg(dialogParent());
+        dlg.setQuestion(caption, label);
+        dlg.Password()->setText(text);
+        stepAside();
+        if (dlg.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dlg.Password()->text();
+    }
     QInputDialog dlg(dialogParent(), dialogFlags());
     dlg.setWindowTitle(caption);
     dlg.setLabelText(label);

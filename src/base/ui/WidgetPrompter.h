@@ -2,19 +2,52 @@
 
 #include <memory>
 
+#include <QDialog>
 #include <QPointer>
 #include <QStringList>
 
 #include "base/core/Prompter.h"
 
-class QDialog;
 class QFont;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace examora::base {
 
 /** Converts "Caption|*.a|Caption|*.b" into Qt's "Caption (*.a)" filter list. */
 QStringList qtFilters(const QString &pipeFilter);
+
+/**
+ * The password question of the desktop prompter (an encrypted quiz package asks through it): the
+ * label, the masked field `Password` with the focus whenever it is shown, `OKBtn` (default) and
+ * `CancelBtn`. The field starts empty each time.
+ */
+class TPasswordDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TPasswordDlg(QWidget *parent = nullptr);
+
+    /** Takes the caption and the label of the question; the buttons' texts come from the catalogue. */
+    void setQuestion(const QString &caption, const QString &label);
+
+    QLabel *Label1() const { return m_Label1; }
+    QLineEdit *Password() const { return m_Password; }
+    QPushButton *OKBtn() const { return m_OKBtn; }
+    QPushButton *CancelBtn() const { return m_CancelBtn; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QLabel *m_Label1 = nullptr;
+    QLineEdit *m_Password = nullptr;
+    QPushButton *m_OKBtn = nullptr;
+    QPushButton *m_CancelBtn = nullptr;
+};
 
 /**
  * The desktop prompter: real message boxes, beeps and dialogs, parented to the active window.

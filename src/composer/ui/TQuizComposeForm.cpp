@@ -32,6 +32,8 @@
 #include "base/core/Prompter.h"
 #include "base/ui/DisplayFonts.h"
 #include "base/ui/Hints.h"
+#include "package/core/PackageTexts.h"
+#include "package/ui/TZipForm.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "richtext/core/SymbolFont.h"
 
@@ -202,9 +204,7 @@ void TQuizComposeForm::buildWindow()
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
     }
-    m_ToolButton31 = addCommand<void>(m_ToolBar1, "ToolButton31", saveAndLockIcon(), nullptr);
-    // Locking hands the saved file to the package dialog, which is not part of the program yet.
-    m_ToolButton31->setEnabled(false);
+    m_ToolButton31 = addCommand(m_ToolBar1, "ToolButton31", saveAndLockIcon(), &TQuizComposeForm::ToolButton31Click);
     m_ToolBar1->addSeparator();
 
     m_fontGroup = new QActionGroup(this);
@@ -956,6 +956,17 @@ bool TQuizComposeForm::SaveButtonClick()
     SetFileName();
     m_SaveButton->setEnabled(false);
     return true;
+}
+
+bool TQuizComposeForm::ToolButton31Click()
+{
+    // A questionnaire whose save did not happen, or that still has no name of its own, is not packed.
+    if (!SaveButtonClick() || m_doc.isUntitled() || m_doc.nameIsProposal()) {
+        if (m_doc.isUntitled() || m_doc.nameIsProposal())
+            base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, package::texts::untitled());
+        return false;
+    }
+    return package::TZipForm::instance().lock(m_doc.fileName(), false, m_services.quizOptions());
 }
 
 bool TQuizComposeForm::FileSaveAs()

@@ -62,6 +62,8 @@ public:
     /** Returns true when the questionnaire ended up saved. */
     bool FileSaveAs();
     bool SaveButtonClick();
+    /** "Save and lock": saves, then hands the saved file to the package dialog; true when a package was written. */
+    bool ToolButton31Click();
     void ToolButton10Click();
     void ToolButton11Click();
     void ToolButton12Click();

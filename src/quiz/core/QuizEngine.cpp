@@ -9,6 +9,7 @@
 #include "QuizTexts.h"
 #include "base/core/Clock.h"
 #include "base/core/Folders.h"
+#include "package/core/PackageReader.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "questionnaire/core/MarkerLine.h"
 
@@ -174,6 +175,15 @@ void QuizEngine::LoadQuestionnaire()
     m_picker.clear();
     m_limitPending = false;
 
+    // A package is read first: its settings are in force before the options below are read. Its
+    // questionnaire never touches the disk.
+    std::optional<QStringList> packaged;
+    if (package::isPackageFileName(m_quizFile)) {
+        packaged = readPackage();
+        if (!packaged)
+            return;
+    }
+
     // 1., 2.
     const base::QuizOptions options = m_services.quizOptions();
     m_limitEnabled = options.timeLimit;
@@ -192,9 +202,9 @@ void QuizEngine::LoadQuestionnaire()
     m_quizFolder = base::Folders::withSlash(file.absolutePath());
     m_quizParentFolder = base::Folders::withSlash(QFileInfo(file.absolutePath()).absolutePath());
 
-    // 5., 6. A package (".zip") is read like any other file until packages can be opened; a file
-    // that is refused leaves no lines.
-    const questionnaire::ReadResult read = m_questionnaire.read(m_quizFile);
+    // 5., 6. A file that is refused leaves no lines.
+    const questionnaire::ReadResult read =
+        packaged ? m_questionnaire.load(*packaged) : m_questionnaire.read(m_quizFile);
     if (!read.ok()) {
         m_calls.only([&] { questionnaire::reportReadError(read); });
         return;
@@ -265,6 +275,29 @@ void QuizEngine::LoadQuestionnaire()
 
     // 14.
     PresentQuestion();
+}
+
+std::optional<QStringList> QuizEngine::readPackage()
+{
+    const package::ReadResult read = m_calls.only([&] { return package::ReadPackage(m_quizFile); });
+    if (!proceed())
+        return std::nullopt;
+    if (!read.settings.isEmpty()) {
+        QList<base::PackageOption> settings;
+        for (const package::PackageSetting &setting : read.settings)
+            settings.append({setting.name(), setting.value});
+        // Switching prevent cheating off asks for the teacher password.
+        if (!m_calls([&] { m_services.applyPackageSettings(settings); }))
+            return std::nullopt;
+    }
+    if (const QString refused = read.unpackMessage();
+        !refused.isEmpty() && !tell(Beep::Warning, BoxKind::Warning, refused))
+        return std::nullopt;
+    if (!read.ok()) {
+        tell(Beep::Error, BoxKind::Error, read.message());
+        return std::nullopt;
+    }
+    return read.lines;
 }
 
 bool QuizEngine::establishExercise()

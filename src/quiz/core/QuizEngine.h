@@ -150,6 +150,8 @@ private:
     friend class ModalCall;
 
     void LoadQuestionnaire();
+    /** Reads the package at QuizFile and applies its settings; its lines, or nothing when it gave none (said). */
+    std::optional<QStringList> readPackage();
     bool establishExercise();
     bool PickNextQuestion();
     /** Presents the question `Current`. */

@@ -45,6 +45,8 @@ public:
     void restoreMainWindow() override {}
     bool hasResultsTable() const override { return false; }
     void showResultsTable(const QString &) override {}
+    /** A package's settings change `options`; the terminal has no teacher mode, so "preventcheating" is ignored. */
+    void applyPackageSettings(const QList<base::PackageOption> &settings) override;
 
 private:
     std::optional<std::mt19937> m_mixing;

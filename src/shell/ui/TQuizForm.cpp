@@ -44,6 +44,7 @@
 #include "base/ui/ChildCloseGuard.h"
 #include "base/ui/Hints.h"
 #include "composer/ui/TQuizComposeForm.h"
+#include "package/ui/TZipForm.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "questionnaire/ui/TPasswordForm.h"
 #include "quiz/core/AnswerMixing.h"
@@ -293,6 +294,7 @@ void TQuizForm::buildWindow()
 
     retranslate();
     connect(base::InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TQuizForm::retranslate);
+    lendPicturesToPackageDialog();
 }
 
 QAction *TQuizForm::commandItem(const char *name, int helpTopic)
@@ -668,6 +670,84 @@ void TQuizForm::Mogelnverhindern1Click()
         m_settings.save();
     }
     m_ToolButton11->setChecked(m_Mogelnverhindern1->isChecked());
+}
+
+void TQuizForm::lendPicturesToPackageDialog()
+{
+    // The package dialog's switches show the option pictures the toolbar shows.
+    package::TZipForm::setPictureSource([](package::SettingKey key, bool on) {
+        using Artwork::OptionPicture;
+        using package::SettingKey;
+        switch (key) {
+        case SettingKey::Sound:
+            return Artwork::optionIcon(OptionPicture::Sound, on);
+        case SettingKey::CaseSensitive:
+            return Artwork::optionIcon(OptionPicture::CaseSensitive, on);
+        case SettingKey::Skipping:
+            return Artwork::optionIcon(OptionPicture::Skipping, on);
+        case SettingKey::NoFeedback:
+            return Artwork::optionIcon(OptionPicture::NoFeedback, on);
+        case SettingKey::TimeLimit:
+            return Artwork::optionIcon(OptionPicture::TimeLimit, on);
+        case SettingKey::PreventCheating:
+            return Artwork::optionIcon(OptionPicture::PreventCheating, on);
+        case SettingKey::NoResults:
+            return Artwork::optionIcon(OptionPicture::NoResultsTable, on);
+        default:
+            return QIcon();
+        }
+    });
+}
+
+void TQuizForm::applyPackageSettings(const QList<base::PackageOption> &settings)
+{
+    // Each switch is set to the opposite of the stored value and then run, so it lands on the value
+    // and does what switching by hand does (the toolbar follows; sound on marks the sound line).
+    const auto viaSwitch = [](QAction *item, bool on, const auto &click) {
+        item->setChecked(!on);
+        click();
+    };
+    for (const base::PackageOption &setting : settings) {
+        const bool on = setting.value != 0;
+        const QString &key = setting.key;
+        if (key == u"sound") {
+            viaSwitch(m_Tonein1, on, [this] { Tonein1Click(); });
+        } else if (key == u"preventcheating") {
+            if (on == m_Mogelnverhindern1->isChecked())
+                continue;
+            // Anyone can make a package: lifting the teacher mode takes the teacher password.
+            if (!on) {
+                if (!m_passwordForm)
+                    m_passwordForm = std::make_unique<questionnaire::TPasswordForm>();
+                QString stored = m_settings.line(SettingsLine::PasswordScramble);
+                if (!m_passwordForm->CheckPassword(stored)) {
+                    m_ToolButton11->setChecked(m_Mogelnverhindern1->isChecked());
+                    continue;
+                }
+                m_settings.setLine(SettingsLine::PasswordScramble, stored);
+            }
+            TogglePreventCheating();
+        } else if (key == u"skiping") {
+            viaSwitch(m_Allowskip1, on, [this] { Allowskip1Click(); });
+        } else if (key == u"nofeedback") {
+            viaSwitch(m_Nofeedback1, on, [this] { Nofeedback1Click(); });
+        } else if (key == u"noresults") {
+            viaSwitch(m_NoResultstable1, on, [this] { NoResultstable1Click(); });
+        } else if (key == u"casesensitive") {
+            viaSwitch(m_Casesensitive1, on, [this] { Casesensitive1Click(); });
+        } else if (key == u"timelimit") {
+            viaSwitch(m_Timelimit1, on, [this] { ToolButton17Click(); });
+        } else if (key == u"timelimitvalue") {
+            m_RxSpinEdit3->setValue(setting.value); // its minimum keeps it at least 1
+        } else if (key == u"mixanswers") {
+            m_MixAnswers1->setChecked(on);
+        } else if (key == u"noexplanations") {
+            m_Noexpl1->setChecked(on);
+        } else if (key == u"autoidno") {
+            m_AUTOIDNo1->setChecked(on);
+        }
+    }
+    syncOptionButtons();
 }
 
 QAction *TQuizForm::toolButton(const char *name, QAction *item, QList<QAction *> &group)

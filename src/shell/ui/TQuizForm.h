@@ -219,6 +219,9 @@ public:
     records::TScoreForm *ScoreForm();
     QString composerFontName() const override;
     void setComposerFontName(const QString &name) override;
+    /** A package's settings, each through its option switch; prevent cheating goes off only with the teacher password.
+     */
+    void applyPackageSettings(const QList<base::PackageOption> &settings) override;
 
     /**
      * Puts the interface language of settings line 3 in force at start: "Deutsch" the German set, a
@@ -294,6 +297,7 @@ private:
     void connectSwitch(QAction *item, void (TQuizForm::*handler)());
     /** The pressed states and pictures of the mirror buttons, and the spin box colour, from the items. */
     void syncOptionButtons();
+    void lendPicturesToPackageDialog();
     /** Each option item with its picture. */
     QList<std::pair<QAction *, Artwork::OptionPicture>> optionPictures() const;
     /** What the prevent-cheating mode disables. */

@@ -15,6 +15,7 @@
 #include "base/core/ScriptedPrompter.h"
 #include "common/FileBytes.h"
 #include "common/QuizFixture.h"
+#include "package/core/PackageWriter.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "quiz/core/QuizEngine.h"
 #include "quiz/core/QuizRecords.h"
@@ -975,6 +976,38 @@ private slots:
         QCOMPARE(h.sounds(), dialog ? QStringList{"three.wav"} : QStringList{});
         if (loaded)
             QVERIFY(!h.services.startPending);
+    }
+
+    void packageSettingsComeInForce()
+    {
+        // The terminal companion opens a package too: its settings are the options the quiz runs
+        // with, and its questionnaire is never written beside it.
+        Harness h;
+        const QString quiz = h.folder.write("teacher/Physics.qzd", quiztest::simpleQuestions(2));
+        package::WriteRequest request;
+        request.questionnairePath = quiz;
+        request.options[package::SettingKey::Skipping] = true;
+        request.options[package::SettingKey::Sound] = false;
+        request.options[package::SettingKey::TimeLimit] = true;
+        request.options[package::SettingKey::PreventCheating] = true;
+        request.options.timeLimitMinutes = 3;
+        request.password = "pw";
+        const package::WriteResult written = package::WritePackage(request);
+        QVERIFY(written.ok());
+        const QString zip = h.folder.quizFiles() + "Physics.zip";
+        QVERIFY(QFile::rename(written.packagePath, zip));
+
+        h.prompter.texts.enqueue("wrong");
+        h.prompter.texts.enqueue("pw");
+        QuizEngine &e = h.start(zip);
+        QCOMPARE(e.phase(), QuizEngine::Phase::Waiting);
+        QVERIFY(h.prompter.texts.isEmpty());
+        QVERIFY(h.services.options.allowSkipping);
+        QVERIFY(!h.services.options.sound);
+        QVERIFY(h.services.options.timeLimit);
+        QCOMPARE(h.services.options.timeLimitMinutes, 3);
+        QVERIFY(h.services.options.caseSensitive); // not in the package: as it was
+        QCOMPARE(QDir(h.folder.quizFiles()).entryList(QDir::Files), QStringList{"Physics.zip"});
     }
 
     void explanations_data()
