@@ -1,5 +1,6 @@
 #include "QuizEngine.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
@@ -179,7 +180,9 @@ void QuizEngine::LoadQuestionnaire()
     // questionnaire never touches the disk.
     std::optional<QStringList> packaged;
     if (package::isPackageFileName(m_quizFile)) {
-        packaged = readPackage();
+        packaged = takeHandedOverPackage(m_quizFile);
+        if (!packaged)
+            packaged = readPackage();
         if (!packaged)
             return;
     }
@@ -189,8 +192,14 @@ void QuizEngine::LoadQuestionnaire()
     m_limitEnabled = options.timeLimit;
     m_view.showTimeLimit(options.timeLimit, options.timeLimitMinutes);
     m_view.showLimitProgress(0);
-    const bool otherKind = m_noFeedback ? !options.noFeedback && m_services.openInFeedbackWindow(m_quizFile)
-                                        : options.noFeedback && m_services.openInNoFeedbackWindow(m_quizFile);
+    const bool wantsOtherKind = m_noFeedback ? !options.noFeedback : options.noFeedback;
+    // A package handed to the other kind of window was read here already: its password is not asked
+    // again, nor are its settings applied twice.
+    if (wantsOtherKind && packaged)
+        handOverPackage(m_quizFile, *packaged);
+    const bool otherKind = wantsOtherKind && (m_noFeedback ? m_services.openInFeedbackWindow(m_quizFile)
+                                                           : m_services.openInNoFeedbackWindow(m_quizFile));
+    handOverPackage({}, {});
     if (otherKind) {
         closeWindow();
         return;
@@ -275,6 +284,40 @@ void QuizEngine::LoadQuestionnaire()
 
     // 14.
     PresentQuestion();
+}
+
+namespace {
+
+// The lines of a package read by one quiz window and handed to the other kind, with the file's time
+// so that a package replaced in between is read anew.
+struct HandedOverPackage
+{
+    QString path;
+    QDateTime modified;
+    QStringList lines;
+};
+
+HandedOverPackage &handedOver()
+{
+    static HandedOverPackage package;
+    return package;
+}
+
+} // namespace
+
+void QuizEngine::handOverPackage(const QString &path, const QStringList &lines)
+{
+    handedOver() = {path, path.isEmpty() ? QDateTime() : QFileInfo(path).lastModified(), lines};
+}
+
+std::optional<QStringList> QuizEngine::takeHandedOverPackage(const QString &path)
+{
+    HandedOverPackage &package = handedOver();
+    if (path.isEmpty() || package.path != path || package.modified != QFileInfo(path).lastModified())
+        return std::nullopt;
+    const QStringList lines = package.lines;
+    package = {};
+    return lines;
 }
 
 std::optional<QStringList> QuizEngine::readPackage()

@@ -151,6 +151,9 @@ private:
 
     void LoadQuestionnaire();
     /** Reads the package at QuizFile and applies its settings; its lines, or nothing when it gave none (said). */
+    /** Keeps a package's lines for the other kind of quiz window that takes the file over. */
+    static void handOverPackage(const QString &path, const QStringList &lines);
+    static std::optional<QStringList> takeHandedOverPackage(const QString &path);
     std::optional<QStringList> readPackage();
     bool establishExercise();
     bool PickNextQuestion();

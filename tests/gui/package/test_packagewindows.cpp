@@ -24,6 +24,7 @@
 #include "package/ui/TZipForm.h"
 #include "questionnaire/ui/TPasswordForm.h"
 #include "quiz/core/QuizEngine.h"
+#include "quiz/ui/TQuizMainNoFForm.h"
 
 using namespace examora;
 using base::Button;
@@ -121,6 +122,7 @@ private slots:
     void quizWindowOpensLockedPackage();
     void packagePreventCheatingOff_data();
     void packagePreventCheatingOff();
+    void packageHandedToTheOtherKindOfWindow();
     void capitalZipIsNotAPackage();
     void commandLineOpensPackage();
 };
@@ -590,6 +592,28 @@ void TestPackageWindows::packagePreventCheatingOff()
     QVERIFY(desk.main->Allowskip1()->isChecked());
     QCOMPARE(desk.quizWindows().size(), 1);
     QCOMPARE(desk.quizWindows().last()->engine().phase(), QuizEngine::Phase::Waiting);
+}
+
+// A package that switches "No feedback" on is handed to the other kind of quiz window, which takes
+// the lines already read: the learner types the password once, and nothing is asked twice.
+void TestPackageWindows::packageHandedToTheOtherKindOfWindow()
+{
+    quiztest::Desk desk;
+    PackageOptions options;
+    options[SettingKey::NoFeedback] = true;
+    const QString zip = makePackage(desk.folder, options, "pw");
+    desk.prompter.texts.enqueue(QStringLiteral("pw"));
+    desk.prompter.files.enqueue(zip);
+    desk.prompter.dialogs.enqueue(quiztest::typePlayer("Anna", "17"));
+    desk.main->Quizbeginnen()->trigger();
+    QTRY_COMPARE(desk.quizWindows().size(), 1);
+    quiz::TQuizMainForm *window = desk.quizWindows().last();
+    QVERIFY(qobject_cast<quiz::TQuizMainNoFForm *>(window));
+    QTRY_COMPARE(window->engine().phase(), QuizEngine::Phase::Waiting);
+    QVERIFY(desk.prompter.texts.isEmpty());
+    QVERIFY2(desk.prompter.unexpected.isEmpty(), qPrintable(desk.prompter.unexpected.join("; ")));
+    QCOMPARE(desk.boxTexts(), QStringList());
+    QVERIFY(optionChecked(*desk.main, "Nofeedback1"));
 }
 
 void TestPackageWindows::capitalZipIsNotAPackage()
