@@ -25,7 +25,7 @@ case "$target" in
     fuzz_settings) seeds=("$root"/tests/data/shell/*.ini) ;;
     fuzz_rtf_reader) seeds=("$root"/tests/data/richtext/*.rtf) ;;
     fuzz_html_load) seeds=("$root"/tests/data/richtext/*.html) ;;
-    fuzz_package) seeds=() ;; # libFuzzer finds the zip layout from nothing
+    fuzz_package) seeds=("$root"/tests/data/package/*.zip) ;;
     *) echo "fuzz.sh: unknown target $target" >&2; exit 2 ;;
 esac
 for seed in "${seeds[@]}"; do

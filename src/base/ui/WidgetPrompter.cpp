@@ -21,6 +21,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QToolBar>
@@ -30,6 +31,16 @@
 #include "base/core/TextFile.h"
 
 namespace examora::base {
+
+QString WidgetPrompter::defaultSuffixFor(const QString &qtFilter, const QString &defaultExtensions)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)[ );]"));
+    const QRegularExpressionMatch m = pattern.match(qtFilter + u' ');
+    if (m.hasMatch())
+        return m.captured(1).toLower();
+    // "*.qz?" and "*.*" name no single extension: the caller's first one serves.
+    return defaultExtensions.section(u';', 0, 0);
+}
 
 QWidget *WidgetPrompter::dialogParent()
 {
@@ -162,8 +173,16 @@ std::optional<QString> WidgetPrompter::fileDialog(const FileRequest &request, bo
         dlg.setNameFilters(filters);
         dlg.selectNameFilter(filters.value(qBound(1, request.filterIndex, int(filters.size())) - 1));
     }
-    if (!request.defaultExtensions.isEmpty())
+    if (save && !filters.isEmpty()) {
+        // A name typed without an extension takes the one of the filter chosen: a teacher who picks
+        // "Quiz Datei Deutsch (*.qzd)" gets a .qzd file.
+        dlg.setDefaultSuffix(defaultSuffixFor(dlg.selectedNameFilter(), request.defaultExtensions));
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, &request](const QString &filter) {
+            dlg.setDefaultSuffix(defaultSuffixFor(filter, request.defaultExtensions));
+        });
+    } else if (!request.defaultExtensions.isEmpty()) {
         dlg.setDefaultSuffix(request.defaultExtensions.section(u';', 0, 0));
+    }
     if (!request.fileName.isEmpty())
         dlg.selectFile(request.fileName);
     stepAside();

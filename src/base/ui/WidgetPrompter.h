@@ -93,6 +93,9 @@ public:
      * else a shown window that stays on top (so the box never opens hidden behind it).
      */
     static QWidget *dialogParent();
+    /** The extension a save dialog adds to a name typed without one, for the filter chosen ("Text (*.txt)" gives
+     * "txt"). */
+    static QString defaultSuffixFor(const QString &qtFilter, const QString &defaultExtensions);
 
     /** The font window titles are drawn in. */
     static QFont titleFont();

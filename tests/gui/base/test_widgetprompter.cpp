@@ -87,6 +87,31 @@ private slots:
         QCOMPARE(base::WidgetPrompter::dialogParent(), &waiting);
     }
 
+    void saveDialogExtensionFollowsTheFilter_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("suffix");
+        const QString quiz = QStringLiteral("qze;qzd;qzf;qzs;qzx");
+        QTest::newRow("German questionnaire") << "Quiz Datei Deutsch (*.qzd)"
+                                              << "qzd";
+        QTest::newRow("Spanish questionnaire") << "archivo Quiz Español (*.qzs)"
+                                               << "qzs";
+        QTest::newRow("all questionnaires") << "Quiz File (*.qz?)"
+                                            << "qze";
+        QTest::newRow("all files") << "All Files (*.*)"
+                                   << "qze";
+        QTest::newRow("upper-case pattern") << "Text Files (*.TXT)"
+                                            << "txt";
+        QTest::newRow("first of several") << "Pictures (*.png *.jpg)"
+                                          << "png";
+    }
+    void saveDialogExtensionFollowsTheFilter()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, suffix);
+        QCOMPARE(base::WidgetPrompter::defaultSuffixFor(filter, QStringLiteral("qze;qzd;qzf;qzs;qzx")), suffix);
+    }
+
     void boxIsWideEnoughForItsTitle_data()
     {
         QTest::addColumn<QString>("caption");
