@@ -58,8 +58,9 @@ std::optional<QString> ScriptedPrompter::chooseFolder(const QString &caption, co
     return nextFile(QStringLiteral("folder: ") + caption);
 }
 
-std::optional<QString> ScriptedPrompter::askText(const QString &caption, const QString &, const QString &, bool)
+std::optional<QString> ScriptedPrompter::askText(const QString &caption, const QString &label, const QString &, bool)
 {
+    textLabels.append(label);
     if (!texts.isEmpty())
         return texts.dequeue();
     unexpected.append(QStringLiteral("text: ") + caption);

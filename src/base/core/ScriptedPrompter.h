@@ -36,6 +36,7 @@ public:
     QQueue<Button> answers;
     QQueue<std::optional<QString>> files; ///< for openFile, saveFile and chooseFolder
     QQueue<std::optional<QString>> texts; ///< for askText
+    QStringList textLabels;               ///< the label of every text question asked
     /** Fills and answers a dialog; returns its result code. */
     QQueue<std::function<int(QObject *)>> dialogs;
     /** Answers a dialog when the queue is empty (a window that may come at any time); nothing leaves

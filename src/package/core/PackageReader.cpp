@@ -211,10 +211,15 @@ ReadResult ReadPackage(const QString &packagePath, const UnpackLimits &limits)
         damaged = !read;
     } else {
         base::Prompter &prompter = base::Prompter::instance();
+        bool answered = false;
         while (!read && !damaged && result.prompts < kMaxPrompts) {
             ++result.prompts;
-            const std::optional<QString> answer =
-                prompter.askText(texts::passwordCaption(), texts::passwordLabel(), QString(), true);
+            // After a wrong answer the prompt says so: the same empty question again would look as if
+            // nothing had happened.
+            const QString label = result.prompts > 1 && answered ? texts::wrongPassword() + texts::passwordLabel()
+                                                                 : texts::passwordLabel();
+            const std::optional<QString> answer = prompter.askText(texts::passwordCaption(), label, QString(), true);
+            answered = answer.has_value();
             // Cancel leaves no password, which opens nothing; the next prompt follows as after a wrong one.
             if (!answer)
                 continue;

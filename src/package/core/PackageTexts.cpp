@@ -39,6 +39,11 @@ QString passwordCaption()
     return InterfaceTexts::line(base::Line::PackageLabel1Caption);
 }
 
+QString wrongPassword()
+{
+    return InterfaceTexts::byLanguage(u"Wrong password. ", u"Falsches Passwort. ");
+}
+
 QString passwordLabel()
 {
     return InterfaceTexts::line(base::Line::PasswordLabel1Caption);

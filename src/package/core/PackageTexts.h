@@ -14,5 +14,7 @@ QString notUnpacked(const QStringList &entryNames);
 /** The caption and label of the package password prompt. */
 QString passwordCaption();
 QString passwordLabel();
+/** Put before the label when the prompt comes again after a wrong password. */
+QString wrongPassword();
 
 } // namespace examora::package::texts

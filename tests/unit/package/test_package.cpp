@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "ZipFixture.h"
+#include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
 #include "common/FileBytes.h"
 #include "package/core/PackageReader.h"
@@ -296,6 +297,11 @@ private slots:
         const ReadResult read = ReadPackage(copy);
         QCOMPARE(read.prompts, prompts);
         QCOMPARE(prompter.texts.size(), answers.size() - prompts);
+        // A prompt that comes again after a wrong answer says so; after Cancel it asks plainly.
+        for (int i = 1; i < prompts; ++i)
+            QCOMPARE(prompter.textLabels.at(i).startsWith(QStringLiteral("Wrong password. ")),
+                     answers.at(i - 1).has_value());
+        QCOMPARE(prompter.textLabels.first(), base::InterfaceTexts::line(base::Line::PasswordLabel1Caption));
         if (opens) {
             QCOMPARE(read.status, Status::Ok);
             QCOMPARE(read.lines, twoQuestions());
