@@ -1,7 +1,10 @@
 #include "TZipForm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -243,6 +246,22 @@ void TZipForm::WritePackage()
         base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, m_lastResult.message());
         return;
     }
+    // The teacher learns where the locked quiz went, and that a ticked documents box found nothing.
+    QString said = InterfaceTexts::format(
+        InterfaceTexts::byLanguage(u"The locked quiz was saved:\r\n%s", u"Das gesperrte Quiz wurde gespeichert:\r\n%s"),
+        {QDir::toNativeSeparators(m_lastResult.packagePath)});
+    const bool documents = std::any_of(m_lastResult.entries.cbegin(), m_lastResult.entries.cend(),
+                                       [](const QString &entry) { return entry.contains(u'/'); });
+    if (request.includeDocuments && !documents)
+        said +=
+            QStringLiteral("\r\n\r\n") +
+            InterfaceTexts::byLanguage(u"No \"Knowledge\" or \"rtfQuestions\" folder with documents was found beside "
+                                       u"the questionnaire: the package holds no documents.",
+                                       u"Neben dem Fragebogen wurde kein Ordner \"Knowledge\" oder \"rtfQuestions\" "
+                                       u"mit Dokumenten gefunden: Das Paket enthält keine Dokumente.");
+    base::Prompter::instance().inform(
+        base::Beep::Default,
+        documents || !request.includeDocuments ? base::BoxKind::Information : base::BoxKind::Warning, said);
     accept();
 }
 

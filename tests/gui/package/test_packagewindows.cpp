@@ -124,6 +124,7 @@ private slots:
     void packagePreventCheatingOff();
     void packageHandedToTheOtherKindOfWindow();
     void capitalZipIsNotAPackage();
+    void zipFormSaysWhenNoDocumentsWereFound();
     void commandLineOpensPackage();
 };
 
@@ -170,10 +171,15 @@ void TestPackageWindows::zipFormWritesWhatItsBoxesSay()
         f.Edit1()->setText(password);
     }));
     QVERIFY(form.lock(quiz, false, base::QuizOptions{}));
-    QVERIFY(prompter.boxes.isEmpty());
     QVERIFY(!form.isVisible());
 
     const QString zip = folder.quizFiles() + "Physics.zip";
+    // The teacher is told where the locked quiz went; a ticked documents box that found the
+    // documents says nothing more.
+    QCOMPARE(prompter.boxes.size(), 1);
+    QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Information);
+    QVERIFY(prompter.boxes.first().text.endsWith(QDir::toNativeSeparators(zip)));
+
     QCOMPARE(form.lastResult().packagePath, zip);
     QCOMPARE(form.lastResult().entries.contains("Knowledge/Lens.htm"), documents);
 
@@ -445,7 +451,9 @@ void TestPackageWindows::saveAndLock()
     QCOMPARE(QFileInfo::exists(quiz), titled);
     QCOMPARE(QFileInfo::exists(desk.folder.quizFiles() + "Optics.zip"), titled);
     if (titled) {
-        QVERIFY(desk.prompter.boxes.isEmpty());
+        // Locked with the documents box ticked but nothing to pack beside it: the teacher is told.
+        QCOMPARE(desk.prompter.boxes.size(), 1);
+        QVERIFY(desk.prompter.boxes.first().text.contains(QStringLiteral("Optics.zip")));
         desk.prompter.texts.enqueue("lock");
         QVERIFY(package::ReadPackage(desk.folder.quizFiles() + "Optics.zip").ok());
     } else {
@@ -614,6 +622,21 @@ void TestPackageWindows::packageHandedToTheOtherKindOfWindow()
     QVERIFY2(desk.prompter.unexpected.isEmpty(), qPrintable(desk.prompter.unexpected.join("; ")));
     QCOMPARE(desk.boxTexts(), QStringList());
     QVERIFY(optionChecked(*desk.main, "Nofeedback1"));
+}
+
+// The documents box ticked with nothing to pack beside the questionnaire: a warning says so, so a
+// quiz never leaves without the documents the teacher meant to send.
+void TestPackageWindows::zipFormSaysWhenNoDocumentsWereFound()
+{
+    quiztest::QuizFolder folder;
+    base::ScriptedPrompter prompter;
+    const QString lonely = folder.write("Alone.qze", quiztest::simpleQuestions(1));
+    TZipForm form;
+    prompter.dialogs.enqueue(fillZipForm([](TZipForm &f) { f.CheckBox(8)->setChecked(true); }));
+    QVERIFY(form.lock(lonely, false, base::QuizOptions{}));
+    QCOMPARE(prompter.boxes.size(), 1);
+    QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Warning);
+    QVERIFY(prompter.boxes.first().text.contains(QStringLiteral("holds no documents")));
 }
 
 void TestPackageWindows::capitalZipIsNotAPackage()
