@@ -36,8 +36,9 @@ int write(const QStringList &args, QTextStream &out, QTextStream &err)
         } else if (option == QLatin1String("--minutes") && hasValue) {
             bool ok = false;
             request.options.timeLimitMinutes = args.at(++i).toInt(&ok);
-            if (!ok) {
-                err << "not a whole number: " << args.at(i) << '\n';
+            // A time limit is whole minutes, at least one, as the options box allows.
+            if (!ok || request.options.timeLimitMinutes < 1) {
+                err << "not a whole number of minutes (1 or more): " << args.at(i) << '\n';
                 return ExitFailure;
             }
         } else if (option == QLatin1String("--set") && hasValue) {

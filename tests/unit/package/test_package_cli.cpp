@@ -123,8 +123,12 @@ private slots:
         QTest::newRow("minutes through --set")
             << QStringList{"write", "@/Plain.qze", "@/P.zip", "--set", "timelimitvalue=1"}
             << "not a setting KEY=0|1: timelimitvalue=1\n";
-        QTest::newRow("minutes not a number")
-            << QStringList{"write", "@/Plain.qze", "@/P.zip", "--minutes", "x"} << "not a whole number: x\n";
+        QTest::newRow("minutes not a number") << QStringList{"write", "@/Plain.qze", "@/P.zip", "--minutes", "x"}
+                                              << "not a whole number of minutes (1 or more): x\n";
+        QTest::newRow("zero minutes") << QStringList{"write", "@/Plain.qze", "@/P.zip", "--minutes", "0"}
+                                      << "not a whole number of minutes (1 or more): 0\n";
+        QTest::newRow("negative minutes") << QStringList{"write", "@/Plain.qze", "@/P.zip", "--minutes", "-3"}
+                                          << "not a whole number of minutes (1 or more): -3\n";
         QTest::newRow("unwritable place")
             << QStringList{"write", "@/Plain.qze", "@/folder/"} << "The package @/folder/ could not be written:\n";
         QTest::newRow("no command") << QStringList{} << "usage:";
