@@ -42,6 +42,15 @@ QString WidgetPrompter::defaultSuffixFor(const QString &qtFilter, const QString 
     return defaultExtensions.section(u';', 0, 0);
 }
 
+QString WidgetPrompter::yesNoText(bool yes)
+{
+    // A language file has no line for them: the toolkit's own translation of the language in force
+    // serves (French, Spanish), English where it has none.
+    if (InterfaceTexts::set() == TextSet::LanguageFile)
+        return QCoreApplication::translate("QPlatformTheme", yes ? "&Yes" : "&No");
+    return yes ? InterfaceTexts::byLanguage(u"&Yes", u"&Ja") : InterfaceTexts::byLanguage(u"&No", u"&Nein");
+}
+
 QWidget *WidgetPrompter::dialogParent()
 {
     if (QWidget *modal = QApplication::activeModalWidget())
@@ -134,8 +143,8 @@ Button WidgetPrompter::message(BoxKind kind, const QString &text, Buttons button
         box.addButton(QMessageBox::Ok);
     // The buttons speak the language of the texts in force, not the system's.
     const std::pair<QMessageBox::StandardButton, QString> captions[] = {
-        {QMessageBox::Yes, InterfaceTexts::byLanguage(u"&Yes", u"&Ja")},
-        {QMessageBox::No, InterfaceTexts::byLanguage(u"&No", u"&Nein")},
+        {QMessageBox::Yes, yesNoText(true)},
+        {QMessageBox::No, yesNoText(false)},
         {QMessageBox::Ok, QStringLiteral("OK")},
         {QMessageBox::Cancel, InterfaceTexts::text(Text::Cancel)}};
     for (const auto &[standard, caption] : captions)

@@ -93,6 +93,8 @@ public:
      * else a shown window that stays on top (so the box never opens hidden behind it).
      */
     static QWidget *dialogParent();
+    /** The caption of a box's Yes or No button in the language in force. */
+    static QString yesNoText(bool yes);
     /** The extension a save dialog adds to a name typed without one, for the filter chosen ("Text (*.txt)" gives
      * "txt"). */
     static QString defaultSuffixFor(const QString &qtFilter, const QString &defaultExtensions);

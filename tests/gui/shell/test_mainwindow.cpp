@@ -26,6 +26,7 @@
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
 #include "base/core/TextFile.h"
+#include "base/ui/WidgetPrompter.h"
 #include "common/ProgramFolder.h"
 #include "common/WindowChecks.h"
 #include "questionnaire/ui/TPasswordForm.h"
@@ -1020,8 +1021,11 @@ private slots:
         QCOMPARE(fileNameLabel(), QStringLiteral("Datei&name:"));
         QVERIFY(w.LoadLanguageFile(writeLanguage(folder, "Francais.lgex", generatedLanguage("Fr", false))));
         QVERIFY(fileNameLabel() != QStringLiteral("File &name:") && fileNameLabel() != QStringLiteral("Datei&name:"));
+        // A language file has no line for a box's Yes and No: the toolkit's French serves.
+        QCOMPARE(base::WidgetPrompter::yesNoText(true), QStringLiteral("&Oui"));
         w.EnglishClick();
         QCOMPARE(fileNameLabel(), QStringLiteral("File &name:"));
+        QCOMPARE(base::WidgetPrompter::yesNoText(true), QStringLiteral("&Yes"));
     }
 
     void f1HelpsInEveryWindow()
