@@ -966,7 +966,7 @@ bool TQuizComposeForm::ToolButton31Click()
             base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, package::texts::untitled());
         return false;
     }
-    return package::TZipForm::instance().lock(m_doc.fileName(), false, m_services.quizOptions());
+    return package::TZipForm::instance().lock(m_doc.fileName(), false);
 }
 
 bool TQuizComposeForm::FileSaveAs()

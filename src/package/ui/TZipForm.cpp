@@ -184,7 +184,7 @@ void TZipForm::setPictureSource(PictureSource source)
         form->updatePictures();
 }
 
-bool TZipForm::lock(const QString &questionnairePath, bool untitled, const base::QuizOptions &current)
+bool TZipForm::lock(const QString &questionnairePath, bool untitled)
 {
     base::Prompter &prompter = base::Prompter::instance();
     if (untitled || questionnairePath.isEmpty()) {
@@ -194,30 +194,12 @@ bool TZipForm::lock(const QString &questionnairePath, bool untitled, const base:
     m_fileName = questionnairePath;
     m_untitled = untitled;
     m_lastResult = WriteResult{WriteResult::Status::Failed, {}, {}, {}};
-    presetSwitches(current);
+    // The dialog keeps its own states between uses and never copies the main window's options: a
+    // learner's package that switched options on must not travel into the teacher's next package.
     retranslate();
     prompter.execDialog(this);
     hide();
     return m_lastResult.ok();
-}
-
-void TZipForm::presetSwitches(const base::QuizOptions &current)
-{
-    const auto set = [this](SettingKey key, bool on) {
-        for (int n = 1; n <= SwitchCount; ++n)
-            if (kButtonKeys[size_t(n - 1)] == key)
-                SpeedButton(n)->setChecked(on);
-    };
-    set(SettingKey::Sound, current.sound);
-    set(SettingKey::CaseSensitive, current.caseSensitive);
-    set(SettingKey::Skipping, current.allowSkipping);
-    set(SettingKey::NoFeedback, current.noFeedback);
-    set(SettingKey::TimeLimit, current.timeLimit);
-    set(SettingKey::NoResults, current.noResultsTable);
-    set(SettingKey::MixAnswers, current.mixAnswers);
-    set(SettingKey::NoExplanations, current.noExplanations);
-    set(SettingKey::AutoIdNo, current.autoIdNo);
-    m_RxSpinEdit1->setValue(current.timeLimitMinutes);
 }
 
 PackageOptions TZipForm::options() const

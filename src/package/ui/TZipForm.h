@@ -44,7 +44,7 @@ public:
      * `current`, the dialog runs modally through the prompter, and the result says whether a package
      * was written.
      */
-    bool lock(const QString &questionnairePath, bool untitled, const base::QuizOptions &current);
+    bool lock(const QString &questionnairePath, bool untitled);
 
     /** The switch buttons 1 to 10 and the include boxes 1 to 11 (8 is the documents box). */
     QToolButton *SpeedButton(int n) const { return m_speed.at(n - 1); }
@@ -68,7 +68,6 @@ public:
     void retranslate();
 
 private:
-    void presetSwitches(const base::QuizOptions &current);
     void updatePictures();
     void updateSpinColour();
 

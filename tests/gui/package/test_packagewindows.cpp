@@ -109,7 +109,7 @@ private slots:
     void zipFormWritesWhatItsBoxesSay();
     void zipFormRefusesAndSaysFailures_data();
     void zipFormRefusesAndSaysFailures();
-    void zipFormPresetsFromTheMainWindow();
+    void zipFormKeepsItsOwnStates();
     void zipFormTextsFollowTheMainWindow_data();
     void zipFormTextsFollowTheMainWindow();
     void passwordDialogAnswersThePackagePrompt_data();
@@ -170,7 +170,7 @@ void TestPackageWindows::zipFormWritesWhatItsBoxesSay()
         f.RxSpinEdit1()->setValue(17);
         f.Edit1()->setText(password);
     }));
-    QVERIFY(form.lock(quiz, false, base::QuizOptions{}));
+    QVERIFY(form.lock(quiz, false));
     QVERIFY(!form.isVisible());
 
     const QString zip = folder.quizFiles() + "Physics.zip";
@@ -235,7 +235,7 @@ void TestPackageWindows::zipFormRefusesAndSaysFailures()
     TZipForm form;
     bool shown = false;
     prompter.dialogs.enqueue(fillZipForm([&](TZipForm &) { shown = true; }));
-    QVERIFY(!form.lock(quiz, untitled, base::QuizOptions{}));
+    QVERIFY(!form.lock(quiz, untitled));
     QCOMPARE(shown, dialogShown);
     QVERIFY(!form.isVisible());
     QCOMPARE(prompter.boxes.size(), 1);
@@ -249,21 +249,13 @@ void TestPackageWindows::zipFormRefusesAndSaysFailures()
     QVERIFY(!QFileInfo(folder.quizFiles() + "Physics.zip").isFile());
 }
 
-void TestPackageWindows::zipFormPresetsFromTheMainWindow()
+// The dialog has states of its own, kept between uses: settings a learner's package switched on in
+// the main window do not travel into the teacher's next package.
+void TestPackageWindows::zipFormKeepsItsOwnStates()
 {
     quiztest::QuizFolder folder;
     base::ScriptedPrompter prompter;
     const QString quiz = folder.write("Physics.qzd", quiztest::simpleQuestions(2));
-    base::QuizOptions current;
-    current.sound = false;
-    current.caseSensitive = false;
-    current.allowSkipping = true;
-    current.timeLimit = true;
-    current.timeLimitMinutes = 12;
-    current.mixAnswers = true;
-    current.noExplanations = true;
-    current.autoIdNo = false;
-
     TZipForm form;
     QMap<int, bool> seen;
     int minutes = 0;
@@ -272,30 +264,38 @@ void TestPackageWindows::zipFormPresetsFromTheMainWindow()
         for (int n = 1; n <= 10; ++n)
             seen.insert(n, f.SpeedButton(n)->isChecked());
         minutes = f.RxSpinEdit1()->value();
-        colourWhileOn = f.RxSpinEdit1()->palette().color(QPalette::Base).name();
-        f.SpeedButton(5)->click();
         colourWhileOff = f.RxSpinEdit1()->palette().color(QPalette::Base).name();
+        f.SpeedButton(5)->click();
+        colourWhileOn = f.RxSpinEdit1()->palette().color(QPalette::Base).name();
+        f.SpeedButton(3)->click();
         f.CheckBox(3)->setChecked(false);
         f.Edit1()->setText("kept");
     }));
-    QVERIFY(form.lock(quiz, false, current));
-    const QMap<int, bool> expected{{1, false}, {2, false}, {3, true}, {4, false}, {5, true},
-                                   {6, false}, {7, false}, {8, true}, {9, true},  {10, false}};
+    QVERIFY(form.lock(quiz, false));
+    // Its own start: sound, case sensitive and AUTO ID No pressed, 45 minutes.
+    const QMap<int, bool> expected{{1, true},  {2, true},  {3, false}, {4, false}, {5, false},
+                                   {6, false}, {7, false}, {8, false}, {9, false}, {10, true}};
     QCOMPARE(seen, expected);
-    QCOMPARE(minutes, 12);
+    QCOMPARE(minutes, 45);
     QCOMPARE(colourWhileOn, QGuiApplication::palette().color(QPalette::Base).name());
     QCOMPARE(colourWhileOff, QGuiApplication::palette().color(QPalette::Button).name());
 
-    // The next use keeps what the teacher chose for the include boxes and the password.
+    // The next use keeps what the teacher chose: buttons, include boxes and the password.
     bool keptBox = true;
+    bool keptTimeLimit = false;
+    bool keptSkipping = false;
     QString keptPassword;
     prompter.dialogs.enqueue(fillZipForm([&](TZipForm &f) {
         keptBox = f.CheckBox(3)->isChecked();
+        keptTimeLimit = f.SpeedButton(5)->isChecked();
+        keptSkipping = f.SpeedButton(3)->isChecked();
         keptPassword = f.Edit1()->text();
     }));
     prompter.texts.enqueue("kept");
-    QVERIFY(form.lock(quiz, false, current));
+    QVERIFY(form.lock(quiz, false));
     QVERIFY(!keptBox);
+    QVERIFY(keptTimeLimit);
+    QVERIFY(keptSkipping);
     QCOMPARE(keptPassword, QStringLiteral("kept"));
 }
 
@@ -633,7 +633,7 @@ void TestPackageWindows::zipFormSaysWhenNoDocumentsWereFound()
     const QString lonely = folder.write("Alone.qze", quiztest::simpleQuestions(1));
     TZipForm form;
     prompter.dialogs.enqueue(fillZipForm([](TZipForm &f) { f.CheckBox(8)->setChecked(true); }));
-    QVERIFY(form.lock(lonely, false, base::QuizOptions{}));
+    QVERIFY(form.lock(lonely, false));
     QCOMPARE(prompter.boxes.size(), 1);
     QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Warning);
     QVERIFY(prompter.boxes.first().text.contains(QStringLiteral("holds no documents")));
