@@ -156,27 +156,19 @@ ZipArchive::ReadStatus ZipArchive::copy(qint64 index, const QByteArray &password
 
 bool ZipArchive::addFile(const QString &entryName, const QString &path, const QByteArray &password, QString *error)
 {
-    zip_source_t *source = zip_source_file(m_zip, QFile::encodeName(path).constData(), 0, -1);
-    if (!source) {
-        if (error)
-            *error = lastError();
-        return false;
-    }
-    const zip_int64_t index = zip_file_add(m_zip, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(source);
-        if (error)
-            *error = lastError();
-        return false;
-    }
-    return finishAdd(index, password, error);
+    return addSource(entryName, zip_source_file(m_zip, QFile::encodeName(path).constData(), 0, -1), password, error);
 }
 
 bool ZipArchive::addBytes(const QString &entryName, const QByteArray &bytes, const QByteArray &password, QString *error)
 {
     m_buffers << bytes;
     const QByteArray &kept = m_buffers.last();
-    zip_source_t *source = zip_source_buffer(m_zip, kept.constData(), zip_uint64_t(kept.size()), 0);
+    return addSource(entryName, zip_source_buffer(m_zip, kept.constData(), zip_uint64_t(kept.size()), 0), password,
+                     error);
+}
+
+bool ZipArchive::addSource(const QString &entryName, zip_source *source, const QByteArray &password, QString *error)
+{
     if (!source) {
         if (error)
             *error = lastError();

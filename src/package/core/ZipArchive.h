@@ -8,6 +8,7 @@
 
 class QIODevice;
 struct zip;
+struct zip_source;
 
 namespace examora::package {
 
@@ -68,6 +69,7 @@ public:
     static bool canEncrypt();
 
 private:
+    bool addSource(const QString &entryName, zip_source *source, const QByteArray &password, QString *error);
     bool finishAdd(qint64 index, const QByteArray &password, QString *error);
     QString lastError() const;
 
