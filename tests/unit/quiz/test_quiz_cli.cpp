@@ -4,20 +4,15 @@
 #include <QTest>
 
 #include "TestPaths.h"
+#include "common/CliRun.h"
 #include "common/QuizFixture.h"
 
 using quiztest::Question;
 
 namespace {
 
-const QString Cli = QStringLiteral(EXAMORA_BIN_DIR "/examora-cli");
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using clitest::Cli;
+using clitest::Run;
 
 /** The terminal companion as a learner runs it: a program folder of its own, lines typed in. */
 class Terminal

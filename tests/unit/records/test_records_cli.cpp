@@ -13,27 +13,17 @@
 #include <QTimer>
 
 #include "TestPaths.h"
+#include "common/CliRun.h"
 #include "common/SqlConnection.h"
 
 namespace {
 
-const QString Cli = QStringLiteral(EXAMORA_BIN_DIR "/examora-cli");
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using clitest::Cli;
+using clitest::Run;
 
 Run runCli(const QStringList &args)
 {
-    QProcess p;
-    p.start(Cli, QStringList{QStringLiteral("records")} + args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-               QString::fromUtf8(p.readAllStandardError())};
+    return clitest::run(QStringList{QStringLiteral("records")} + args);
 }
 
 using Connection = SqlConnection;
