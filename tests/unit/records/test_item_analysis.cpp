@@ -217,6 +217,15 @@ private slots:
         // no second item to be consistent with.
         QTest::newRow("one question") << QList<ExerciseResponses>{exercise(1, 90, {true}), exercise(2, 10, {false})}
                                       << QList<Expected>{{0.5, 1, {}, false}} << Optional{};
+        // Q1: only the best learner right, so D = 1, but the rest scores (0,0,0,0,1) run against it:
+        // M1 = 0, M0 = 1/4, s = 0.4, sqrt(p q) = 0.4, r_pb = -1/4: flagged for the correlation alone.
+        // Totals 1,0,0,0,1: var 0.24, sum p q = 0.32: KR-20 = 3/2 * (1 - 4/3) = -1/2, which is kept
+        // (a negative value says the questions do not measure one thing).
+        QTest::newRow("good D but a bad correlation")
+            << QList<ExerciseResponses>{exercise(1, 90, {true, false, false}), exercise(2, 80, {false, false, false}),
+                                        exercise(3, 70, {false, false, false}), exercise(4, 60, {false, false, false}),
+                                        exercise(5, 50, {false, false, true})}
+            << QList<Expected>{{0.2, 1, -0.25, true}, {0, 0, {}, true}, {0.2, -1, -0.25, true}} << Optional{-0.5};
         QTest::newRow("no exercises") << QList<ExerciseResponses>{} << QList<Expected>{} << Optional{};
         // Equal scores: the order given (the ranking's) decides who is in the upper group; a sort that
         // lost it would put the first learner at the bottom. 27 % of 4 rounds to one learner per group.
