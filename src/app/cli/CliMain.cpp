@@ -19,6 +19,7 @@ const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
                      "       examora-cli results DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT]\n"
                      "       examora-cli results DATAROOT --quiz NAME --from DATE --to DATE --pdf OUT\n"
                      "                   [--data-sheet [--password PW]]\n"
+                     "       examora-cli stats DATAROOT --quiz NAME --from DATE --to DATE --items\n"
                      "       examora-cli quiz FILE [--data-root DIR] [--seed N] [--no-feedback]\n"
                      "       examora-cli rtf convert IN OUT\n"
                      "       examora-cli language check FILE\n"
@@ -67,6 +68,8 @@ int main(int argc, char *argv[])
         rc = cli::runRecords(args, out, err);
     } else if (group == QLatin1String("results")) {
         rc = cli::runResults(args, out, err);
+    } else if (group == QLatin1String("stats")) {
+        rc = cli::runStats(args, out, err);
     } else if (group == QLatin1String("quiz")) {
         QTextStream in(stdin);
         rc = cli::runQuiz(args, in, out, err);

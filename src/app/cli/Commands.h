@@ -14,6 +14,13 @@ inline QString forTerminal(QString text)
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
 }
 
+/**
+ * The database folder a command works on: a folder named "Tallyrix" is the database folder itself,
+ * any other folder is a data root, as for `examora-cli quiz --data-root`, so that the same path
+ * given to both commands means the same records.
+ */
+QString databaseFolder(const QString &folder);
+
 /** `examora-cli questionnaire ...`; args start after the word "questionnaire". */
 int runQuestionnaire(const QStringList &args, QTextStream &out, QTextStream &err);
 /** `examora-cli records ...`; args start after the word "records". */
@@ -21,6 +28,9 @@ int runRecords(const QStringList &args, QTextStream &out, QTextStream &err);
 /** `examora-cli results DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT | --pdf OUT [--data-sheet
  *  [--password PW]]]`: the ranking as CSV, or the printed ranking list or data sheet as PDF. */
 int runResults(const QStringList &args, QTextStream &out, QTextStream &err);
+/** `examora-cli stats DATAROOT --quiz NAME --from DATE --to DATE --items`: how each question of the
+ *  ranked exercises behaved, as CSV. */
+int runStats(const QStringList &args, QTextStream &out, QTextStream &err);
 
 /**
  * `examora-cli quiz FILE [--data-root DIR] [--seed N]`: a quiz in the terminal, the learner's

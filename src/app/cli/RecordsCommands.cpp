@@ -37,19 +37,6 @@ const char *const ResultsUsage =
     "       its wrongly answered questions). The data sheet is the teacher's: when the settings file of this\n"
     "       program folder or of DATAROOT holds a teacher password, --password must give it.\n";
 
-/**
- * The database folder a command works on: a folder named "Tallyrix" is the database folder itself,
- * any other folder is a data root, as for `examora-cli quiz --data-root`, so that the same path
- * given to both commands means the same records.
- */
-QString databaseFolder(const QString &folder)
-{
-    QString path = QDir::cleanPath(folder);
-    if (QFileInfo(path).fileName().compare(QLatin1String("Tallyrix"), Qt::CaseInsensitive) == 0)
-        return path;
-    return base::Folders::withSlash(path) + QStringLiteral("Tallyrix");
-}
-
 /** Says on stderr what the records have to say (a repaired counter, why a call failed); true when it succeeded.
  *  Nobody is at the keyboard: a locked database is given up after the tries, not asked about. */
 template <typename Result> bool told(const Result &result, QTextStream &err)
@@ -101,6 +88,14 @@ std::optional<Counter> counterNamed(const QString &name)
 }
 
 } // namespace
+
+QString databaseFolder(const QString &folder)
+{
+    QString path = QDir::cleanPath(folder);
+    if (QFileInfo(path).fileName().compare(QLatin1String("Tallyrix"), Qt::CaseInsensitive) == 0)
+        return path;
+    return base::Folders::withSlash(path) + QStringLiteral("Tallyrix");
+}
 
 int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
 {

@@ -643,6 +643,18 @@ QString TrainingDb::wrongAnswerRowsSql()
            QStringLiteral("   AND (+SP.falsch = 1)\n");
 }
 
+QString TrainingDb::responseRowsSql()
+{
+    return QStringLiteral("SELECT\n"
+                          " D.DatNr, D.Score, SP.FrageNo, SP.falsch, SP.notsolved\n"
+                          "FROM Namen N\n"
+                          " INNER JOIN Dat D\n"
+                          "   ON (N.NameNr = D.NameNr)\n"
+                          "     INNER JOIN SplStand SP\n"
+                          "       ON (D.DatNr = SP.DatNr)\n") +
+           QLatin1String(RankedExercises) + QStringLiteral("ORDER BY D.Score DESC, D.Zeit, D.DatNr, SP.SpielStandNr");
+}
+
 QString TrainingDb::questionTimesSql()
 {
     return QStringLiteral("SELECT\n"
@@ -731,6 +743,24 @@ Result<QList<WrongCountRow>> TrainingDb::wrongAnswerCounts(const QString &datei,
     for (const auto &[frageNo, n] : counts)
         rows.append(WrongCountRow{frageNo, n});
     return rows;
+}
+
+Result<QList<ExerciseResponses>> TrainingDb::exerciseResponses(const QString &datei, const QDate &von, const QDate &bis)
+{
+    QList<ExerciseResponses> exercises;
+    const QString sql = responseRowsSql();
+    const Result<void> done = run(Mode::Read, [&](Booking &b) {
+        exercises.clear();
+        return readRows(b, sql, {datei, dayStart(von), dayStart(bis)}, [&](const RowReader &r) {
+            const qint64 datNr = r.integer(0);
+            if (exercises.isEmpty() || exercises.last().DatNr != datNr)
+                exercises.append(ExerciseResponses{datNr, r.integer(1), {}});
+            // Rows come by SpielStandNr: a question's first row is its first try, a later row of the
+            // same question (asked again) does not change that.
+            exercises.last().rightFirstTry.try_emplace(r.integer(2), r.integer(3) == 0 && r.integer(4) == 0);
+        });
+    });
+    return done.with(std::move(exercises));
 }
 
 QString TrainingDb::datumText(const QDateTime &datum)

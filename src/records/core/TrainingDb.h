@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "Booking.h"
+#include "ItemAnalysis.h"
 #include "Result.h"
 #include "Rows.h"
 
@@ -176,12 +177,21 @@ public:
     /** Per question number with at least one wrong row: the number of wrong rows. */
     Result<QList<WrongCountRow>> wrongAnswerCounts(const QString &datei, const QDate &von, const QDate &bis);
 
+    /**
+     * The answers of the same exercises as the ranking, for the item analysis: per exercise its score
+     * and, per question, whether its first state row was solved without being marked wrong. In ranking
+     * order (best score, then the shorter time, then the earlier exercise).
+     */
+    Result<QList<ExerciseResponses>> exerciseResponses(const QString &datei, const QDate &von, const QDate &bis);
+
     /** The SQL that ranking(), questionTimes() and wrongAnswerCounts() run, with the file name and the
      *  two date bounds bound in that order. The ranking's rows are put in order by ranking() itself;
      *  the statistics read one row per state row and sum them per question number. */
     static QString rankingSql();
     static QString questionTimeRowsSql();
     static QString wrongAnswerRowsSql();
+    /** One row per state row for exerciseResponses(), bound as rankingSql(). */
+    static QString responseRowsSql();
     /** The statistics as grouped SQL, to which the sums above are equal: the reference that tests and
      *  the benchmarks compare with. The program does not run them. */
     static QString questionTimesSql();
