@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace examora::records {
 
@@ -75,6 +76,11 @@ ItemAnalysis analyseItems(const QList<ExerciseResponses> &exercises)
     for (const ExerciseResponses &e : exercises)
         for (const auto &item : e.rightFirstTry)
             questions.insert(item.first);
+    // Each exercise's total once, not once per question.
+    std::unordered_map<const ExerciseResponses *, qint64> totalOf;
+    totalOf.reserve(size_t(exercises.size()));
+    for (const ExerciseResponses &e : exercises)
+        totalOf.emplace(&e, totalRight(e));
 
     double sumPq = 0;
     for (const qint64 frageNo : questions) {
@@ -97,7 +103,7 @@ ItemAnalysis analyseItems(const QList<ExerciseResponses> &exercises)
         QList<double> restWrong;
         for (const ExerciseResponses *e : asked) {
             const bool right = e->rightFirstTry.at(frageNo);
-            const double r = double(totalRight(*e) - (right ? 1 : 0));
+            const double r = double(totalOf.at(e) - (right ? 1 : 0));
             rest.append(r);
             (right ? restRight : restWrong).append(r);
         }
@@ -117,7 +123,7 @@ ItemAnalysis analyseItems(const QList<ExerciseResponses> &exercises)
     QList<double> totals;
     for (const ExerciseResponses &e : exercises) {
         scores.append(double(e.Score));
-        totals.append(double(totalRight(e)));
+        totals.append(double(totalOf.at(&e)));
     }
     result.test.exercises = exercises.size();
     result.test.meanScore = mean(scores);

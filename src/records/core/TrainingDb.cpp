@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <tuple>
+#include <vector>
 
 #include <QDir>
 #include <QSqlQuery>
@@ -645,14 +647,16 @@ QString TrainingDb::wrongAnswerRowsSql()
 
 QString TrainingDb::responseRowsSql()
 {
+    // No ORDER BY: sorting hundreds of thousands of state rows in the engine costs more than putting
+    // the few thousand exercises in ranking order here (exerciseResponses does).
     return QStringLiteral("SELECT\n"
-                          " D.DatNr, D.Score, SP.FrageNo, SP.falsch, SP.notsolved\n"
+                          " D.DatNr, D.Score, D.Zeit, SP.SpielStandNr, SP.FrageNo, SP.falsch, SP.notsolved\n"
                           "FROM Namen N\n"
                           " INNER JOIN Dat D\n"
                           "   ON (N.NameNr = D.NameNr)\n"
                           "     INNER JOIN SplStand SP\n"
                           "       ON (D.DatNr = SP.DatNr)\n") +
-           QLatin1String(RankedExercises) + QStringLiteral("ORDER BY D.Score DESC, D.Zeit, D.DatNr, SP.SpielStandNr");
+           QLatin1String(RankedExercises);
 }
 
 QString TrainingDb::questionTimesSql()
@@ -747,19 +751,36 @@ Result<QList<WrongCountRow>> TrainingDb::wrongAnswerCounts(const QString &datei,
 
 Result<QList<ExerciseResponses>> TrainingDb::exerciseResponses(const QString &datei, const QDate &von, const QDate &bis)
 {
-    QList<ExerciseResponses> exercises;
+    struct Row
+    {
+        qint64 datNr;
+        qint64 score;
+        qint64 zeit;
+        qint64 spielStandNr;
+        qint64 frageNo;
+        bool right;
+    };
+    std::vector<Row> rows;
     const QString sql = responseRowsSql();
     const Result<void> done = run(Mode::Read, [&](Booking &b) {
-        exercises.clear();
+        rows.clear();
         return readRows(b, sql, {datei, dayStart(von), dayStart(bis)}, [&](const RowReader &r) {
-            const qint64 datNr = r.integer(0);
-            if (exercises.isEmpty() || exercises.last().DatNr != datNr)
-                exercises.append(ExerciseResponses{datNr, r.integer(1), {}});
-            // Rows come by SpielStandNr: a question's first row is its first try, a later row of the
-            // same question (asked again) does not change that.
-            exercises.last().rightFirstTry.try_emplace(r.integer(2), r.integer(3) == 0 && r.integer(4) == 0);
+            rows.push_back(Row{r.integer(0), r.integer(1), r.integer(2), r.integer(3), r.integer(4),
+                               r.integer(5) == 0 && r.integer(6) == 0});
         });
     });
+    // The ranking's order (best score, then the shorter time), each exercise's rows by SpielStandNr.
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        return std::tie(b.score, a.zeit, a.datNr, a.spielStandNr) < std::tie(a.score, b.zeit, b.datNr, b.spielStandNr);
+    });
+    QList<ExerciseResponses> exercises;
+    for (const Row &row : rows) {
+        if (exercises.isEmpty() || exercises.last().DatNr != row.datNr)
+            exercises.append(ExerciseResponses{row.datNr, row.score, {}});
+        // A question's first row is its first try; a later row of the same question (asked again)
+        // does not change that.
+        exercises.last().rightFirstTry.try_emplace(row.frageNo, row.right);
+    }
     return done.with(std::move(exercises));
 }
 
