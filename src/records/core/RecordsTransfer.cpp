@@ -74,19 +74,23 @@ QStringList RecordsTransfer::fileNames()
 QList<RecordsTransfer::CsvLine> RecordsTransfer::parseCsv(const QString &text)
 {
     QList<CsvLine> result;
-    CsvLine current;
+    CsvLine current{1, {}};
     QString field;
     int lineNo = 1;
-    current.lineNo = 1;
     bool quoted = false;    // inside a quoted field
     bool wasQuoted = false; // the field began with a quote
     bool any = false;       // the line has anything at all
+    qsizetype lineStart = 0;
+    // From here on a quote is an ordinary character: an old file without quoting had a name that opened
+    // with a quote and never closed it, so the rest reads as such files always read.
+    qsizetype plainFrom = text.size();
     auto endField = [&] {
-        current.fields << field;
+        // Never a null text: it would be stored as "no value".
+        current.fields << (field.isNull() ? QStringLiteral("") : field);
         field.clear();
         wasQuoted = false;
     };
-    auto endLine = [&] {
+    auto endLine = [&](qsizetype next) {
         if (any) {
             endField();
             result << current;
@@ -95,8 +99,24 @@ QList<RecordsTransfer::CsvLine> RecordsTransfer::parseCsv(const QString &text)
         field.clear();
         wasQuoted = false;
         any = false;
+        lineStart = next;
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0;; ++i) {
+        if (i >= text.size()) {
+            if (!quoted)
+                break;
+            // Back to the start of the line with the open quote, which now counts for nothing.
+            quoted = false;
+            plainFrom = lineStart;
+            i = lineStart;
+            lineNo = current.lineNo;
+            field.clear();
+            current.fields.clear();
+            wasQuoted = false;
+            any = false;
+            if (i >= text.size())
+                break;
+        }
         const QChar c = text.at(i);
         if (quoted) {
             if (c == u'"') {
@@ -117,13 +137,13 @@ QList<RecordsTransfer::CsvLine> RecordsTransfer::parseCsv(const QString &text)
             if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
                 ++i;
             ++lineNo;
-            endLine();
+            endLine(i + 1);
             continue;
         }
         any = true;
         if (c == u',') {
             endField();
-        } else if (c == u'"' && field.isEmpty() && !wasQuoted) {
+        } else if (c == u'"' && field.isEmpty() && !wasQuoted && i < plainFrom) {
             // Only a quote that opens a field quotes it: old files wrote quotes inside names as they are.
             quoted = true;
             wasQuoted = true;
@@ -131,7 +151,7 @@ QList<RecordsTransfer::CsvLine> RecordsTransfer::parseCsv(const QString &text)
             field += c;
         }
     }
-    endLine();
+    endLine(text.size());
     return result;
 }
 
@@ -248,7 +268,7 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
             }
             for (CsvLine &line : file.lines)
                 while (line.fields.size() < width)
-                    line.fields << QString();
+                    line.fields << QStringLiteral("");
         }
         files << file;
     }
@@ -290,6 +310,10 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
             const CsvLine &nameLine = namen.lines.at(n);
             const QString key = nameLine.fields.at(1) + u',' + nameLine.fields.at(2);
             const QString datei = nameLine.fields.at(3);
+            if (datei.isEmpty())
+                return b.fail(where(namen.path, nameLine.lineNo) +
+                              InterfaceTexts::byLanguage(u"the questionnaire file name is missing.",
+                                                         u"der Name der Fragebogendatei fehlt."));
             QSqlQuery *found = b.select(
                 QStringLiteral("SELECT NameNr FROM Namen WHERE Datei = ? AND Name = ? ORDER BY NameNr"), {datei, key});
             if (!found)

@@ -196,6 +196,9 @@ private slots:
         QTest::newRow("short lines leave the last fields empty")
             << oneName << QStringList{DatHeader, "1,1,03/04/2026,,,2,0"} << QStringList{SplStandHeader, "1,1,4"}
             << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|||2|0|0", "S|1|4||0|0"};
+        QTest::newRow("empty text fields stay text")
+            << QStringList{NamenHeader, "1,,,q.exa"} << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False"}
+            << QStringList{SplStandHeader} << QStringList{"D|,|q.exa|2026-03-04 00:00:00|0|0|0|0|0"};
         QTest::newRow("only the header lines")
             << QStringList{NamenHeader} << QStringList{DatHeader} << QStringList{SplStandHeader} << QStringList{};
         QTest::newRow("a name without exercises, exercises of no name")
@@ -203,6 +206,12 @@ private slots:
             << QStringList{DatHeader, "5,1,03/04/2026,0,0,0,0,False", "6,99,03/04/2026,0,0,0,0,False"}
             << QStringList{SplStandHeader, "1,5,1,0,False,True", "2,6,1,0,False,True"}
             << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|0|0|0|0|0", "S|1|1|0|0|1"};
+        QTest::newRow("old file without quotes: a name opening with a quote that never closes")
+            << QStringList{NamenHeader, "1,\"Ann,3,q.exa", "2,Bob,4,q.exa"}
+            << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False", "2,2,03/05/2026,0,0,0,0,False"}
+            << QStringList{SplStandHeader}
+            << QStringList{"D|\"Ann,3|q.exa|2026-03-04 00:00:00|0|0|0|0|0",
+                           "D|Bob,4|q.exa|2026-03-05 00:00:00|0|0|0|0|0"};
         QTest::newRow("old file without quotes: a quote inside a name stays")
             << QStringList{NamenHeader, "1,O\"Neil,3,q.exa"} << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False"}
             << QStringList{SplStandHeader} << QStringList{"D|O\"Neil,3|q.exa|2026-03-04 00:00:00|0|0|0|0|0"};
@@ -251,6 +260,9 @@ private slots:
         QTest::newRow("a required number missing")
             << namen << QStringList{DatHeader, "1,1,03/04/2026,0,0,1,0,True", "2,2,03/05/2026,0,0,,1,True"}
             << QStringList{SplStandHeader} << "Dat.csv, line 3: '' is not a valid whole number.";
+        QTest::newRow("a name line without its file name")
+            << QStringList{NamenHeader, "1,Ann,7,q.exa", "2,Bob,8"} << dat << QStringList{SplStandHeader}
+            << "Namen.csv, line 3: the questionnaire file name is missing.";
         QTest::newRow("too many fields in the third file")
             << namen << dat << QStringList{SplStandHeader, "1,1,1,0,False,False", "2,2,1,0,True,False,extra"}
             << "SplStand.csv is corrupted!\r\n";
