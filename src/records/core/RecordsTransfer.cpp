@@ -260,10 +260,13 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
                 width = file.lines.at(1).fields.size();
             for (const CsvLine &line : std::as_const(file.lines)) {
                 if (line.fields.size() > width)
-                    return engineError(InterfaceTexts::byLanguage(u"File ", u"Datei ") +
-                                       QDir::toNativeSeparators(path) +
-                                       InterfaceTexts::byLanguage(u" is corrupted!", u" ist beschädigt!") +
-                                       QStringLiteral("\r\n") + where(path, line.lineNo));
+                    return engineError(
+                        InterfaceTexts::byLanguage(u"File ", u"Datei ") + QDir::toNativeSeparators(path) +
+                        InterfaceTexts::byLanguage(u" is corrupted!", u" ist beschädigt!") + QStringLiteral("\r\n") +
+                        where(path, line.lineNo) +
+                        InterfaceTexts::format(InterfaceTexts::byLanguage(u"%s fields where the first line has %s.",
+                                                                          u"%s Felder, wo die erste Zeile %s hat."),
+                                               {QString::number(line.fields.size()), QString::number(width)}));
                 // Missing fields at the end are empty.
             }
             for (CsvLine &line : file.lines)

@@ -266,6 +266,9 @@ private slots:
         QTest::newRow("too many fields in the third file")
             << namen << dat << QStringList{SplStandHeader, "1,1,1,0,False,False", "2,2,1,0,True,False,extra"}
             << "SplStand.csv is corrupted!\r\n";
+        QTest::newRow("lines counted across a quoted line break")
+            << QStringList{NamenHeader, "1,\"Ann\r\nB\",7,q.exa", "2,Bob,8,"} << dat << QStringList{SplStandHeader}
+            << "Namen.csv, line 4: the questionnaire file name is missing.";
         QTest::newRow("a quoted comma is one field, an unquoted one is not")
             << QStringList{NamenHeader, "1,\"Ann, B\",7,q.exa", "2,Ann, B,7,q.exa"} << dat
             << QStringList{SplStandHeader} << "Namen.csv is corrupted!\r\n";
@@ -422,7 +425,8 @@ private slots:
         const clitest::Run corrupted = clitest::run({"records", "import", root, out});
         QCOMPARE(corrupted.exitCode, 2);
         QVERIFY2(corrupted.err.contains(QStringLiteral(" is corrupted!\n")), qPrintable(corrupted.err));
-        QVERIFY2(corrupted.err.contains(QStringLiteral("Dat.csv, line 2: ")), qPrintable(corrupted.err));
+        QVERIFY2(corrupted.err.contains(QStringLiteral("Dat.csv, line 2: 9 fields where the first line has 8.")),
+                 qPrintable(corrupted.err));
         QCOMPARE(dumpOf(root + QStringLiteral("/Tallyrix")), before);
 
         const clitest::Run missing = clitest::run({"records", "import", root, dir.filePath(QStringLiteral("none"))});
