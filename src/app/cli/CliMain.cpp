@@ -16,6 +16,7 @@ namespace {
 const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
                      "       examora-cli records init FOLDER\n"
                      "       examora-cli records allocate FOLDER COUNTER N\n"
+                     "       examora-cli records export FOLDER OUTDIR | import FOLDER CSVDIR | restructure FOLDER\n"
                      "       examora-cli results DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT]\n"
                      "       examora-cli results DATAROOT --quiz NAME --from DATE --to DATE --pdf OUT\n"
                      "                   [--data-sheet [--password PW]]\n"

@@ -10,6 +10,7 @@
 #include "base/core/TextFile.h"
 #include "questionnaire/core/TeacherPassword.h"
 #include "records/core/RankingExport.h"
+#include "records/core/RecordsTransfer.h"
 #include "records/core/ResultsReport.h"
 #include "records/core/Schema.h"
 #include "records/core/TrainingDb.h"
@@ -26,7 +27,13 @@ constexpr int ExitSuccess = 0;
 
 const char *const RecordsUsage = "usage: examora-cli records init FOLDER\n"
                                  "       examora-cli records allocate FOLDER COUNTER N\n"
-                                 "FOLDER is the database folder \"Tallyrix\" or a data root holding one.\n";
+                                 "       examora-cli records export FOLDER OUTDIR\n"
+                                 "       examora-cli records import FOLDER CSVDIR\n"
+                                 "       examora-cli records restructure FOLDER\n"
+                                 "FOLDER is the database folder \"Tallyrix\" or a data root holding one.\n"
+                                 "export writes Namen.csv, Dat.csv and SplStand.csv into OUTDIR; import adds the\n"
+                                 "records of those three files in CSVDIR, all or nothing; restructure rebuilds the\n"
+                                 "indexes, checks the database file and compacts it.\n";
 
 const char *const ResultsUsage =
     "usage: examora-cli results DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD [--csv OUT]\n"
@@ -124,6 +131,46 @@ int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
         if (!told(last, err))
             return ExitFailure;
         out << *last << '\n';
+        return ExitSuccess;
+    }
+    if (command == QLatin1String("export") && args.size() == 3) {
+        const QString database = databaseFolder(args.at(1));
+        // Exporting reads only: a folder without records is not given any.
+        if (!QFileInfo::exists(database + u'/' + TrainingDb::fileName())) {
+            err << "No training records in " << database << '\n';
+            return ExitFailure;
+        }
+        TrainingDb db(database);
+        if (!told(records::RecordsTransfer::exportTables(db, args.at(2)), err))
+            return ExitFailure;
+        for (const QString &name : records::RecordsTransfer::fileNames())
+            out << QDir(args.at(2)).filePath(name) << '\n';
+        return ExitSuccess;
+    }
+    if (command == QLatin1String("import") && args.size() == 3) {
+        TrainingDb db(databaseFolder(args.at(1)));
+        if (!told(db.createMissingTables(), err))
+            return ExitFailure;
+        const auto counts = records::RecordsTransfer::importTables(db, args.at(2));
+        if (!counts) {
+            err << forTerminal(counts.error().message) << '\n';
+            return ExitFailure;
+        }
+        told(counts, err);
+        out << counts->names << " new names, " << counts->exercises << " exercises, " << counts->states
+            << " question rows\n";
+        return ExitSuccess;
+    }
+    if (command == QLatin1String("restructure") && args.size() == 2) {
+        TrainingDb db(databaseFolder(args.at(1)));
+        if (!told(db.createMissingTables(), err))
+            return ExitFailure;
+        const auto done = records::RecordsTransfer::restructure(db);
+        if (!done) {
+            err << forTerminal(done.error().message) << '\n';
+            return ExitFailure;
+        }
+        out << forTerminal(*done) << '\n';
         return ExitSuccess;
     }
     err << RecordsUsage;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "Result.h"
+
+namespace examora::records {
+
+class TrainingDb;
+
+/** What an import added to the database. */
+struct ImportCounts
+{
+    qint64 names = 0; ///< name rows that were new; a learner already there on that file is reused
+    qint64 exercises = 0;
+    qint64 states = 0;
+
+    bool operator==(const ImportCounts &) const = default;
+};
+
+/**
+ * Exchanging the training records with other installations as comma-separated files, and repairing
+ * the database file.
+ *
+ * The three files are "Namen.csv", "Dat.csv" and "SplStand.csv", Windows-1252 with CR LF. A field is
+ * quoted only when it holds a comma, a quote or a line break, so ordinary files are what they always
+ * were, and dates are "MM/dd/yyyy HH:mm:ss" (the date alone at midnight) whatever the locale says.
+ * The learner key fills two columns of the name file, name and ID, split at its first comma.
+ */
+class RecordsTransfer
+{
+public:
+    /** The file names in the order they are written and read. */
+    static QStringList fileNames();
+
+    /** Writes the three files of the database into folder, each replaced only once it is complete. */
+    static Result<void> exportTables(TrainingDb &db, const QString &folder);
+
+    /**
+     * Adds the records of the three files in folder to the database, in one transaction: a failure
+     * (a missing file, a line with more fields than the header, a value a field cannot take) names the
+     * file and line and leaves the database as it was. Learners are matched by key and questionnaire
+     * file; exercises and their question rows are always added, with new numbers.
+     */
+    static Result<ImportCounts> importTables(TrainingDb &db, const QString &folder);
+
+    /**
+     * Rebuilds every index, checks the file and compacts it. The value is the message to show
+     * ("Database is restructured!"), given only when every step succeeded.
+     */
+    static Result<QString> restructure(TrainingDb &db);
+
+    /** The fields of each line of a file's text; a quoted field may hold commas, quotes and line
+     *  breaks, and an old file without quotes reads as it always did. Empty lines are left out;
+     *  each entry keeps the number of the line it starts on. */
+    struct CsvLine
+    {
+        int lineNo = 0;
+        QStringList fields;
+    };
+    static QList<CsvLine> parseCsv(const QString &text);
+    /** A date as the files hold it: "MM/dd/yyyy", with a 24-hour or 12-hour time or none. Invalid when
+     *  it is none of them. */
+    static QDateTime parseDate(const QString &text);
+};
+
+} // namespace examora::records

@@ -1,0 +1,458 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "base/core/TextFile.h"
+#include "common/CliRun.h"
+#include "common/SqlConnection.h"
+#include "records/core/RecordsTransfer.h"
+#include "records/core/TrainingDb.h"
+
+using namespace examora;
+using namespace examora::records;
+
+namespace {
+
+const QString Restructured = QStringLiteral("Database is restructured!");
+
+/** A database folder with its tables and nothing in them. */
+QString emptyDatabase(const QTemporaryDir &dir, const QString &name)
+{
+    const QString folder = dir.filePath(name + QStringLiteral("/Tallyrix"));
+    TrainingDb db(folder);
+    const Result<void> created = db.createMissingTables();
+    if (!created)
+        qWarning() << created.error().message;
+    return folder;
+}
+
+QString fileOf(const QString &folder)
+{
+    return folder + u'/' + TrainingDb::fileName();
+}
+
+/**
+ * Records that are awkward for a comma-separated file: commas and quotes in keys and file names,
+ * a line break in a name, a learner without ID, empty optional fields, a date at midnight, and
+ * numbers with gaps as deleting leaves them.
+ */
+void seedAwkwardRecords(const QString &folder)
+{
+    SqlConnection c(fileOf(folder));
+    c.exec("INSERT INTO Namen VALUES (3, 'Smith, Jr.,A7', 'quiz,one.exa')");
+    c.exec("INSERT INTO Namen VALUES (5, 'Ann \"Q\",', 'b.exa')");
+    c.exec("INSERT INTO Namen VALUES (8, 'Two' || char(13, 10) || 'Lines,42', 'b.exa')");
+    c.exec("INSERT INTO Namen VALUES (9, 'Plain,1', 'b.exa')");
+    c.exec("INSERT INTO Dat VALUES (4, 3, '2026-03-04 13:05:06', 80, 120, 5, 1, 1)");
+    c.exec("INSERT INTO Dat VALUES (7, 5, '2026-03-05 00:00:00', NULL, NULL, 0, 0, 0)");
+    c.exec("INSERT INTO Dat VALUES (11, 3, '2025-12-31 23:59:59', -1, 30, 2, 2, 1)");
+    c.exec("INSERT INTO Dat VALUES (12, 8, NULL, 0, 0, 0, 0, 0)");
+    c.exec("INSERT INTO SplStand VALUES (2, 4, 1, 10, 1, 0)");
+    c.exec("INSERT INTO SplStand VALUES (6, 4, 2, NULL, 0, 1)");
+    c.exec("INSERT INTO SplStand VALUES (9, 11, 1, 7, 1, 0)");
+    c.exec("INSERT INTO SplStand VALUES (10, 11, 1, 3, 1, 0)");
+    c.exec("UPDATE NamenID SET ID1 = 9");
+    c.exec("UPDATE DatID SET ID2 = 12");
+    c.exec("UPDATE SplStandID SET ID3 = 10");
+}
+
+/** Every record with its links resolved, without the numbers, which an import hands out anew. */
+QStringList recordsOf(const QString &folder)
+{
+    SqlConnection c(fileOf(folder));
+    QStringList all = c.rows("SELECT 'N', Name, Datei FROM Namen ORDER BY Datei, Name");
+    all += c.rows("SELECT 'D', N.Name, N.Datei, D.Datum, D.Score, D.Zeit, D.A, D.F, D.fertig, "
+                  "  (SELECT group_concat(FrageNo || '/' || ifnull(FrZeit, 'null') || '/' || falsch || '/' || "
+                  "notsolved, ';') FROM (SELECT * FROM SplStand S WHERE S.DatNr = D.DatNr ORDER BY SpielStandNr)) "
+                  "FROM Dat D JOIN Namen N ON N.NameNr = D.NameNr "
+                  "ORDER BY N.Datei, N.Name, D.Datum, D.Zeit");
+    all += c.rows("SELECT 'null fields', count(*) FROM Dat WHERE Datum IS NULL OR Score IS NULL OR Zeit IS NULL");
+    return all;
+}
+
+/** Everything in the file, numbers and counters included: for "nothing changed". */
+QStringList dumpOf(const QString &folder)
+{
+    SqlConnection c(fileOf(folder));
+    QStringList all;
+    for (const char *table : {"NamenID", "DatID", "SplStandID", "Namen", "Dat", "SplStand"})
+        all += c.rows(QStringLiteral("SELECT '%1', * FROM %1 ORDER BY 2").arg(QLatin1String(table)));
+    return all;
+}
+
+void writeFile(const QString &path, const QString &text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(base::encode1252(text));
+}
+
+/** Writes the three files, lines joined with CR LF. */
+void writeCsv(const QString &folder, const QStringList &namen, const QStringList &dat, const QStringList &splStand)
+{
+    QDir().mkpath(folder);
+    writeFile(folder + QStringLiteral("/Namen.csv"), base::joinCrLf(namen));
+    writeFile(folder + QStringLiteral("/Dat.csv"), base::joinCrLf(dat));
+    writeFile(folder + QStringLiteral("/SplStand.csv"), base::joinCrLf(splStand));
+}
+
+const QString NamenHeader = QStringLiteral("NameNr,Name,IDNumber,Datei");
+const QString DatHeader = QStringLiteral("DatNr,NameNr,Datum,Score,Zeit,A,F,fertig");
+const QString SplStandHeader = QStringLiteral("SpielStandNr,DatNr,FrageNo,FrZeit,falsch,notsolved");
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestRecordsTransfer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exportWritesTheThreeFilesQuotedOnlyWhereNeeded()
+    {
+        QTemporaryDir dir;
+        const QString source = emptyDatabase(dir, QStringLiteral("a"));
+        seedAwkwardRecords(source);
+        TrainingDb db(source);
+        const QString out = dir.filePath(QStringLiteral("csv"));
+        const Result<void> exported = RecordsTransfer::exportTables(db, out);
+        QVERIFY2(exported.ok(), qPrintable(exported.error().message));
+
+        QCOMPARE(bytesOf(out + QStringLiteral("/Namen.csv")), QByteArray("NameNr,Name,IDNumber,Datei\r\n"
+                                                                         "3,Smith,\" Jr.,A7\",\"quiz,one.exa\"\r\n"
+                                                                         "5,\"Ann \"\"Q\"\"\",,b.exa\r\n"
+                                                                         "8,\"Two\r\nLines\",42,b.exa\r\n"
+                                                                         "9,Plain,1,b.exa\r\n"));
+        // Exercises by learner; dates in one form whatever the locale, the date alone at midnight.
+        QCOMPARE(bytesOf(out + QStringLiteral("/Dat.csv")), QByteArray("DatNr,NameNr,Datum,Score,Zeit,A,F,fertig\r\n"
+                                                                       "4,3,03/04/2026 13:05:06,80,120,5,1,True\r\n"
+                                                                       "11,3,12/31/2025 23:59:59,-1,30,2,2,True\r\n"
+                                                                       "7,5,03/05/2026,,,0,0,False\r\n"
+                                                                       "12,8,,0,0,0,0,False\r\n"));
+        QCOMPARE(bytesOf(out + QStringLiteral("/SplStand.csv")),
+                 QByteArray("SpielStandNr,DatNr,FrageNo,FrZeit,falsch,notsolved\r\n"
+                            "2,4,1,10,True,False\r\n"
+                            "6,4,2,,False,True\r\n"
+                            "9,11,1,7,True,False\r\n"
+                            "10,11,1,3,True,False\r\n"));
+    }
+
+    void exportThenImportKeepsEveryRecord()
+    {
+        QTemporaryDir dir;
+        const QString source = emptyDatabase(dir, QStringLiteral("a"));
+        seedAwkwardRecords(source);
+        const QString out = dir.filePath(QStringLiteral("csv"));
+        {
+            TrainingDb db(source);
+            QVERIFY(RecordsTransfer::exportTables(db, out).ok());
+        }
+        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        {
+            TrainingDb db(target);
+            const Result<ImportCounts> counts = RecordsTransfer::importTables(db, out);
+            QVERIFY2(counts.ok(), qPrintable(counts.error().message));
+            QCOMPARE(*counts, (ImportCounts{4, 4, 4}));
+        }
+        QCOMPARE(recordsOf(target), recordsOf(source));
+        // New numbers come from the counters, so the next quiz window goes on after them.
+        SqlConnection c(fileOf(target));
+        QCOMPARE(c.value("SELECT ID1 || ',' || ID2 || ',' || ID3 FROM NamenID, DatID, SplStandID"),
+                 QStringLiteral("4,4,4"));
+        QCOMPARE(c.value("SELECT count(*) FROM SplStand S JOIN Dat D ON D.DatNr = S.DatNr"), QStringLiteral("4"));
+    }
+
+    void importRules_data()
+    {
+        QTest::addColumn<QStringList>("namen");
+        QTest::addColumn<QStringList>("dat");
+        QTest::addColumn<QStringList>("splStand");
+        QTest::addColumn<QStringList>("expected"); // exercises, then state rows, as stored
+
+        const QStringList oneName{NamenHeader, "1,Ann,7,q.exa"};
+        QTest::newRow("True and 1 are true, lower-case true is not")
+            << oneName
+            << QStringList{DatHeader, "1,1,03/04/2026 13:05:06,80,120,5,1,True", "2,1,03/04/2026,0,0,0,0,true",
+                           "3,1,03/04/2026,0,0,0,0,1"}
+            << QStringList{SplStandHeader, "1,1,1,10,true,True", "2,1,2,3,1,TRUE"}
+            << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|0|0|0|0|0", "D|Ann,7|q.exa|2026-03-04 00:00:00|0|0|0|0|1",
+                           "D|Ann,7|q.exa|2026-03-04 13:05:06|80|120|5|1|1", "S|1|1|10|0|1", "S|1|2|3|1|0"};
+        QTest::newRow("12-hour times, one-digit days, date alone")
+            << oneName
+            << QStringList{DatHeader, "1,1,3/4/2026 1:05:06 PM,1,2,3,0,True",
+                           "2,1,12/31/2025 12:00:00 AM,1,2,3,0,False", "3,1,1/2/2026,1,2,3,0,False",
+                           "4,1,01/02/2026 7:08,1,2,3,0,False"}
+            << QStringList{SplStandHeader}
+            << QStringList{"D|Ann,7|q.exa|2025-12-31 00:00:00|1|2|3|0|0", "D|Ann,7|q.exa|2026-01-02 00:00:00|1|2|3|0|0",
+                           "D|Ann,7|q.exa|2026-01-02 07:08:00|1|2|3|0|0",
+                           "D|Ann,7|q.exa|2026-03-04 13:05:06|1|2|3|0|1"};
+        QTest::newRow("short lines leave the last fields empty")
+            << oneName << QStringList{DatHeader, "1,1,03/04/2026,,,2,0"} << QStringList{SplStandHeader, "1,1,4"}
+            << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|||2|0|0", "S|1|4||0|0"};
+        QTest::newRow("empty text fields stay text")
+            << QStringList{NamenHeader, "1,,,q.exa"} << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False"}
+            << QStringList{SplStandHeader} << QStringList{"D|,|q.exa|2026-03-04 00:00:00|0|0|0|0|0"};
+        QTest::newRow("only the header lines")
+            << QStringList{NamenHeader} << QStringList{DatHeader} << QStringList{SplStandHeader} << QStringList{};
+        QTest::newRow("a name without exercises, exercises of no name")
+            << QStringList{NamenHeader, "1,Ann,7,q.exa", "2,Bob,,q.exa"}
+            << QStringList{DatHeader, "5,1,03/04/2026,0,0,0,0,False", "6,99,03/04/2026,0,0,0,0,False"}
+            << QStringList{SplStandHeader, "1,5,1,0,False,True", "2,6,1,0,False,True"}
+            << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|0|0|0|0|0", "S|1|1|0|0|1"};
+        QTest::newRow("old file without quotes: a name opening with a quote that never closes")
+            << QStringList{NamenHeader, "1,\"Ann,3,q.exa", "2,Bob,4,q.exa"}
+            << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False", "2,2,03/05/2026,0,0,0,0,False"}
+            << QStringList{SplStandHeader}
+            << QStringList{"D|\"Ann,3|q.exa|2026-03-04 00:00:00|0|0|0|0|0",
+                           "D|Bob,4|q.exa|2026-03-05 00:00:00|0|0|0|0|0"};
+        QTest::newRow("old file without quotes: a quote inside a name stays")
+            << QStringList{NamenHeader, "1,O\"Neil,3,q.exa"} << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False"}
+            << QStringList{SplStandHeader} << QStringList{"D|O\"Neil,3|q.exa|2026-03-04 00:00:00|0|0|0|0|0"};
+    }
+    void importRules()
+    {
+        QFETCH(QStringList, namen);
+        QFETCH(QStringList, dat);
+        QFETCH(QStringList, splStand);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("csv"));
+        writeCsv(csv, namen, dat, splStand);
+        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        {
+            TrainingDb db(target);
+            const Result<ImportCounts> counts = RecordsTransfer::importTables(db, csv);
+            QVERIFY2(counts.ok(), qPrintable(counts.error().message));
+        }
+        SqlConnection c(fileOf(target));
+        QStringList stored =
+            c.rows("SELECT 'D', N.Name, N.Datei, D.Datum, D.Score, D.Zeit, D.A, D.F, D.fertig FROM Dat D "
+                   "JOIN Namen N ON N.NameNr = D.NameNr ORDER BY D.Datum, D.fertig");
+        stored += c.rows("SELECT 'S', DatNr, FrageNo, FrZeit, falsch, notsolved FROM SplStand ORDER BY SpielStandNr");
+        QCOMPARE(stored, expected);
+    }
+
+    void aFailedImportLeavesTheDatabaseAsItWas_data()
+    {
+        QTest::addColumn<QStringList>("namen");
+        QTest::addColumn<QStringList>("dat");
+        QTest::addColumn<QStringList>("splStand");
+        QTest::addColumn<QString>("message");
+
+        const QStringList namen{NamenHeader, "1,Ann,7,q.exa", "2,Bob,8,q.exa"};
+        const QStringList dat{DatHeader, "1,1,03/04/2026,0,0,1,0,True", "2,2,03/05/2026,0,0,2,1,True"};
+        QTest::newRow("a bad number in the last line of the third file")
+            << namen << dat
+            << QStringList{SplStandHeader, "1,1,1,0,False,False", "2,2,1,0,True,False", "3,2,x,0,False,False"}
+            << "SplStand.csv, line 4: 'x' is not a valid whole number.";
+        QTest::newRow("a bad date") << namen
+                                    << QStringList{DatHeader, "1,1,03/04/2026,0,0,1,0,True",
+                                                   "2,2,13/45/2026,0,0,2,1,True"}
+                                    << QStringList{SplStandHeader}
+                                    << "Dat.csv, line 3: '13/45/2026' is not a valid date.";
+        QTest::newRow("a required number missing")
+            << namen << QStringList{DatHeader, "1,1,03/04/2026,0,0,1,0,True", "2,2,03/05/2026,0,0,,1,True"}
+            << QStringList{SplStandHeader} << "Dat.csv, line 3: '' is not a valid whole number.";
+        QTest::newRow("a name line without its file name")
+            << QStringList{NamenHeader, "1,Ann,7,q.exa", "2,Bob,8"} << dat << QStringList{SplStandHeader}
+            << "Namen.csv, line 3: the questionnaire file name is missing.";
+        QTest::newRow("too many fields in the third file")
+            << namen << dat << QStringList{SplStandHeader, "1,1,1,0,False,False", "2,2,1,0,True,False,extra"}
+            << "SplStand.csv is corrupted!\r\n";
+        QTest::newRow("lines counted across a quoted line break")
+            << QStringList{NamenHeader, "1,\"Ann\r\nB\",7,q.exa", "2,Bob,8,"} << dat << QStringList{SplStandHeader}
+            << "Namen.csv, line 4: the questionnaire file name is missing.";
+        QTest::newRow("a quoted comma is one field, an unquoted one is not")
+            << QStringList{NamenHeader, "1,\"Ann, B\",7,q.exa", "2,Ann, B,7,q.exa"} << dat
+            << QStringList{SplStandHeader} << "Namen.csv is corrupted!\r\n";
+    }
+    void aFailedImportLeavesTheDatabaseAsItWas()
+    {
+        QFETCH(QStringList, namen);
+        QFETCH(QStringList, dat);
+        QFETCH(QStringList, splStand);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        seedAwkwardRecords(target);
+        const QStringList before = dumpOf(target);
+        const QString csv = dir.filePath(QStringLiteral("csv"));
+        writeCsv(csv, namen, dat, splStand);
+        {
+            TrainingDb db(target);
+            const Result<ImportCounts> counts = RecordsTransfer::importTables(db, csv);
+            QVERIFY(!counts.ok());
+            QVERIFY2(counts.error().message.contains(message), qPrintable(counts.error().message));
+            // The place is named with the full path of the file.
+            QVERIFY2(counts.error().message.contains(QDir::toNativeSeparators(csv)),
+                     qPrintable(counts.error().message));
+        }
+        QCOMPARE(dumpOf(target), before);
+    }
+
+    void aMissingFileImportsNothing()
+    {
+        QTemporaryDir dir;
+        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        const QString csv = dir.filePath(QStringLiteral("csv"));
+        writeCsv(csv, {NamenHeader, "1,Ann,7,q.exa"}, {DatHeader}, {SplStandHeader});
+        QVERIFY(QFile::remove(csv + QStringLiteral("/SplStand.csv")));
+        const QStringList before = dumpOf(target);
+        TrainingDb db(target);
+        const Result<ImportCounts> counts = RecordsTransfer::importTables(db, csv);
+        QVERIFY(!counts.ok());
+        QCOMPARE(counts.error().message, QStringLiteral("Could not find the file:\r\n") +
+                                             QDir::toNativeSeparators(csv + QStringLiteral("/SplStand.csv")));
+        QCOMPARE(dumpOf(target), before);
+    }
+
+    void importingTwiceReusesTheLearnersAndAddsTheExercisesAgain()
+    {
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("csv"));
+        writeCsv(csv, {NamenHeader, "1,Ann,7,q.exa", "2,Bob,,q.exa"},
+                 {DatHeader, "1,1,03/04/2026,50,10,2,1,True", "2,2,03/05/2026,0,3,0,0,False"},
+                 {SplStandHeader, "1,1,1,4,True,False", "2,1,2,6,False,False"});
+        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        {
+            // A learner already recorded on the questionnaire gets the exercises.
+            SqlConnection c(fileOf(target));
+            c.exec("INSERT INTO Namen VALUES (1, 'Bob,', 'q.exa')");
+            c.exec("UPDATE NamenID SET ID1 = 1");
+        }
+        TrainingDb db(target);
+        const Result<ImportCounts> first = RecordsTransfer::importTables(db, csv);
+        QVERIFY(first.ok());
+        QCOMPARE(*first, (ImportCounts{1, 2, 2}));
+        const Result<ImportCounts> second = RecordsTransfer::importTables(db, csv);
+        QVERIFY(second.ok());
+        QCOMPARE(*second, (ImportCounts{0, 2, 2}));
+        SqlConnection c(fileOf(target));
+        QCOMPARE(c.rows("SELECT NameNr, Name, Datei FROM Namen ORDER BY NameNr"),
+                 (QStringList{"1|Bob,|q.exa", "2|Ann,7|q.exa"}));
+        QCOMPARE(c.rows("SELECT N.Name, count(*) FROM Dat D JOIN Namen N ON N.NameNr = D.NameNr GROUP BY N.Name "
+                        "ORDER BY N.Name"),
+                 (QStringList{"Ann,7|2", "Bob,|2"}));
+        QCOMPARE(c.value("SELECT count(DISTINCT DatNr) || ',' || count(*) FROM SplStand"), QStringLiteral("2,4"));
+    }
+
+    void restructureSaysSoOnlyWhenEveryStepSucceeded()
+    {
+        QTemporaryDir dir;
+        const QString folder = emptyDatabase(dir, QStringLiteral("a"));
+        seedAwkwardRecords(folder);
+        {
+            // Enough rows that the tables and indexes fill many pages, and some deleted space to give back.
+            SqlConnection c(fileOf(folder));
+            c.exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                   "INSERT INTO SplStand SELECT i, 4, i % 40, i % 17, i % 2, 0 FROM n");
+            c.exec("DELETE FROM SplStand WHERE SpielStandNr BETWEEN 100 AND 2000");
+        }
+        const QStringList before = dumpOf(folder);
+        const qint64 sizeBefore = QFileInfo(fileOf(folder)).size();
+        {
+            TrainingDb db(folder);
+            const Result<QString> done = RecordsTransfer::restructure(db);
+            QVERIFY2(done.ok(), qPrintable(done.error().message));
+            QCOMPARE(*done, Restructured);
+        }
+        QCOMPARE(dumpOf(folder), before);
+        QVERIFY(QFileInfo(fileOf(folder)).size() < sizeBefore);
+
+        // Pages in the middle of the file overwritten: whatever step finds it, it is no success.
+        {
+            QFile f(fileOf(folder));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 size = f.size();
+            QVERIFY(size > 8 * 4096);
+            f.seek(size / 3);
+            f.write(QByteArray(int(size / 3), '\x5a'));
+        }
+        TrainingDb db(folder);
+        const Result<QString> damaged = RecordsTransfer::restructure(db);
+        QVERIFY(!damaged.ok());
+        QVERIFY(!damaged.error().message.isEmpty());
+        QVERIFY(!damaged.error().message.contains(Restructured));
+    }
+
+    void restructureOfABusyDatabaseSaysWhy()
+    {
+        QTemporaryDir dir;
+        const QString folder = emptyDatabase(dir, QStringLiteral("a"));
+        seedAwkwardRecords(folder);
+        SqlConnection other(fileOf(folder));
+        other.exec("PRAGMA busy_timeout = 0");
+        QVERIFY(other.exec("BEGIN IMMEDIATE"));
+        QVERIFY(other.exec("INSERT INTO Namen VALUES (100, 'X,', 'x.exa')"));
+        TrainingDb db(folder, LockPolicy{1, 0, 0});
+        const Result<QString> done = RecordsTransfer::restructure(db);
+        QVERIFY(!done.ok());
+        QCOMPARE(done.error().message, QStringLiteral("The database is busy. Please close all applications using it!"));
+        other.exec("ROLLBACK");
+    }
+
+    void terminalCommands()
+    {
+        QTemporaryDir dir;
+        const QString source = emptyDatabase(dir, QStringLiteral("a"));
+        seedAwkwardRecords(source);
+        const QString out = dir.filePath(QStringLiteral("csv"));
+        const clitest::Run exported = clitest::run({"records", "export", source, out});
+        QCOMPARE(exported.exitCode, 0);
+        QCOMPARE(exported.err, QString());
+        QVERIFY(QFileInfo(out + QStringLiteral("/SplStand.csv")).isFile());
+
+        // A data root is as good as its database folder; the tables are made where there are none.
+        const QString root = dir.filePath(QStringLiteral("root"));
+        const clitest::Run imported = clitest::run({"records", "import", root, out});
+        QCOMPARE(imported.exitCode, 0);
+        QCOMPARE(imported.out, QStringLiteral("4 new names, 4 exercises, 4 question rows\n"));
+        QCOMPARE(recordsOf(root + QStringLiteral("/Tallyrix")), recordsOf(source));
+
+        const clitest::Run restructured = clitest::run({"records", "restructure", root});
+        QCOMPARE(restructured.exitCode, 0);
+        QCOMPARE(restructured.out, Restructured + u'\n');
+
+        writeFile(out + QStringLiteral("/Dat.csv"), base::joinCrLf({DatHeader, "4,3,03/04/2026,1,2,3,4,True,x"}));
+        const QStringList before = dumpOf(root + QStringLiteral("/Tallyrix"));
+        const clitest::Run corrupted = clitest::run({"records", "import", root, out});
+        QCOMPARE(corrupted.exitCode, 2);
+        QVERIFY2(corrupted.err.contains(QStringLiteral(" is corrupted!\n")), qPrintable(corrupted.err));
+        QVERIFY2(corrupted.err.contains(QStringLiteral("Dat.csv, line 2: 9 fields where the first line has 8.")),
+                 qPrintable(corrupted.err));
+        QCOMPARE(dumpOf(root + QStringLiteral("/Tallyrix")), before);
+
+        const clitest::Run missing = clitest::run({"records", "import", root, dir.filePath(QStringLiteral("none"))});
+        QCOMPARE(missing.exitCode, 2);
+        QVERIFY2(missing.err.startsWith(QStringLiteral("Could not find the file:\n")), qPrintable(missing.err));
+
+        const clitest::Run nothing = clitest::run({"records", "export", dir.filePath(QStringLiteral("empty")), out});
+        QCOMPARE(nothing.exitCode, 2);
+        QVERIFY(nothing.err.startsWith(QStringLiteral("No training records in ")));
+
+        const clitest::Run usage = clitest::run({"records", "restructure"});
+        QCOMPARE(usage.exitCode, 2);
+        QVERIFY(usage.err.contains(QStringLiteral("examora-cli records restructure FOLDER")));
+
+        // The damaged file of a restructure: exit code 2, never the success message.
+        {
+            QFile f(fileOf(source));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(1024);
+            f.write(QByteArray(int(f.size()) - 1024, '\x5a'));
+        }
+        const clitest::Run damaged = clitest::run({"records", "restructure", source});
+        QCOMPARE(damaged.exitCode, 2);
+        QVERIFY(!damaged.out.contains(Restructured));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordsTransfer)
+#include "test_records_transfer.moc"
