@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <QTextStream>
 
@@ -20,6 +24,26 @@ inline QString forTerminal(QString text)
  * given to both commands means the same records.
  */
 QString databaseFolder(const QString &folder);
+
+/** What a command over one questionnaire's records in a date range was given. */
+struct RangeArguments
+{
+    QString folder;
+    QString quiz;
+    QDate from;
+    QDate to;
+    /** The command's own options with a value, by name ("--csv" → "out.csv"). */
+    QHash<QString, QString> values;
+    /** The command's own options without a value that were given. */
+    QStringList flags;
+};
+
+/**
+ * Reads DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD and the command's own options. On a
+ * mistake it says what was wrong, then the usage, and gives nothing.
+ */
+std::optional<RangeArguments> readRangeArguments(const QStringList &args, const QStringList &valueOptions,
+                                                 const QStringList &flagOptions, const char *usage, QTextStream &err);
 
 /** `examora-cli questionnaire ...`; args start after the word "questionnaire". */
 int runQuestionnaire(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -177,63 +177,76 @@ int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
     return ExitFailure;
 }
 
-int runResults(const QStringList &args, QTextStream &out, QTextStream &err)
+std::optional<RangeArguments> readRangeArguments(const QStringList &args, const QStringList &valueOptions,
+                                                 const QStringList &flagOptions, const char *usage, QTextStream &err)
 {
-    QString folder;
-    QString quiz;
-    QString csv;
-    QString pdf;
-    bool dataSheet = false;
-    std::optional<QString> password;
-    QDate from;
-    QDate to;
+    RangeArguments given;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         const bool hasValue = i + 1 < args.size();
         if (a == QLatin1String("--quiz") && hasValue) {
-            quiz = args.at(++i);
+            given.quiz = args.at(++i);
         } else if ((a == QLatin1String("--from") || a == QLatin1String("--to")) && hasValue) {
             const QDate date = QDate::fromString(args.at(++i), Qt::ISODate);
             if (!date.isValid()) {
                 err << "not a date (YYYY-MM-DD): " << args.at(i) << '\n';
-                return ExitFailure;
+                return std::nullopt;
             }
-            (a == QLatin1String("--from") ? from : to) = date;
-        } else if (a == QLatin1String("--csv") && hasValue) {
-            csv = args.at(++i);
-        } else if (a == QLatin1String("--pdf") && hasValue) {
-            pdf = args.at(++i);
-        } else if (a == QLatin1String("--password") && hasValue) {
-            password = args.at(++i);
-        } else if (a == QLatin1String("--data-sheet")) {
-            dataSheet = true;
-        } else if (!a.startsWith(QLatin1String("--")) && folder.isEmpty()) {
-            folder = a;
+            (a == QLatin1String("--from") ? given.from : given.to) = date;
+        } else if (valueOptions.contains(a) && hasValue) {
+            given.values.insert(a, args.at(++i));
+        } else if (flagOptions.contains(a)) {
+            given.flags << a;
+        } else if (!a.startsWith(QLatin1String("--")) && given.folder.isEmpty()) {
+            given.folder = a;
         } else {
             // Say what was wrong before how it is used.
             if (!a.startsWith(QLatin1String("--")))
                 err << "one data folder only: " << a << '\n';
-            else if (!hasValue && QStringList{"--quiz", "--from", "--to", "--csv", "--pdf", "--password"}.contains(a))
+            else if (!hasValue && (valueOptions + QStringList{"--quiz", "--from", "--to"}).contains(a))
                 err << a << " needs a value\n";
             else
                 err << "unknown option: " << a << '\n';
-            err << ResultsUsage;
-            return ExitFailure;
+            err << usage;
+            return std::nullopt;
         }
     }
     QStringList missing;
-    if (folder.isEmpty())
+    if (given.folder.isEmpty())
         missing << QStringLiteral("DATAROOT");
-    if (quiz.isEmpty())
+    if (given.quiz.isEmpty())
         missing << QStringLiteral("--quiz");
-    if (!from.isValid())
+    if (!given.from.isValid())
         missing << QStringLiteral("--from");
-    if (!to.isValid())
+    if (!given.to.isValid())
         missing << QStringLiteral("--to");
+    if (!missing.isEmpty()) {
+        err << "missing: " << missing.join(QStringLiteral(", ")) << '\n' << usage;
+        return std::nullopt;
+    }
+    return given;
+}
+
+int runResults(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const std::optional<RangeArguments> given =
+        readRangeArguments(args, {QStringLiteral("--csv"), QStringLiteral("--pdf"), QStringLiteral("--password")},
+                           {QStringLiteral("--data-sheet")}, ResultsUsage, err);
+    if (!given)
+        return ExitFailure;
+    const QString &folder = given->folder;
+    const QString &quiz = given->quiz;
+    const QDate &from = given->from;
+    const QDate &to = given->to;
+    const QString csv = given->values.value(QStringLiteral("--csv"));
+    const QString pdf = given->values.value(QStringLiteral("--pdf"));
+    const std::optional<QString> password =
+        given->values.contains(QStringLiteral("--password"))
+            ? std::optional<QString>(given->values.value(QStringLiteral("--password")))
+            : std::nullopt;
+    const bool dataSheet = given->flags.contains(QStringLiteral("--data-sheet"));
     QString problem;
-    if (!missing.isEmpty())
-        problem = QStringLiteral("missing: ") + missing.join(QStringLiteral(", "));
-    else if (dataSheet && pdf.isEmpty())
+    if (dataSheet && pdf.isEmpty())
         problem = QStringLiteral("--data-sheet goes with --pdf");
     else if (!csv.isEmpty() && !pdf.isEmpty())
         problem = QStringLiteral("--csv and --pdf: one at a time");

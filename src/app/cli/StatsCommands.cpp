@@ -34,54 +34,19 @@ QString number(const std::optional<double> &value)
 
 int runStats(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QString folder;
-    QString quiz;
-    QDate from;
-    QDate to;
-    bool items = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--quiz") && hasValue) {
-            quiz = args.at(++i);
-        } else if ((a == QLatin1String("--from") || a == QLatin1String("--to")) && hasValue) {
-            const QDate date = QDate::fromString(args.at(++i), Qt::ISODate);
-            if (!date.isValid()) {
-                err << "not a date (YYYY-MM-DD): " << args.at(i) << '\n';
-                return ExitFailure;
-            }
-            (a == QLatin1String("--from") ? from : to) = date;
-        } else if (a == QLatin1String("--items")) {
-            items = true;
-        } else if (!a.startsWith(QLatin1String("--")) && folder.isEmpty()) {
-            folder = a;
-        } else {
-            if (!a.startsWith(QLatin1String("--")))
-                err << "one data folder only: " << a << '\n';
-            else if (!hasValue && QStringList{"--quiz", "--from", "--to"}.contains(a))
-                err << a << " needs a value\n";
-            else
-                err << "unknown option: " << a << '\n';
-            err << StatsUsage;
-            return ExitFailure;
-        }
-    }
-    QStringList missing;
-    if (folder.isEmpty())
-        missing << QStringLiteral("DATAROOT");
-    if (quiz.isEmpty())
-        missing << QStringLiteral("--quiz");
-    if (!from.isValid())
-        missing << QStringLiteral("--from");
-    if (!to.isValid())
-        missing << QStringLiteral("--to");
+    const std::optional<RangeArguments> given =
+        readRangeArguments(args, {}, {QStringLiteral("--items")}, StatsUsage, err);
+    if (!given)
+        return ExitFailure;
     // The item analysis is the only statistic so far; the word is asked for so that others can follow.
-    if (!items)
-        missing << QStringLiteral("--items");
-    if (!missing.isEmpty()) {
-        err << "missing: " << missing.join(QStringLiteral(", ")) << '\n' << StatsUsage;
+    if (!given->flags.contains(QStringLiteral("--items"))) {
+        err << "missing: --items\n" << StatsUsage;
         return ExitFailure;
     }
+    const QString &folder = given->folder;
+    const QString &quiz = given->quiz;
+    const QDate &from = given->from;
+    const QDate &to = given->to;
     const QString database = databaseFolder(folder);
     if (!QFileInfo::exists(database + u'/' + TrainingDb::fileName())) {
         err << "No training records in " << database << '\n';
