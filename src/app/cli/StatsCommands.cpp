@@ -2,7 +2,10 @@
 #include <QFileInfo>
 
 #include "Commands.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/TextFile.h"
 #include "records/core/ItemAnalysis.h"
+#include "records/core/StatisticsExport.h"
 #include "records/core/TrainingDb.h"
 
 namespace examora::cli {
@@ -12,7 +15,10 @@ namespace {
 using records::TrainingDb;
 
 const char *const StatsUsage =
-    "usage: examora-cli stats DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD --items\n"
+    "usage: examora-cli stats DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD [--csv OUT]\n"
+    "       per question of questionnaire NAME: question number, average time in seconds, wrong answers and\n"
+    "       their percentage, as the statistics window exports them (printed, or written to OUT).\n"
+    "       examora-cli stats DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD --items\n"
     "       per question of questionnaire NAME: difficulty, discrimination (upper against lower 27 %),\n"
     "       point-biserial correlation with the rest score and a flag for questions that discriminate badly;\n"
     "       then the number of exercises, the mean and deviation of their scores and KR-20. The exercises\n"
@@ -30,17 +36,49 @@ QString number(const std::optional<double> &value)
     return value ? number(*value) : QStringLiteral("undefined");
 }
 
+int writeStatistics(TrainingDb &db, const RangeArguments &given, const QString &csv, QTextStream &out, QTextStream &err)
+{
+    const auto times = db.questionTimes(given.quiz, given.from, given.to);
+    if (!times) {
+        err << forTerminal(times.error().message) << '\n';
+        return ExitFailure;
+    }
+    const auto wrong = db.wrongAnswerCounts(given.quiz, given.from, given.to);
+    if (!wrong) {
+        err << forTerminal(wrong.error().message) << '\n';
+        return ExitFailure;
+    }
+    using base::InterfaceTexts;
+    // The statistics grid's column titles in the language in force (English in the terminal).
+    const QStringList lines = records::statisticsCsv(records::statisticsRows(*times, *wrong),
+                                                     InterfaceTexts::line(base::Line::StatisticsColumn0Title),
+                                                     InterfaceTexts::line(base::Line::StatisticsColumn1Title),
+                                                     InterfaceTexts::line(base::Line::StatisticsColumn2Title));
+    if (csv.isEmpty()) {
+        for (const QString &line : lines)
+            out << line << '\n';
+        return 0;
+    }
+    QString reason;
+    if (!base::saveFileSafely(csv, base::encodePlainText(base::joinCrLf(lines)), &reason)) {
+        err << "Could not save " << csv << ": " << reason << '\n';
+        return ExitFailure;
+    }
+    return 0;
+}
+
 } // namespace
 
 int runStats(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const std::optional<RangeArguments> given =
-        readRangeArguments(args, {}, {QStringLiteral("--items")}, StatsUsage, err);
+        readRangeArguments(args, {QStringLiteral("--csv")}, {QStringLiteral("--items")}, StatsUsage, err);
     if (!given)
         return ExitFailure;
-    // The item analysis is the only statistic so far; the word is asked for so that others can follow.
-    if (!given->flags.contains(QStringLiteral("--items"))) {
-        err << "missing: --items\n" << StatsUsage;
+    const bool items = given->flags.contains(QStringLiteral("--items"));
+    const QString csv = given->values.value(QStringLiteral("--csv"));
+    if (items && !csv.isEmpty()) {
+        err << "--items and --csv: one at a time\n" << StatsUsage;
         return ExitFailure;
     }
     const QString &folder = given->folder;
@@ -53,6 +91,8 @@ int runStats(const QStringList &args, QTextStream &out, QTextStream &err)
         return ExitFailure;
     }
     TrainingDb db(database);
+    if (!items)
+        return writeStatistics(db, *given, csv, out, err);
     const auto responses = db.exerciseResponses(quiz, from, to);
     if (!responses) {
         err << forTerminal(responses.error().message) << '\n';

@@ -8,6 +8,7 @@
 
 #include "TestPaths.h"
 #include "base/core/Clock.h"
+#include "common/FileBytes.h"
 #include "records/core/ItemAnalysis.h"
 #include "records/core/TrainingDb.h"
 
@@ -313,17 +314,43 @@ private slots:
                                           "0,0.000,0.000,undefined\n"));
     }
 
+    // Without --items: the statistics rows as the statistics window exports them.
+    void cliPrintsTheStatistics()
+    {
+        QTemporaryDir dir;
+        {
+            TrainingDb db(dir.path() + QStringLiteral("/Tallyrix"));
+            bookClass(db);
+        }
+        const QStringList range{dir.path(), "--quiz", "Maths.qz", "--from", "2024-03-01", "--to", "2024-03-10"};
+        // Each question answered six times in 3 s; 2 of 6 wrong is 33 %, 3 of 6 is 50 %.
+        const QString expected = QStringLiteral("Question No,Time used Sec,No of wrong answers,in %\n"
+                                                "1,3,2,33\n"
+                                                "2,3,3,50\n"
+                                                "3,3,2,33\n"
+                                                "4,3,3,50\n");
+        const Run printed = runStats(range);
+        QCOMPARE(printed.err, QString());
+        QCOMPARE(printed.exitCode, 0);
+        QCOMPARE(printed.out, expected);
+        const QString file = dir.filePath(QStringLiteral("MathsS.csv"));
+        const Run written = runStats(range + QStringList{"--csv", file});
+        QCOMPARE(written.exitCode, 0);
+        QCOMPARE(fileBytes(file), QString(expected).replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toLatin1());
+    }
+
     void cliRefusesWrongArguments_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
         const QStringList range{"--quiz", "Maths.qz", "--from", "2024-03-01", "--to", "2024-03-10"};
-        QTest::newRow("no --items") << QStringList{"@"} + range << "missing: --items";
+        QTest::newRow("--items and --csv")
+            << QStringList{"@", "--items", "--csv", "x.csv"} + range << "--items and --csv: one at a time";
         QTest::newRow("no quiz") << QStringList{"@", "--from", "2024-03-01", "--to", "2024-03-10", "--items"}
                                  << "missing: --quiz";
         QTest::newRow("not a date") << QStringList{"@", "--quiz", "Maths.qz", "--from", "1.3.2024", "--items"}
                                     << "not a date (YYYY-MM-DD): 1.3.2024";
-        QTest::newRow("unknown option") << QStringList{"@", "--csv", "x"} + range << "unknown option: --csv";
+        QTest::newRow("unknown option") << QStringList{"@", "--bogus", "x"} + range << "unknown option: --bogus";
         QTest::newRow("value missing") << QStringList{"@", "--items", "--quiz"} << "--quiz needs a value";
         QTest::newRow("no records") << QStringList{"@empty"} + range + QStringList{"--items"}
                                     << "No training records in ";

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "records/core/RankingExport.h"
+#include "records/core/StatisticsExport.h"
 
 using namespace examora::records;
 
@@ -62,6 +63,44 @@ private slots:
         // The German grid titles; a title holding a comma would be quoted.
         QCOMPARE(rankingCsv({}, QStringLiteral("Rang"), QStringLiteral("% richtig"), QStringLiteral("Datum, Zeit")),
                  QStringList{QStringLiteral("Rang,Name,ID,% richtig,Min,Sec,\"Datum, Zeit\"")});
+    }
+
+    // Wrong answers in percent are rounded to the nearest whole number, a half to the even one.
+    void wrongPercentRoundsHalfToEven_data()
+    {
+        QTest::addColumn<qint64>("wrong");
+        QTest::addColumn<qint64>("answered");
+        QTest::addColumn<qint64>("percent");
+        QTest::newRow("1 of 8: 12.5 down") << qint64(1) << qint64(8) << qint64(12);
+        QTest::newRow("3 of 8: 37.5 up") << qint64(3) << qint64(8) << qint64(38);
+        QTest::newRow("1 of 3") << qint64(1) << qint64(3) << qint64(33);
+        QTest::newRow("2 of 3") << qint64(2) << qint64(3) << qint64(67);
+        QTest::newRow("1 of 200: 0.5 down") << qint64(1) << qint64(200) << qint64(0);
+        QTest::newRow("3 of 200: 1.5 up") << qint64(3) << qint64(200) << qint64(2);
+        QTest::newRow("all wrong") << qint64(7) << qint64(7) << qint64(100);
+        QTest::newRow("never answered") << qint64(0) << qint64(0) << qint64(0);
+    }
+    void wrongPercentRoundsHalfToEven()
+    {
+        QFETCH(qint64, wrong);
+        QFETCH(qint64, answered);
+        QFETCH(qint64, percent);
+        QCOMPARE(wrongPercent(wrong, answered), percent);
+    }
+
+    // A question never answered wrongly has an empty wrong field and 0 %; the time keeps its digits
+    // with '.', and a title with a comma is quoted.
+    void statisticsExport()
+    {
+        const QList<QuestionTimeRow> times{{1, 12.5, 8}, {2, 4.0 / 3.0, 3}, {5, 20, 2}};
+        const QList<WrongCountRow> wrong{{1, 1}, {5, 1}, {9, 4}};
+        const QList<StatisticsRow> rows = statisticsRows(times, wrong);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(1).AnzahlF, std::nullopt);
+        QCOMPARE(rows.at(1).Prozent, qint64(0));
+        QCOMPARE(statisticsCsv(rows, "Question No", "Time, Sec", "No of wrong answers"),
+                 (QStringList{"Question No,\"Time, Sec\",No of wrong answers,in %", "1,12.5,1,12",
+                              "2,1.33333333333333,,0", "5,20,1,50"}));
     }
 };
 
