@@ -2,6 +2,7 @@
 
 #include "AnswerMixing.h"
 #include "base/core/Folders.h"
+#include "package/core/PackageSettings.h"
 
 namespace examora::quiz {
 
@@ -45,28 +46,47 @@ bool StandaloneServices::mixAnswers(QStringList &lines, int b)
 
 void StandaloneServices::applyPackageSettings(const QList<base::PackageOption> &settings)
 {
+    using package::SettingKey;
     for (const base::PackageOption &setting : settings) {
+        const std::optional<SettingKey> key = package::keyFromName(setting.key);
+        if (!key)
+            continue;
         const bool on = setting.value != 0;
-        if (setting.key == u"sound")
+        switch (*key) {
+        case SettingKey::Sound:
             options.sound = on;
-        else if (setting.key == u"skiping")
+            break;
+        case SettingKey::Skipping:
             options.allowSkipping = on;
-        else if (setting.key == u"nofeedback")
+            break;
+        case SettingKey::NoFeedback:
             options.noFeedback = on;
-        else if (setting.key == u"noresults")
+            break;
+        case SettingKey::NoResults:
             options.noResultsTable = on;
-        else if (setting.key == u"casesensitive")
+            break;
+        case SettingKey::CaseSensitive:
             options.caseSensitive = on;
-        else if (setting.key == u"timelimit")
+            break;
+        case SettingKey::TimeLimit:
             options.timeLimit = on;
-        else if (setting.key == u"timelimitvalue")
+            break;
+        case SettingKey::TimeLimitValue:
             options.timeLimitMinutes = qMax(1, setting.value);
-        else if (setting.key == u"mixanswers")
+            break;
+        case SettingKey::MixAnswers:
             options.mixAnswers = on;
-        else if (setting.key == u"noexplanations")
+            break;
+        case SettingKey::NoExplanations:
             options.noExplanations = on;
-        else if (setting.key == u"autoidno")
+            break;
+        case SettingKey::AutoIdNo:
             options.autoIdNo = on;
+            break;
+        // The terminal has no teacher mode to switch.
+        case SettingKey::PreventCheating:
+            break;
+        }
     }
 }
 

@@ -44,6 +44,7 @@
 #include "base/ui/ChildCloseGuard.h"
 #include "base/ui/Hints.h"
 #include "composer/ui/TQuizComposeForm.h"
+#include "package/core/PackageSettings.h"
 #include "package/ui/TZipForm.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "questionnaire/ui/TPasswordForm.h"
@@ -707,14 +708,19 @@ void TQuizForm::applyPackageSettings(const QList<base::PackageOption> &settings)
         item->setChecked(!on);
         click();
     };
+    using package::SettingKey;
     for (const base::PackageOption &setting : settings) {
+        const std::optional<SettingKey> key = package::keyFromName(setting.key);
+        if (!key)
+            continue;
         const bool on = setting.value != 0;
-        const QString &key = setting.key;
-        if (key == u"sound") {
+        switch (*key) {
+        case SettingKey::Sound:
             viaSwitch(m_Tonein1, on, [this] { Tonein1Click(); });
-        } else if (key == u"preventcheating") {
+            break;
+        case SettingKey::PreventCheating:
             if (on == m_Mogelnverhindern1->isChecked())
-                continue;
+                break;
             // Anyone can make a package: lifting the teacher mode takes the teacher password.
             if (!on) {
                 if (!m_passwordForm)
@@ -722,29 +728,39 @@ void TQuizForm::applyPackageSettings(const QList<base::PackageOption> &settings)
                 QString stored = m_settings.line(SettingsLine::PasswordScramble);
                 if (!m_passwordForm->CheckPassword(stored)) {
                     m_ToolButton11->setChecked(m_Mogelnverhindern1->isChecked());
-                    continue;
+                    break;
                 }
                 m_settings.setLine(SettingsLine::PasswordScramble, stored);
             }
             TogglePreventCheating();
-        } else if (key == u"skiping") {
+            break;
+        case SettingKey::Skipping:
             viaSwitch(m_Allowskip1, on, [this] { Allowskip1Click(); });
-        } else if (key == u"nofeedback") {
+            break;
+        case SettingKey::NoFeedback:
             viaSwitch(m_Nofeedback1, on, [this] { Nofeedback1Click(); });
-        } else if (key == u"noresults") {
+            break;
+        case SettingKey::NoResults:
             viaSwitch(m_NoResultstable1, on, [this] { NoResultstable1Click(); });
-        } else if (key == u"casesensitive") {
+            break;
+        case SettingKey::CaseSensitive:
             viaSwitch(m_Casesensitive1, on, [this] { Casesensitive1Click(); });
-        } else if (key == u"timelimit") {
+            break;
+        case SettingKey::TimeLimit:
             viaSwitch(m_Timelimit1, on, [this] { ToolButton17Click(); });
-        } else if (key == u"timelimitvalue") {
+            break;
+        case SettingKey::TimeLimitValue:
             m_RxSpinEdit3->setValue(setting.value); // its minimum keeps it at least 1
-        } else if (key == u"mixanswers") {
+            break;
+        case SettingKey::MixAnswers:
             m_MixAnswers1->setChecked(on);
-        } else if (key == u"noexplanations") {
+            break;
+        case SettingKey::NoExplanations:
             m_Noexpl1->setChecked(on);
-        } else if (key == u"autoidno") {
+            break;
+        case SettingKey::AutoIdNo:
             m_AUTOIDNo1->setChecked(on);
+            break;
         }
     }
     syncOptionButtons();
