@@ -9,6 +9,7 @@
 
 #include "TestPaths.h"
 #include "base/core/TextFile.h"
+#include "common/ChildProcess.h"
 #include "common/FileBytes.h"
 
 using examora::base::saveFileSafely;
@@ -36,28 +37,12 @@ struct ChildResult
 /** Runs a save in a child process whose disk is "full" after FileLimit bytes. */
 ChildResult saveInFullDisk(const std::function<bool(QString *)> &save)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        qFatal("pipe");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
+    const QByteArray reply = childtest::inChild([&] {
         limitFileSize();
         QString error;
         const bool ok = save(&error);
-        const QByteArray reply = (ok ? QByteArray("1") : QByteArray("0")) + error.toUtf8();
-        (void)!write(fds[1], reply.constData(), size_t(reply.size()));
-        close(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    QByteArray reply;
-    char buffer[512];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        reply.append(buffer, n);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+        return (ok ? QByteArray("1") : QByteArray("0")) + error.toUtf8();
+    });
     return ChildResult{reply.startsWith('1'), QString::fromUtf8(reply.mid(1))};
 }
 

@@ -12,6 +12,7 @@
 #include "ZipFixture.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/ChildProcess.h"
 #include "common/FileBytes.h"
 #include "package/core/PackageReader.h"
 #include "package/core/PackageWriter.h"
@@ -468,26 +469,13 @@ private slots:
 
         // In a child whose disk is full after 64 KB.
         request.includeDocuments = true;
-        int fds[2];
-        QVERIFY(pipe(fds) == 0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            ::close(fds[0]);
+        const QByteArray reply = childtest::inChild([&] {
             const rlimit limit{64 * 1024, 64 * 1024};
             setrlimit(RLIMIT_FSIZE, &limit);
             std::signal(SIGXFSZ, SIG_IGN);
             const WriteResult r = WritePackage(request);
-            const QByteArray reply = (r.ok() ? "1" : "0") + r.message().toUtf8();
-            (void)!::write(fds[1], reply.constData(), size_t(reply.size()));
-            _exit(0);
-        }
-        ::close(fds[1]);
-        QByteArray reply;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-            reply.append(buffer, n);
-        ::close(fds[0]);
-        waitpid(pid, nullptr, 0);
+            return (r.ok() ? "1" : "0") + r.message().toUtf8();
+        });
         QVERIFY2(reply.startsWith('0'), reply.constData());
         QVERIFY2(reply.contains("could not be written"), reply.constData());
         QCOMPARE(fileBytes(dir.filePath(QStringLiteral("Big.zip"))), old);

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "ZipFixture.h"
+#include "common/ChildProcess.h"
 #include "common/FileBytes.h"
 #include "package/core/EntryNames.h"
 #include "package/core/PackageReader.h"
@@ -228,27 +229,14 @@ private slots:
                                                   QFileDevice::ReadOther | QFileDevice::ExeOther);
         QFile::setPermissions(l.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                             QFileDevice::ExeOther);
-        int fds[2];
-        QVERIFY(pipe(fds) == 0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            ::close(fds[0]);
+        const QByteArray bytes = childtest::inChild([&] {
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(1);
+                return QByteArray();
             const ReadResult read = ReadPackage(l.package);
-            QStringList reply{QString::number(int(read.status)), read.lines.join(u'|'),
-                              QString::number(read.settings.size()), read.notUnpacked.join(u'|')};
-            const QByteArray bytes = reply.join(u'\n').toUtf8();
-            (void)!::write(fds[1], bytes.constData(), size_t(bytes.size()));
-            _exit(0);
-        }
-        ::close(fds[1]);
-        QByteArray bytes;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-            bytes.append(buffer, n);
-        ::close(fds[0]);
-        waitpid(pid, nullptr, 0);
+            const QStringList reply{QString::number(int(read.status)), read.lines.join(u'|'),
+                                    QString::number(read.settings.size()), read.notUnpacked.join(u'|')};
+            return reply.join(u'\n').toUtf8();
+        });
         QFile::setPermissions(l.folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QStringList reply = QString::fromUtf8(bytes).split(u'\n');
         QCOMPARE(reply.size(), 4);
