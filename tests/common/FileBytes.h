@@ -17,3 +17,13 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+
+/** Whether this user can write into a folder without write permission (root can): such a test says so and skips. */
+inline bool writesIntoReadOnlyFolders(const QString &folder)
+{
+    QFile probe(folder + QStringLiteral("/probe"));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.remove();
+    return true;
+}

@@ -13,6 +13,7 @@
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/FileBytes.h"
 #include "common/MarkedTexts.h"
 #include "common/ProgramFolder.h"
 #include "common/WindowChecks.h"
@@ -52,15 +53,6 @@ std::function<int(QObject *)> answer(TNetDialogForm &form, const QString &field,
             QTest::keyClick(form.ComboEdit1(), Qt::Key_Return);
         return form.result();
     };
-}
-
-bool writesIntoReadOnlyFolders(const QString &folder)
-{
-    QFile probe(folder + "/probe");
-    if (!probe.open(QIODevice::WriteOnly))
-        return false;
-    probe.remove();
-    return true;
 }
 
 void showAndSettle(TQuizForm &w)

@@ -5,6 +5,7 @@
 
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "common/FileBytes.h"
 #include "shell/core/DataRoot.h"
 #include "shell/core/SettingsFile.h"
 
@@ -29,16 +30,6 @@ QStringList foldersUnder(const QString &root)
         if (QFileInfo(slashed(root) + name).isDir())
             present << name;
     return present;
-}
-
-/** Whether this user can write into a folder without write permission (root can). */
-bool writesIntoReadOnlyFolders(const QString &folder)
-{
-    QFile probe(folder + "/probe");
-    if (!probe.open(QIODevice::WriteOnly))
-        return false;
-    probe.remove();
-    return true;
 }
 
 /** A settings file in folder with line 8 set. */
