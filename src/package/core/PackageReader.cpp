@@ -1,6 +1,7 @@
 #include "PackageReader.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -130,7 +131,13 @@ public:
         m_total += written;
         if (status != ZipArchive::ReadStatus::Ok || !file.flush())
             return refuse(name);
-        if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        // The old document goes first: renaming over an existing file makes ext4 write the new one out
+        // at once (its guard for saved files), which would double the time to open a package again.
+        // A document that is missing for that moment is still in the package.
+        const QByteArray targetName = QFile::encodeName(target);
+        if (existing.exists())
+            ::unlink(targetName.constData());
+        if (::rename(QFile::encodeName(file.fileName()).constData(), targetName.constData()) != 0)
             return refuse(name);
         file.setAutoRemove(false);
         // Whatever the entry said, a document is never made a program.

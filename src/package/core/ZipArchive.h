@@ -9,6 +9,7 @@
 class QIODevice;
 struct zip;
 struct zip_source;
+struct zip_stat;
 
 namespace examora::package {
 
@@ -69,6 +70,9 @@ public:
     static bool canEncrypt();
 
 private:
+    /** copy() for the traditional cipher over stored or deflated data, decrypted here rather than in libzip. */
+    ReadStatus copyTraditional(qint64 index, const struct zip_stat &st, const QByteArray &password, qint64 maxBytes,
+                               QIODevice &target, qint64 *written) const;
     bool addSource(const QString &entryName, zip_source *source, const QByteArray &password, QString *error);
     bool finishAdd(qint64 index, const QByteArray &password, QString *error);
     QString lastError() const;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -403,6 +404,66 @@ private slots:
         QCOMPARE(read.lines, twoQuestions());
         QCOMPARE(read.settings, settingsOf({{Key::NoFeedback, 1}}));
         QCOMPARE(fileBytes(other.filePath(QStringLiteral("Knowledge/zelle.rtf"))), QByteArray("{\\rtf1 Zelle}"));
+    }
+
+    void lockedDocumentsReadBackWhole_data()
+    {
+        QTest::addColumn<QStringList>("zipOptions"); // empty: written by us
+        QTest::newRow("ours, deflated") << QStringList();
+        QTest::newRow("Info-ZIP, deflated") << QStringList{"-9"};
+        QTest::newRow("Info-ZIP, stored") << QStringList{"-0"};
+    }
+    void lockedDocumentsReadBackWhole()
+    {
+        // Documents far larger than one read, half noise that does not deflate, must come out byte for
+        // byte under the cipher, whichever program wrote them and whether they were deflated or stored.
+        QFETCH(QStringList, zipOptions);
+        QTemporaryDir dir;
+        questionnaireIn(dir.path(), QStringLiteral("Bio.qze"));
+        QDir(dir.path()).mkpath(QStringLiteral("Knowledge"));
+        QByteArray big;
+        QRandomGenerator random(7);
+        while (big.size() < 300000)
+            big += random.bounded(2) ? QByteArray::number(random.generate64(), 36) : QByteArray("{\\par Zelle} ");
+        const QList<QPair<QString, QByteArray>> documents{
+            {"Knowledge/big.rtf", big}, {"Knowledge/empty.rtf", QByteArray()}, {"Knowledge/one.rtf", "x"}};
+        for (const auto &[name, bytes] : documents)
+            QVERIFY(base::saveFileSafely(dir.filePath(name), bytes));
+        if (zipOptions.isEmpty()) {
+            WriteRequest request;
+            request.questionnairePath = dir.filePath(QStringLiteral("Bio.qze"));
+            request.password = QStringLiteral("lehrer");
+            request.includeDocuments = true;
+            QVERIFY(WritePackage(request).ok());
+        } else {
+            QCOMPARE(runTool(QStringLiteral("zip"),
+                             QStringList{"-q", "-r", "-P", "Quernlehrer"} + zipOptions +
+                                 QStringList{"Bio.zip", "Bio.qze", "Knowledge"},
+                             dir.path()),
+                     0);
+        }
+        QTemporaryDir other;
+        const QString copy = other.filePath(QStringLiteral("Bio.zip"));
+        QVERIFY(QFile::copy(dir.filePath(QStringLiteral("Bio.zip")), copy));
+        base::ScriptedPrompter prompter;
+        prompter.texts << QStringLiteral("lehrer");
+        const ReadResult read = ReadPackage(copy);
+        QCOMPARE(read.status, Status::Ok);
+        QCOMPARE(read.lines, twoQuestions());
+        QCOMPARE(read.notUnpacked, QStringList());
+        for (const auto &[name, bytes] : documents)
+            QCOMPARE(fileBytes(other.filePath(name)), bytes);
+
+        // A damaged byte in the middle of the big document is found, and the old copy stays.
+        QByteArray zipBytes = fileBytes(copy);
+        const qsizetype at = zipBytes.indexOf("big.rtf") + 200000 / (zipOptions == QStringList{"-0"} ? 1 : 3);
+        zipBytes[at] = char(zipBytes.at(at) ^ 0x5a);
+        QVERIFY(base::saveFileSafely(copy, zipBytes));
+        prompter.texts << QStringLiteral("lehrer");
+        const ReadResult damaged = ReadPackage(copy);
+        QCOMPARE(damaged.status, Status::Ok);
+        QVERIFY(damaged.notUnpacked.contains(QStringLiteral("Knowledge/big.rtf")));
+        QCOMPARE(fileBytes(other.filePath(QStringLiteral("Knowledge/big.rtf"))), big);
     }
 
     void aesPackagesOfOtherProgramsOpen()
