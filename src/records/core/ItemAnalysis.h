@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 
+#include <QDate>
 #include <QList>
 #include <QtGlobal>
 
@@ -34,6 +36,10 @@ struct ItemStatistics
     std::optional<double> pointBiserial;
     /** Discriminates badly: D below BadDiscrimination, or a correlation below BadPointBiserial. */
     bool flagged = false;
+    /** Multiple choice: how often each answer A to D was clicked wrongly, where the records tell it. */
+    std::array<qint64, 4> wrongChoices{};
+    /** The wrong answers of this question whose clicked answer was recorded (older records lack it). */
+    qint64 wrongChoicesKnown = 0;
 
     bool operator==(const ItemStatistics &) const = default;
 };
@@ -48,6 +54,8 @@ struct TestStatistics
     /** Internal consistency; empty for fewer than two questions or when every exercise has the same
      *  count of right answers (the formula would divide by zero). */
     std::optional<double> kr20;
+    /** The first day in the range whose exercises recorded which wrong answer was clicked; empty when none did. */
+    std::optional<QDate> wrongChoicesSince;
 
     bool operator==(const TestStatistics &) const = default;
 };
