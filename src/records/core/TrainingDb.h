@@ -65,7 +65,8 @@ public:
     bool isOpen() const;
     /**
      * Opens the database and creates the tables that are missing, the counter tables first (each
-     * with one row holding 0), then `Namen`, `Dat` and `SplStand` with their indexes. Safe when
+     * with one row holding 0), then `Namen`, `Dat` and `SplStand` with their indexes, then `WrongChoice`
+     * with the trigger that deletes a state row's clicks with it. Safe when
      * several programs do it at once.
      */
     Result<void> createMissingTables();

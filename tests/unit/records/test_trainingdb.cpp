@@ -205,6 +205,10 @@ private slots:
             << "SELECT (SELECT count(*) FROM Dat) || ',' || count(*) FROM pragma_index_list('Dat') WHERE name = "
                "'DatRanking'"
             << QStringList{"1,1"};
+        // A database whose trigger something dropped: it comes back, the clicks stay.
+        QTest::newRow("trigger missing") << "DROP TRIGGER WrongChoiceOfState"
+                                         << "SELECT name FROM sqlite_master WHERE type = 'trigger'"
+                                         << QStringList{"WrongChoiceOfState"};
     }
     void missingTablesAreAddedAndExistingOnesKept()
     {
