@@ -20,7 +20,8 @@ const char *const StatsUsage =
     "       their percentage, as the statistics window exports them (printed, or written to OUT).\n"
     "       examora-cli stats DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD --items\n"
     "       per question of questionnaire NAME: difficulty, discrimination (upper against lower 27 %),\n"
-    "       point-biserial correlation with the rest score and a flag for questions that discriminate badly;\n"
+    "       point-biserial correlation with the rest score, a flag for questions that discriminate badly and\n"
+    "       how often each answer A to D was clicked wrongly (empty where the records do not tell);\n"
     "       then the number of exercises, the mean and deviation of their scores and KR-20. The exercises\n"
     "       are those of the ranking: finished, ranked, from the start of --from up to the start of --to.\n";
 
@@ -98,11 +99,22 @@ int runStats(const QStringList &args, QTextStream &out, QTextStream &err)
         err << forTerminal(responses.error().message) << '\n';
         return ExitFailure;
     }
-    const records::ItemAnalysis analysis = records::analyseItems(*responses);
-    out << "Question,Difficulty,Discrimination,Point-biserial,Flag\n";
-    for (const records::ItemStatistics &item : analysis.items)
+    const auto choices = db.wrongChoices(quiz, from, to);
+    if (!choices) {
+        err << forTerminal(choices.error().message) << '\n';
+        return ExitFailure;
+    }
+    records::ItemAnalysis analysis = records::analyseItems(*responses);
+    records::addWrongChoices(analysis, *choices);
+    out << "Question,Difficulty,Discrimination,Point-biserial,Flag,Wrong A,Wrong B,Wrong C,Wrong D\n";
+    for (const records::ItemStatistics &item : analysis.items) {
         out << item.FrageNo << ',' << number(item.difficulty) << ',' << number(item.discrimination) << ','
-            << number(item.pointBiserial) << ',' << (item.flagged ? "poor" : "") << '\n';
+            << number(item.pointBiserial) << ',' << (item.flagged ? "poor" : "");
+        // Empty, not 0, where the records do not tell which answers were clicked.
+        for (const qint64 n : item.wrongChoices)
+            out << ',' << (item.wrongChoicesKnown > 0 ? QString::number(n) : QString());
+        out << '\n';
+    }
     out << "Exercises,Mean,SD,KR-20\n"
         << analysis.test.exercises << ',' << number(analysis.test.meanScore) << ','
         << number(analysis.test.scoreDeviation) << ',' << number(analysis.test.kr20) << '\n';

@@ -214,6 +214,7 @@ void QuizEngine::LoadQuestionnaire()
     // 5., 6. A file that is refused leaves no lines.
     const questionnaire::ReadResult read =
         packaged ? m_questionnaire.load(*packaged) : m_questionnaire.read(m_quizFile);
+    m_fileAnswers.clear();
     if (!read.ok()) {
         m_calls.only([&] { questionnaire::reportReadError(read); });
         return;
@@ -453,8 +454,21 @@ void QuizEngine::PresentQuestion()
         removeEmptyQuestion();
         return;
     }
-    if (m_services.quizOptions().mixAnswers)
+    if (m_services.quizOptions().mixAnswers) {
+        std::array<QString, 4> before;
+        for (int i = 0; i < 4; ++i)
+            before[i] = m_questionnaire.answer(k, i);
         m_services.mixAnswers(m_questionnaire.lines(), Questionnaire::lineIndex(k));
+        // Mixing trades the places of two answers; the same trade follows in the file's order.
+        QList<int> moved;
+        for (int i = 0; i < 4; ++i)
+            if (m_questionnaire.answer(k, i) != before[i])
+                moved << i;
+        if (moved.size() == 2) {
+            auto [entry, added] = m_fileAnswers.try_emplace(k, std::array<int, 4>{0, 1, 2, 3});
+            std::swap(entry->second[moved[0]], entry->second[moved[1]]);
+        }
+    }
     // What each text says is decided here, so that every view judges and enables alike.
     m_texts = QuestionTexts::resolve(m_quizFolder, m_questionnaire, k);
     m_view.showQuestionTexts(m_texts);
@@ -574,7 +588,7 @@ void QuizEngine::CheckChoice(QChar digit, int button)
         playSound(m_services.answerSound(base::AnswerSound::No));
         m_marks[button] = ButtonMark::Wrong;
         m_view.markAnswerButton(button, ButtonMark::Wrong);
-        if (!MarkWrong() || !proceed())
+        if (!MarkWrong({button}) || !proceed())
             return;
     }
     // 3.
@@ -672,17 +686,21 @@ void QuizEngine::SendButtonClick(const std::array<bool, 4> &down)
         return;
     int pressed = 0;
     int hits = 0;
+    QList<int> wrongButtons;
     for (int i = 0; i < 4; ++i) {
         if (!down[i])
             continue;
         ++pressed;
-        hits += hitsFor(m_markerLine, QChar(u'0' + i));
+        const int h = hitsFor(m_markerLine, QChar(u'0' + i));
+        hits += h;
+        if (h == 0)
+            wrongButtons << i;
     }
-    // A wrong answer chosen, or a right one left out.
-    submitOnce(hits != pressed || hits != m_markerLine.size());
+    // A wrong answer chosen, or a right one left out (which clicks nothing wrong to record).
+    submitOnce(hits != pressed || hits != m_markerLine.size(), wrongButtons);
 }
 
-void QuizEngine::submitOnce(bool wrong)
+void QuizEngine::submitOnce(bool wrong, const QList<int> &wrongButtons)
 {
     m_timer->stop();
     m_phase = Phase::Feedback;
@@ -693,7 +711,7 @@ void QuizEngine::submitOnce(bool wrong)
         }
     };
     // Booked as wrong before the answer counts, so the solved booking counts the mistake.
-    if (wrong && !MarkWrong()) {
+    if (wrong && !MarkWrong(wrongButtons)) {
         waitAgain();
         return;
     }
@@ -788,9 +806,18 @@ bool QuizEngine::RecordSolved()
     return true;
 }
 
-bool QuizEngine::MarkWrong()
+int QuizEngine::fileAnswer(int k, int button) const
 {
-    if (!m_calls.only([&] { return m_db->markWrong(m_currentState.SpielStandNr); }))
+    const auto found = m_fileAnswers.find(k);
+    return found == m_fileAnswers.end() ? button : found->second[button];
+}
+
+bool QuizEngine::MarkWrong(const QList<int> &buttons)
+{
+    QList<int> choices;
+    for (const int button : buttons)
+        choices << fileAnswer(m_current + 1, button);
+    if (!m_calls.only([&] { return m_db->markWrong(m_currentState.SpielStandNr, choices); }))
         return false;
     m_currentState.falsch = true;
     return true;

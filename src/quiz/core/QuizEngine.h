@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -161,10 +162,13 @@ private:
     void PresentQuestion();
     void PrepareAnswers(int k);
     void CheckChoice(QChar digit, int button);
-    void submitOnce(bool wrong);
+    void submitOnce(bool wrong, const QList<int> &wrongButtons = {});
     bool solveQuestion();
     bool RecordSolved();
-    bool MarkWrong();
+    /** `buttons`: the answer buttons clicked wrongly, recorded by their letters in the file. */
+    bool MarkWrong(const QList<int> &buttons = {});
+    /** The answer of the questionnaire file (0 to 3) that button shows for question k. */
+    int fileAnswer(int k, int button) const;
     bool BookQuestionTime();
     bool stopAndBookTime();
     void UpdateGauge();
@@ -209,6 +213,9 @@ private:
     QString m_quizFolder;
     QString m_quizParentFolder;
     questionnaire::Questionnaire m_questionnaire;
+    /** Per question whose answers were mixed: the file's answer each button shows. Mixing moves the
+     *  lines held in memory, again at every presentation, so the file's order is kept here. */
+    std::map<int, std::array<int, 4>> m_fileAnswers;
     QString m_playerKey;
     int m_questionCount = 0;
     int m_toSolve = 0;

@@ -124,9 +124,9 @@ bool QuizRecords::resumeExercise(qint64 datNr)
     return told(m_db.resumeExercise(datNr));
 }
 
-bool QuizRecords::markWrong(qint64 spielStandNr)
+bool QuizRecords::markWrong(qint64 spielStandNr, const QList<int> &choices)
 {
-    return told(m_db.markWrong(spielStandNr));
+    return told(m_db.markWrong(spielStandNr, choices));
 }
 
 bool QuizRecords::questionSolved(qint64 datNr, const records::Progress &progress, qint64 spielStandNr, qint64 seconds)

@@ -46,7 +46,8 @@ public:
     std::optional<records::ExerciseRow> newExercise(qint64 nameNr, const QList<qint64> &frageNos,
                                                     records::Ranking ranking);
     bool resumeExercise(qint64 datNr);
-    bool markWrong(qint64 spielStandNr);
+    /** `choices`: the answers clicked wrongly, 0 to 3 for A to D in the questionnaire file's order. */
+    bool markWrong(qint64 spielStandNr, const QList<int> &choices = {});
     bool questionSolved(qint64 datNr, const records::Progress &progress, qint64 spielStandNr, qint64 seconds);
     bool bookTime(qint64 datNr, qint64 zeit, std::optional<qint64> spielStandNr, qint64 seconds);
     bool timeLimitReached(qint64 datNr, const records::Progress &progress);

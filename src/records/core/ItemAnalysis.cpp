@@ -135,4 +135,24 @@ ItemAnalysis analyseItems(const QList<ExerciseResponses> &exercises)
     return result;
 }
 
+void addWrongChoices(ItemAnalysis &analysis, const QList<RecordedChoice> &choices)
+{
+    std::map<qint64, ItemStatistics *> byQuestion;
+    for (ItemStatistics &item : analysis.items)
+        byQuestion.emplace(item.FrageNo, &item);
+    std::map<qint64, std::set<qint64>> rowsOf;
+    for (const RecordedChoice &c : choices) {
+        const auto found = byQuestion.find(c.FrageNo);
+        if (found == byQuestion.end() || c.choice < 0 || c.choice > 3)
+            continue;
+        ++found->second->wrongChoices[size_t(c.choice)];
+        rowsOf[c.FrageNo].insert(c.SpielStandNr);
+        if (c.exerciseDay.isValid() &&
+            (!analysis.test.wrongChoicesSince || c.exerciseDay < *analysis.test.wrongChoicesSince))
+            analysis.test.wrongChoicesSince = c.exerciseDay;
+    }
+    for (const auto &[frageNo, rows] : rowsOf)
+        byQuestion.at(frageNo)->wrongChoicesKnown = qint64(rows.size());
+}
+
 } // namespace examora::records

@@ -21,6 +21,22 @@ struct ExerciseResponses
     bool operator==(const ExerciseResponses &) const = default;
 };
 
+/** One wrong click on a multiple-choice answer, as the records keep it (`WrongChoice`). */
+struct RecordedChoice
+{
+    qint64 DatNr = 0;
+    qint64 SpielStandNr = 0;
+    qint64 FrageNo = 0;
+    /** 0 to 3 for A to D, in the questionnaire file's order (not the mixed order shown). */
+    int choice = 0;
+    /** The first wrong answer booked on its state row. */
+    bool firstTry = false;
+    /** The day of the exercise (its `Datum`), as the date range reads it. */
+    QDate exerciseDay;
+
+    bool operator==(const RecordedChoice &) const = default;
+};
+
 /** How one question of a questionnaire behaved. */
 struct ItemStatistics
 {
@@ -36,9 +52,11 @@ struct ItemStatistics
     std::optional<double> pointBiserial;
     /** Discriminates badly: D below BadDiscrimination, or a correlation below BadPointBiserial. */
     bool flagged = false;
-    /** Multiple choice: how often each answer A to D was clicked wrongly, where the records tell it. */
+    /** Multiple choice: how often each answer A to D (the file's order) was clicked wrongly, where the
+     *  records tell it; every click counts, the later tries at the question too. */
     std::array<qint64, 4> wrongChoices{};
-    /** The wrong answers of this question whose clicked answer was recorded (older records lack it). */
+    /** The wrong answers of this question whose clicked answer was recorded (older records lack it):
+     *  its state rows with at least one recorded click, to compare with the rows marked wrong. */
     qint64 wrongChoicesKnown = 0;
 
     bool operator==(const ItemStatistics &) const = default;
@@ -81,5 +99,12 @@ constexpr double BadPointBiserial = 0.1;
  * A question only counts in the exercises that asked it; KR-20 takes the questions as one test.
  */
 ItemAnalysis analyseItems(const QList<ExerciseResponses> &exercises);
+
+/**
+ * Adds the wrong clicks recorded in the same exercises to the analysis: `wrongChoices`,
+ * `wrongChoicesKnown` and `wrongChoicesSince`. A click of a question the analysis does not hold is
+ * left out; the other figures stay as they are.
+ */
+void addWrongChoices(ItemAnalysis &analysis, const QList<RecordedChoice> &choices);
 
 } // namespace examora::records

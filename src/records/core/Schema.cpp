@@ -76,6 +76,25 @@ QList<TableDefinition> Schema::tables(const QString &driverName)
              sql("CREATE INDEX IF NOT EXISTS SplStandStatistics ON SplStand (DatNr, FrageNo, FrZeit, falsch)"),
          },
          {}});
+
+    // Added later: older databases get it on first use, and older programs never read it. The trigger
+    // lives in the database, so a state row deleted by any program (an older one too) takes its
+    // clicks with it.
+    TableDefinition choices{QStringLiteral("WrongChoice"),
+                            {
+                                sql("CREATE TABLE IF NOT EXISTS WrongChoice ("
+                                    "SpielStandNr %I NOT NULL, "
+                                    "Datum TEXT NOT NULL, "
+                                    "Antwort TEXT NOT NULL, "
+                                    "ersterVersuch %I NOT NULL)"),
+                                sql("CREATE INDEX IF NOT EXISTS WrongChoiceState ON WrongChoice (SpielStandNr)"),
+                            },
+                            {}};
+    if (driverName == QLatin1String("QSQLITE"))
+        choices.statements.append(QStringLiteral("CREATE TRIGGER IF NOT EXISTS WrongChoiceOfState AFTER DELETE ON "
+                                                 "SplStand BEGIN DELETE FROM WrongChoice WHERE SpielStandNr = "
+                                                 "OLD.SpielStandNr; END"));
+    result.append(choices);
     return result;
 }
 

@@ -12,13 +12,14 @@ namespace examora::records {
 struct TableDefinition
 {
     QString name;
-    QStringList statements; ///< CREATE TABLE first, then its indexes
+    QStringList statements; ///< CREATE TABLE first, then its indexes and triggers
     QString counterField;   ///< set for a counter table: created holding one row with 0
 };
 
 /**
- * The six training-record tables. Every number is a 64-bit integer and every text unlimited, so
- * long times, long learner keys and long file names are stored as they are.
+ * The six training-record tables, and `WrongChoice`: which answer of a multiple-choice question was
+ * clicked wrongly (letter A to D in the questionnaire file's order), one row per click. Every number is a 64-bit
+ * integer and every text unlimited, so long times, long learner keys and long file names are stored as they are.
  */
 class Schema
 {

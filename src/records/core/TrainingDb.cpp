@@ -167,12 +167,13 @@ Result<void> TrainingDb::createMissingTables()
         return std::all_of(definitions.begin(), definitions.end(),
                            [&](const TableDefinition &d) { return existing.contains(d.name, Qt::CaseInsensitive); });
     };
-    // An index is missing when the tables come from an earlier version of the program: the tables
-    // stay, the indexes that the queries rely on are added.
+    // An index (or trigger) is missing when the tables come from an earlier version of the program:
+    // the tables stay, the indexes that the queries rely on are added.
     auto indexesPresent = [&] {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")) ||
+        if (!q.exec(QStringLiteral(
+                "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL")) ||
             !q.next())
             return true; // not SQLite: the tables were made with their indexes
         qsizetype wanted = 0;
@@ -404,9 +405,21 @@ Result<void> TrainingDb::resumeExercise(qint64 datNr)
     });
 }
 
-Result<void> TrainingDb::markWrong(qint64 spielStandNr)
+Result<void> TrainingDb::markWrong(qint64 spielStandNr, const QList<int> &choices)
 {
     return runBooking([&](Booking &b) {
+        const QString datum = nowText();
+        for (const int choice : choices) {
+            if (choice < 0 || choice > 3)
+                return b.fail(QStringLiteral("There is no answer %1. ").arg(choice + 1));
+            // Before the row is marked: a row not yet wrong makes this the first try. A row that is
+            // gone records nothing.
+            if (!b.exec(QStringLiteral("INSERT INTO WrongChoice (SpielStandNr, Datum, Antwort, ersterVersuch) "
+                                       "SELECT SpielStandNr, ?, ?, CASE WHEN falsch = 1 THEN 0 ELSE 1 END "
+                                       "FROM SplStand WHERE SpielStandNr = ?"),
+                        {datum, QString(QChar(u'A' + choice)), spielStandNr}))
+                return false;
+        }
         return b.exec(QStringLiteral("UPDATE SplStand SET falsch = 1 WHERE SpielStandNr = ?"), {spielStandNr});
     });
 }
@@ -659,6 +672,20 @@ QString TrainingDb::responseRowsSql()
            QLatin1String(RankedExercises);
 }
 
+QString TrainingDb::wrongChoiceRowsSql()
+{
+    return QStringLiteral("SELECT\n"
+                          " D.DatNr, W.SpielStandNr, SP.FrageNo, W.Antwort, W.ersterVersuch, D.Datum\n"
+                          "FROM Namen N\n"
+                          " INNER JOIN Dat D\n"
+                          "   ON (N.NameNr = D.NameNr)\n"
+                          "     INNER JOIN SplStand SP\n"
+                          "       ON (D.DatNr = SP.DatNr)\n"
+                          "         INNER JOIN WrongChoice W\n"
+                          "           ON (SP.SpielStandNr = W.SpielStandNr)\n") +
+           QLatin1String(RankedExercises) + QStringLiteral("ORDER BY D.DatNr, W.SpielStandNr, W.rowid");
+}
+
 QString TrainingDb::questionTimesSql()
 {
     return QStringLiteral("SELECT\n"
@@ -782,6 +809,31 @@ Result<QList<ExerciseResponses>> TrainingDb::exerciseResponses(const QString &da
         exercises.last().rightFirstTry.try_emplace(row.frageNo, row.right);
     }
     return done.with(std::move(exercises));
+}
+
+Result<QList<RecordedChoice>> TrainingDb::wrongChoices(const QString &datei, const QDate &von, const QDate &bis)
+{
+    if (Result<void> opened = open(); !opened)
+        return opened.error();
+    // A database that no program of ours has written to since the clicks were recorded has no such
+    // table; reading leaves it as it is.
+    if (!m_db.tables().contains(QStringLiteral("WrongChoice"), Qt::CaseInsensitive))
+        return QList<RecordedChoice>();
+    QList<RecordedChoice> choices;
+    const QString sql = wrongChoiceRowsSql();
+    const Result<void> done = run(Mode::Read, [&](Booking &b) {
+        choices.clear();
+        return readRows(b, sql, {datei, dayStart(von), dayStart(bis)}, [&](const RowReader &r) {
+            const QString letter = r.text(3).trimmed().toUpper();
+            const int choice = letter.size() == 1 ? letter.at(0).unicode() - u'A' : -1;
+            // Written by a later program, perhaps: a letter this one does not know is left out.
+            if (choice < 0 || choice > 3)
+                return;
+            choices.append(RecordedChoice{r.integer(0), r.integer(1), r.integer(2), choice, r.integer(4) != 0,
+                                          datumFromText(r.text(5)).date()});
+        });
+    });
+    return done.with(std::move(choices));
 }
 
 QString TrainingDb::datumText(const QDateTime &datum)

@@ -65,7 +65,8 @@ public:
     bool isOpen() const;
     /**
      * Opens the database and creates the tables that are missing, the counter tables first (each
-     * with one row holding 0), then `Namen`, `Dat` and `SplStand` with their indexes. Safe when
+     * with one row holding 0), then `Namen`, `Dat` and `SplStand` with their indexes, then `WrongChoice`
+     * with the trigger that deletes a state row's clicks with it. Safe when
      * several programs do it at once.
      */
     Result<void> createMissingTables();
@@ -118,8 +119,12 @@ public:
     Result<ExerciseRow> newExercise(qint64 nameNr, const QList<qint64> &frageNos, Ranking ranking = Ranking::Ranked);
     /** A resumed exercise is dated now. */
     Result<void> resumeExercise(qint64 datNr);
-    /** A wrong answer or the show-answer command on a state row. */
-    Result<void> markWrong(qint64 spielStandNr);
+    /**
+     * A wrong answer or the show-answer command on a state row. `choices` are the answers clicked
+     * wrongly (0 to 3 for A to D, in the questionnaire file's order), each recorded in `WrongChoice`
+     * in the same booking; a typed answer has none.
+     */
+    Result<void> markWrong(qint64 spielStandNr, const QList<int> &choices = {});
     /** The exercise's counters as they stand; the state row is solved and gets `seconds` added. */
     Result<void> questionSolved(qint64 datNr, const Progress &progress, qint64 spielStandNr, qint64 seconds);
     /** Skip or close: the exercise's time, and `seconds` added to the state row when there is one. */
@@ -183,6 +188,9 @@ public:
      * order (best score, then the shorter time, then the earlier exercise).
      */
     Result<QList<ExerciseResponses>> exerciseResponses(const QString &datei, const QDate &von, const QDate &bis);
+    /** The wrong clicks recorded in the same exercises as exerciseResponses(), by `DatNr` and state row
+     *  in the order they were booked. Exercises from before the clicks were recorded have none. */
+    Result<QList<RecordedChoice>> wrongChoices(const QString &datei, const QDate &von, const QDate &bis);
 
     /** The SQL that ranking(), questionTimes() and wrongAnswerCounts() run, with the file name and the
      *  two date bounds bound in that order. The ranking's rows are put in order by ranking() itself;
@@ -192,6 +200,8 @@ public:
     static QString wrongAnswerRowsSql();
     /** One row per state row for exerciseResponses(), bound as rankingSql(). */
     static QString responseRowsSql();
+    /** One row per recorded wrong click for wrongChoices(), bound as rankingSql(). */
+    static QString wrongChoiceRowsSql();
     /** The statistics as grouped SQL, to which the sums above are equal: the reference that tests and
      *  the benchmarks compare with. The program does not run them. */
     static QString questionTimesSql();

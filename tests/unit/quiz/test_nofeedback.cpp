@@ -66,27 +66,29 @@ private slots:
         QTest::addColumn<QString>("marker");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<bool>("wrong");
+        QTest::addColumn<QStringList>("recorded"); // the wrong answers chosen; a right one left out is none
 
         QTest::newRow("B and D") << "13"
-                                 << "BD" << false;
+                                 << "BD" << false << QStringList{};
         QTest::newRow("only B") << "13"
-                                << "B" << true;
+                                << "B" << true << QStringList{};
         QTest::newRow("B, C and D") << "13"
-                                    << "BCD" << true;
+                                    << "BCD" << true << QStringList{"C"};
         QTest::newRow("all four") << "13"
-                                  << "ABCD" << true;
+                                  << "ABCD" << true << QStringList{"A", "C"};
         QTest::newRow("nothing") << "13"
-                                 << "" << true;
+                                 << "" << true << QStringList{};
         QTest::newRow("empty marker, nothing") << ""
-                                               << "" << false;
+                                               << "" << false << QStringList{};
         QTest::newRow("empty marker, A") << ""
-                                         << "A" << true;
+                                         << "A" << true << QStringList{"A"};
     }
     void choiceIsJudgedOnceInSilence()
     {
         QFETCH(QString, marker);
         QFETCH(QString, selected);
         QFETCH(bool, wrong);
+        QFETCH(QStringList, recorded);
 
         Harness h;
         const QString file = h.folder.write(QStringLiteral("Inner.qze"),
@@ -116,6 +118,10 @@ private slots:
                                                            ButtonMark::Letter}));
         QCOMPARE(h.view->gauge.value, 0);
         QCOMPARE(h.states(datNr).at(first - 1), QStringLiteral("%1|%2|0").arg(first).arg(wrong ? 1 : 0));
+        QCOMPARE(h.records().rows("SELECT W.Antwort FROM WrongChoice W JOIN SplStand S USING (SpielStandNr) "
+                                  "WHERE S.DatNr = ? AND S.FrageNo = ? AND W.ersterVersuch = 1 ORDER BY W.rowid",
+                                  {datNr, first}),
+                 recorded);
 
         // The second question right: the score is the share right at the only attempt.
         e.SendButtonClick(select(marker.isEmpty() ? QString() : "BD"));

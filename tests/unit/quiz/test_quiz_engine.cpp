@@ -562,6 +562,64 @@ private slots:
         QCOMPARE(h.records().value("SELECT COUNT(*) FROM Namen WHERE Name = 'Anna,18'"), QStringLiteral("2"));
     }
 
+    void wrongClicksAreRecordedByTheirLetterInTheFile_data()
+    {
+        QTest::addColumn<bool>("mix");
+        QTest::addColumn<quint32>("mixSeed");
+        QTest::newRow("answers as in the file") << false << 0u;
+        for (const quint32 seed : {1u, 2u, 5u})
+            QTest::newRow(qPrintable(QStringLiteral("answers mixed, seed %1").arg(seed))) << true << seed;
+    }
+    void wrongClicksAreRecordedByTheirLetterInTheFile()
+    {
+        QFETCH(bool, mix);
+        QFETCH(quint32, mixSeed);
+        Harness h;
+        h.services.options.mixAnswers = mix;
+        h.services.options.allowSkipping = true;
+        h.services.seedMixing(mixSeed);
+        const QStringList planets{"Mercury", "Venus", "Earth", "Mars"};
+        const QString file = h.folder.write(
+            "Planets.qze", {Question::choice("Third planet?", planets, "2"), Question::typed("Red one?", {"Mars"})});
+        QuizEngine &e = h.start(file);
+        const qint64 datNr = e.exerciseNr();
+        auto click = [&](const QString &answer) {
+            const auto shown = std::find(h.view->answers.begin(), h.view->answers.end(), answer);
+            QVERIFY(shown != h.view->answers.end());
+            e.BitBtnClick(int(shown - h.view->answers.begin()));
+        };
+        int presented = 0;
+        bool moved = false;
+        for (int guard = 0; guard < 6 && e.phase() == QuizEngine::Phase::Waiting; ++guard) {
+            if (e.answerMode() == AnswerMode::Typed) {
+                // Wrong words and the solution shown are booked wrong, with no click to record.
+                h.view->typed = "Venus";
+                e.OKButtonClick();
+                e.LoesungButtonClick();
+                h.view->typed = "Mars";
+                e.OKButtonClick();
+                continue;
+            }
+            moved = moved || QStringList(h.view->answers.begin(), h.view->answers.end()) != planets;
+            // Skipped after one wrong click, the question comes again, mixed once more.
+            if (++presented == 1) {
+                click("Mars");
+                e.SkipButtonClick();
+                continue;
+            }
+            click("Mercury");
+            click("Venus");
+            click("Earth");
+        }
+        QCOMPARE(presented, 2);
+        QVERIFY(h.view->closed || e.phase() != QuizEngine::Phase::Waiting);
+        QCOMPARE(moved, mix);
+        QCOMPARE(h.states(datNr), (QStringList{"1|0|1|0", "2|0|1|0"}));
+        QCOMPARE(h.records().rows("SELECT S.FrageNo, W.Antwort, W.ersterVersuch, W.Datum FROM WrongChoice W "
+                                  "JOIN SplStand S USING (SpielStandNr) ORDER BY W.rowid"),
+                 (QStringList{"1|D|1|2025-03-14 09:30:00", "1|A|0|2025-03-14 09:30:00", "1|B|0|2025-03-14 09:30:00"}));
+    }
+
     void defaultNameKey()
     {
         Harness h;

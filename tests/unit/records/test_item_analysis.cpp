@@ -1,6 +1,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -146,6 +147,47 @@ private:
         m_clock.set(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
     }
 
+    /**
+     * A small class whose wrong clicks were recorded (answers 0 to 3 for A to D, per question in
+     * click order), from the 4th; on the 3rd an older program booked a wrong answer without its click.
+     *
+     *   day  learner  score  Q1 clicks   Q2 clicks  Q3
+     *    3   Old        60   (wrong, -)   right      right
+     *    4   Ann        50   B, C         D          right
+     *    5   Bea        70   B            right      right
+     * and clicks that must not count: an unfinished exercise, another questionnaire, after the range.
+     */
+    void bookClicks(TrainingDb &db)
+    {
+        QVERIFY(db.createMissingTables());
+        auto clicked = [&](const QString &name, const QString &datei, int day,
+                           const std::map<qint64, QList<QList<int>>> &clicks, std::optional<qint64> score) {
+            m_clock.set(QDateTime(QDate(2024, 3, day), QTime(10, 0)));
+            const auto learner = db.findOrCreateName(name, datei);
+            const auto ex = db.newExercise(learner->NameNr, {1, 2, 3});
+            Progress p;
+            for (const StateRow &row : db.states(ex->DatNr).value()) {
+                const auto found = clicks.find(row.FrageNo);
+                if (found != clicks.end()) {
+                    for (const QList<int> &click : found->second)
+                        QVERIFY(db.markWrong(row.SpielStandNr, click));
+                    ++p.F;
+                }
+                ++p.A;
+                QVERIFY(db.questionSolved(ex->DatNr, p, row.SpielStandNr, 2));
+            }
+            if (score)
+                QVERIFY(db.finishExercise(ex->DatNr, *score));
+        };
+        clicked("Old,1", "Maths.qz", 3, {{1, {{}}}}, 60);
+        clicked("Ann,2", "Maths.qz", 4, {{1, {{1}, {2}}}, {2, {{3}}}}, 50);
+        clicked("Bea,3", "Maths.qz", 5, {{1, {{1}}}}, 70);
+        clicked("Zoe,4", "Maths.qz", 5, {{1, {{0}}}, {3, {{0}}}}, std::nullopt);
+        clicked("Eve,5", "Physics.qz", 5, {{1, {{0}}}}, 10);
+        clicked("Tom,6", "Maths.qz", 10, {{3, {{3}}}}, 20);
+        m_clock.set(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+    }
+
 private slots:
     void init() { base::Clock::setInstance(&m_clock); }
     void cleanup() { base::Clock::setInstance(nullptr); }
@@ -287,6 +329,86 @@ private slots:
         QVERIFY(toThe5th->isEmpty());
     }
 
+    void wrongChoicesAreCountedOverTheRankedExercises_data()
+    {
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("direct") << true;
+        QTest::newRow("through Qt's driver") << false;
+    }
+    void wrongChoicesAreCountedOverTheRankedExercises()
+    {
+        QFETCH(bool, direct);
+        QTemporaryDir dir;
+        TrainingDb db(dir.path() + QStringLiteral("/Tallyrix"));
+        db.setDirectReading(direct);
+        bookClicks(db);
+        const QDate from(2024, 3, 1);
+        const QDate to(2024, 3, 10);
+        const auto choices = db.wrongChoices("Maths.qz", from, to);
+        QVERIFY(choices);
+        QList<std::tuple<qint64, int, bool, QDate>> read;
+        for (const RecordedChoice &c : *choices)
+            read.append({c.FrageNo, c.choice, c.firstTry, c.exerciseDay});
+        QCOMPARE(read, (QList<std::tuple<qint64, int, bool, QDate>>{{1, 1, true, QDate(2024, 3, 4)},
+                                                                    {1, 2, false, QDate(2024, 3, 4)},
+                                                                    {2, 3, true, QDate(2024, 3, 4)},
+                                                                    {1, 1, true, QDate(2024, 3, 5)}}));
+
+        const auto responses = db.exerciseResponses("Maths.qz", from, to);
+        QVERIFY(responses);
+        const ItemAnalysis plain = analyseItems(*responses);
+        ItemAnalysis a = plain;
+        addWrongChoices(a, *choices);
+        QCOMPARE(a.items.size(), 3);
+        // Every click counts; the older program's wrong answer is not known.
+        QCOMPARE(a.items[0].wrongChoices, (std::array<qint64, 4>{0, 2, 1, 0}));
+        QCOMPARE(a.items[0].wrongChoicesKnown, 2);
+        QCOMPARE(a.items[1].wrongChoices, (std::array<qint64, 4>{0, 0, 0, 1}));
+        QCOMPARE(a.items[1].wrongChoicesKnown, 1);
+        QCOMPARE(a.items[2].wrongChoices, (std::array<qint64, 4>{}));
+        QCOMPARE(a.items[2].wrongChoicesKnown, 0);
+        QCOMPARE(a.test.wrongChoicesSince, std::optional<QDate>(QDate(2024, 3, 4)));
+        // The other figures stay what they were.
+        for (qsizetype i = 0; i < a.items.size(); ++i) {
+            ItemStatistics without = a.items[i];
+            without.wrongChoices = {};
+            without.wrongChoicesKnown = 0;
+            QCOMPARE(without, plain.items[i]);
+        }
+        TestStatistics test = a.test;
+        test.wrongChoicesSince.reset();
+        QCOMPARE(test, plain.test);
+
+        // A range from the day of the older program's exercise only: nothing recorded, no day.
+        ItemAnalysis old = analyseItems(db.exerciseResponses("Maths.qz", from, QDate(2024, 3, 4)).value());
+        addWrongChoices(old, db.wrongChoices("Maths.qz", from, QDate(2024, 3, 4)).value());
+        QCOMPARE(old.items.size(), 3);
+        QCOMPARE(old.items[0].wrongChoicesKnown, 0);
+        QVERIFY(!old.test.wrongChoicesSince);
+    }
+
+    void cliPrintsTheWrongChoices()
+    {
+        QTemporaryDir dir;
+        {
+            TrainingDb db(dir.path() + QStringLiteral("/Tallyrix"));
+            bookClicks(db);
+        }
+        const Run run =
+            runStats({dir.path(), "--quiz", "Maths.qz", "--from", "2024-03-01", "--to", "2024-03-10", "--items"});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(u'\n');
+        QCOMPARE(lines.value(0), QStringLiteral("Question,Difficulty,Discrimination,Point-biserial,Flag,"
+                                                "Wrong A,Wrong B,Wrong C,Wrong D"));
+        // The columns of before stay in place; a question without recorded clicks leaves them empty.
+        QVERIFY2(lines.value(1).startsWith(u"1,0.000,") && lines.value(1).endsWith(u",0,2,1,0"), qPrintable(lines[1]));
+        QVERIFY2(lines.value(2).startsWith(u"2,0.667,") && lines.value(2).endsWith(u",0,0,0,1"), qPrintable(lines[2]));
+        QVERIFY2(lines.value(3).startsWith(u"3,1.000,") && lines.value(3).endsWith(u",,,,"), qPrintable(lines[3]));
+        QCOMPARE(lines.value(1).count(u','), 8);
+        QCOMPARE(lines.value(3).count(u','), 8);
+    }
+
     void cliPrintsItemsAndSummary()
     {
         QTemporaryDir dir;
@@ -298,18 +420,21 @@ private slots:
             runStats({dir.path(), "--quiz", "Maths.qz", "--from", "2024-03-01", "--to", "2024-03-10", "--items"});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, QStringLiteral("Question,Difficulty,Discrimination,Point-biserial,Flag\n"
-                                         "1,0.667,1.000,0.500,\n"
-                                         "2,0.500,1.000,0.156,\n"
-                                         "3,0.667,0.500,0.500,\n"
-                                         "4,0.500,0.000,0.156,poor\n"
+        // Booked without the clicks: the answer columns stay empty.
+        QCOMPARE(run.out, QStringLiteral("Question,Difficulty,Discrimination,Point-biserial,Flag,"
+                                         "Wrong A,Wrong B,Wrong C,Wrong D\n"
+                                         "1,0.667,1.000,0.500,,,,,\n"
+                                         "2,0.500,1.000,0.156,,,,,\n"
+                                         "3,0.667,0.500,0.500,,,,,\n"
+                                         "4,0.500,0.000,0.156,poor,,,,\n"
                                          "Exercises,Mean,SD,KR-20\n"
                                          "6,65.000,17.078,0.524\n"));
         // A range without exercises says so in its figures rather than failing.
         const Run none =
             runStats({dir.path(), "--quiz", "Maths.qz", "--from", "2024-03-06", "--to", "2024-03-09", "--items"});
         QCOMPARE(none.exitCode, 0);
-        QCOMPARE(none.out, QStringLiteral("Question,Difficulty,Discrimination,Point-biserial,Flag\n"
+        QCOMPARE(none.out, QStringLiteral("Question,Difficulty,Discrimination,Point-biserial,Flag,"
+                                          "Wrong A,Wrong B,Wrong C,Wrong D\n"
                                           "Exercises,Mean,SD,KR-20\n"
                                           "0,0.000,0.000,undefined\n"));
     }

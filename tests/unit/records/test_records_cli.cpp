@@ -46,7 +46,8 @@ private slots:
         QVERIFY(QFileInfo(file).isFile());
         {
             Connection db(file);
-            QCOMPARE(db.value("SELECT count(*) FROM sqlite_master WHERE type = 'table'"), QStringLiteral("6"));
+            // The six of every database and the wrong clicks' table.
+            QCOMPARE(db.value("SELECT count(*) FROM sqlite_master WHERE type = 'table'"), QStringLiteral("7"));
             QCOMPARE(db.value("SELECT ID1 + ID2 + ID3 FROM NamenID, DatID, SplStandID"), QStringLiteral("0"));
         }
 

@@ -166,6 +166,9 @@ private slots:
                                   << QStringList{"SpielStandNr", "DatNr", "FrageNo", "FrZeit", "falsch", "notsolved"}
                                   << QStringList{"DatNr",  "FrZeit",   "FrageNo", "SplStandStatistics",
                                                  "falsch", "notsolved"};
+        QTest::newRow("WrongChoice") << "WrongChoice"
+                                     << QStringList{"SpielStandNr", "Datum", "Antwort", "ersterVersuch"}
+                                     << QStringList{"WrongChoiceState"};
     }
     void tablesAndIndexesCarryTheirNames()
     {
@@ -202,6 +205,10 @@ private slots:
             << "SELECT (SELECT count(*) FROM Dat) || ',' || count(*) FROM pragma_index_list('Dat') WHERE name = "
                "'DatRanking'"
             << QStringList{"1,1"};
+        // A database whose trigger something dropped: it comes back, the clicks stay.
+        QTest::newRow("trigger missing") << "DROP TRIGGER WrongChoiceOfState"
+                                         << "SELECT name FROM sqlite_master WHERE type = 'trigger'"
+                                         << QStringList{"WrongChoiceOfState"};
     }
     void missingTablesAreAddedAndExistingOnesKept()
     {
@@ -218,6 +225,109 @@ private slots:
         TrainingDb db(m_folder);
         QVERIFY(db.createMissingTables());
         QCOMPARE(OtherConnection(file()).rows(check), expected);
+    }
+
+    void olderDatabaseGetsTheChoiceTableAndReadsAsBefore()
+    {
+        QList<StateRow> states;
+        QList<ExerciseResponses> responses;
+        {
+            TrainingDb db(m_folder);
+            QVERIFY(db.createMissingTables());
+            work(db, "Anna,17", "Physics.qze", at(2024, 3, 5, 10), {5, 6, 7}, {2}, 67);
+            states = db.states(1).value();
+            responses = db.exerciseResponses("Physics.qze", QDate(2024, 3, 1), QDate(2024, 3, 9)).value();
+        }
+        {
+            // The database as an older program left it: no table of clicks, no trigger.
+            OtherConnection older(file());
+            QVERIFY(older.exec("DROP TRIGGER WrongChoiceOfState"));
+            QVERIFY(older.exec("DROP TABLE WrongChoice"));
+        }
+        TrainingDb db(m_folder);
+        // Reading alone neither fails nor changes the file.
+        QCOMPARE(db.wrongChoices("Physics.qze", QDate(2024, 3, 1), QDate(2024, 3, 9)).value(), QList<RecordedChoice>{});
+        QCOMPARE(OtherConnection(file()).value("SELECT count(*) FROM sqlite_master WHERE name LIKE 'WrongChoice%'"),
+                 QStringLiteral("0"));
+        QVERIFY(db.createMissingTables());
+        QCOMPARE(OtherConnection(file()).rows("SELECT type, name FROM sqlite_master WHERE name LIKE 'WrongChoice%' "
+                                              "ORDER BY name"),
+                 (QStringList{"table|WrongChoice", "trigger|WrongChoiceOfState", "index|WrongChoiceState"}));
+        QCOMPARE(db.states(1).value(), states);
+        QCOMPARE(db.exerciseResponses("Physics.qze", QDate(2024, 3, 1), QDate(2024, 3, 9)).value(), responses);
+        QCOMPARE(db.wrongChoices("Physics.qze", QDate(2024, 3, 1), QDate(2024, 3, 9)).value(), QList<RecordedChoice>{});
+        // From now on the clicks are kept.
+        QVERIFY(db.markWrong(3, {3}));
+        QCOMPARE(OtherConnection(file()).rows("SELECT SpielStandNr, Antwort, ersterVersuch FROM WrongChoice"),
+                 QStringList{"3|D|1"});
+    }
+
+    void wrongChoicesAreBookedWithTheirState()
+    {
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        QVERIFY(db.newExercise(1, {1, 2, 3, 4}));
+        OtherConnection other(file());
+        const QString choices = QStringLiteral("SELECT SpielStandNr, Datum, Antwort, ersterVersuch FROM WrongChoice "
+                                               "ORDER BY rowid");
+        QVERIFY(db.markWrong(1, {1}));
+        m_clock.set(at(2024, 3, 5, 9, 31, 2));
+        // The second wrong click on the same row is no longer the first try.
+        QVERIFY(db.markWrong(1, {2}));
+        // A typed answer, or the solution shown: marked wrong, no click to record.
+        QVERIFY(db.markWrong(2));
+        // Without feedback, two wrong answers sent at once: both are the first try.
+        QVERIFY(db.markWrong(3, {0, 3}));
+        QCOMPARE(other.rows(choices), (QStringList{"1|2024-03-05 09:30:15|B|1", "1|2024-03-05 09:31:02|C|0",
+                                                   "3|2024-03-05 09:31:02|A|1", "3|2024-03-05 09:31:02|D|1"}));
+        QCOMPARE(other.rows("SELECT falsch FROM SplStand ORDER BY SpielStandNr"), (QStringList{"1", "1", "1", "0"}));
+
+        // An answer that does not exist fails the whole booking: the row stays unmarked.
+        const auto refused = db.markWrong(4, {1, 4});
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().kind, RecordsError::Kind::Engine);
+        QCOMPARE(other.value("SELECT falsch FROM SplStand WHERE SpielStandNr = 4"), QStringLiteral("0"));
+        QCOMPARE(other.value("SELECT count(*) FROM WrongChoice"), QStringLiteral("4"));
+        // A row deleted behind the window's back takes no click.
+        QVERIFY(db.markWrong(99, {0}));
+        QCOMPARE(other.value("SELECT count(*) FROM WrongChoice"), QStringLiteral("4"));
+    }
+
+    void deletingStateRowsTakesTheirChoices_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("exercise deleted") << 0 << QStringList{"4|D"};
+        QTest::newRow("empty question removed") << 1 << QStringList{"2|B", "4|D"};
+        QTest::newRow("open rows of empty questions removed") << 2 << QStringList{"2|B", "4|D"};
+        QTest::newRow("another program deletes state rows") << 3 << QStringList{"1|A", "2|B"};
+    }
+    void deletingStateRowsTakesTheirChoices()
+    {
+        QFETCH(int, path);
+        QFETCH(QStringList, left);
+        TrainingDb db(m_folder);
+        QVERIFY(db.createMissingTables());
+        const auto first = db.newExercise(1, {1, 2, 3});
+        const auto second = db.newExercise(1, {1, 2});
+        QVERIFY(first && second);
+        QVERIFY(db.markWrong(1, {0}));
+        QVERIFY(db.markWrong(2, {1}));
+        QVERIFY(db.markWrong(4, {3}));
+        switch (path) {
+        case 0:
+            QVERIFY(db.deleteExercise(first->DatNr));
+            break;
+        case 1:
+            QVERIFY(db.removeStateRow(1));
+            break;
+        case 2:
+            QCOMPARE(db.removeOpenStates(first->DatNr, {1}).value(), 1);
+            break;
+        default:
+            QVERIFY(OtherConnection(file()).exec("DELETE FROM SplStand WHERE DatNr = ?", {second->DatNr}));
+        }
+        QCOMPARE(OtherConnection(file()).rows("SELECT SpielStandNr, Antwort FROM WrongChoice ORDER BY rowid"), left);
     }
 
     void blockOfStateRowsFollowsTheCounter()
