@@ -784,6 +784,21 @@ Result<QList<ExerciseResponses>> TrainingDb::exerciseResponses(const QString &da
     return done.with(std::move(exercises));
 }
 
+Result<QStringList> TrainingDb::questionnaireFilesBetween(const QDate &von, const QDate &bis)
+{
+    const auto files = fetch<QString>(QStringLiteral("SELECT DISTINCT N.Datei\n"
+                                                     "FROM Namen N\n"
+                                                     " INNER JOIN Dat D\n"
+                                                     "   ON (N.NameNr = D.NameNr)\n"
+                                                     "WHERE (D.Score >= 0) AND (+D.fertig = 1)\n"
+                                                     "    AND (D.Datum >= :von)  AND (D.Datum <= :bis)\n"
+                                                     "ORDER BY N.Datei"),
+                                      {dayStart(von), dayStart(bis)}, textFrom);
+    if (!files)
+        return files.error();
+    return QStringList(*files);
+}
+
 QString TrainingDb::datumText(const QDateTime &datum)
 {
     return datum.toString(DatumFormat);

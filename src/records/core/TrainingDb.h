@@ -183,6 +183,9 @@ public:
      * order (best score, then the shorter time, then the earlier exercise).
      */
     Result<QList<ExerciseResponses>> exerciseResponses(const QString &datei, const QDate &von, const QDate &bis);
+    /** The questionnaire files (`Datei`) with at least one finished, ranked exercise in the range, each
+     *  once, in name order. */
+    Result<QStringList> questionnaireFilesBetween(const QDate &von, const QDate &bis);
 
     /** The SQL that ranking(), questionTimes() and wrongAnswerCounts() run, with the file name and the
      *  two date bounds bound in that order. The ranking's rows are put in order by ranking() itself;
