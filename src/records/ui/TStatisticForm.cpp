@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -157,13 +158,13 @@ TStatisticForm::TStatisticForm(QWidget *parent)
                           Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("StatisticForm"));
+    m_gridWidth = DesignGridWidth;
     buildWindow();
     m_DateEdit1->setDate(today().addDays(-60));
     m_DateEdit2->setDate(today().addDays(1));
     applyDateFormat();
     retranslate();
     connect(InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TStatisticForm::retranslate);
-    m_gridWidth = DesignGridWidth;
     resize(std::max(DesignWidth, m_ToolBar1->minimumSizeHint().width()), DesignHeight);
     applyLayout();
 }
@@ -431,12 +432,8 @@ void TStatisticForm::retranslate()
     m_Label2->setText(InterfaceTexts::line(Line::ResultsLabel3Caption));
     const QString titles[ColumnCount] = {InterfaceTexts::line(Line::StatisticsColumn0Title), timeTitle,
                                          InterfaceTexts::line(Line::StatisticsColumn2Title), QStringLiteral("in %")};
-    m_model->setHorizontalHeaderLabels(QStringList(std::begin(titles), std::end(titles)));
-    const QFontMetrics titleFont(m_DBGrid1->horizontalHeader()->font());
-    for (int c = 0; c < ColumnCount; ++c) {
-        const int least = titleFont.horizontalAdvance(titles[c]) + 16;
-        m_DBGrid1->setColumnWidth(c, std::max(ColumnWidths[c] ? ColumnWidths[c] : 100, least));
-    }
+    m_titles = QStringList(std::begin(titles), std::end(titles));
+    fitColumns();
     m_questionAxis->setTitleText(titles[FrageNoColumn]);
     m_percentAxis->setTitleText(bottomTitle);
     m_timeAxis->setTitleText(timeTitle);
@@ -451,6 +448,48 @@ void TStatisticForm::retranslate()
     showItems();
     m_ToolBar1->layout()->activate();
     setMinimumWidth(m_ToolBar1->minimumSizeHint().width());
+}
+
+void TStatisticForm::fitColumns()
+{
+    // The grid keeps its designed width beside the chart: the short titles get the room they need, and
+    // the long one of the wrong answers goes on two lines, as in other languages, rather than pushing
+    // "in %" out of sight.
+    const QFontMetrics font(m_DBGrid1->horizontalHeader()->font());
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    auto wrapped = [&](const QString &title, int width) {
+        QStringList lines;
+        for (const QString &word : title.split(u' ', Qt::SkipEmptyParts)) {
+            if (!lines.isEmpty() && font.horizontalAdvance(lines.last() + u' ' + word) + margin <= width)
+                lines.last() += u' ' + word;
+            else
+                lines << word;
+        }
+        return lines;
+    };
+    auto widest = [&](const QStringList &lines) {
+        int w = 0;
+        for (const QString &line : lines)
+            w = std::max(w, font.horizontalAdvance(line) + margin);
+        return w;
+    };
+    QStringList shown = m_titles;
+    int widths[ColumnCount] = {};
+    int others = 0;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (c == AnzahlFColumn)
+            continue;
+        widths[c] = std::max(ColumnWidths[c], widest({m_titles.at(c)}));
+        others += widths[c];
+    }
+    QScrollBar *scroll = m_DBGrid1->verticalScrollBar();
+    const int rest = m_gridWidth - 2 * m_DBGrid1->frameWidth() - (scroll->isVisible() ? scroll->width() : 0) - others;
+    const QStringList lines = wrapped(m_titles.at(AnzahlFColumn), rest);
+    widths[AnzahlFColumn] = std::max(rest, widest(lines));
+    shown[AnzahlFColumn] = lines.join(u'\n');
+    m_model->setHorizontalHeaderLabels(shown);
+    for (int c = 0; c < ColumnCount; ++c)
+        m_DBGrid1->setColumnWidth(c, widths[c]);
 }
 
 void TStatisticForm::updateCaption()
@@ -659,6 +698,8 @@ void TStatisticForm::showRows()
     m_timeAxis->setRange(0, std::max(1.0, mostTime * 1.15));
     m_timeAxis->applyNiceNumbers();
     m_chart->zoomReset();
+    if (!m_titles.isEmpty())
+        fitColumns();
 }
 
 void TStatisticForm::showItems()
@@ -762,7 +803,10 @@ void TStatisticForm::layoutStatisticsPage()
     // The grid keeps its width while the chart has room; a chart squeezed too narrow takes its share back.
     if (isVisible() && page.width() - m_gridWidth < LeastChartWidth)
         m_gridWidth = width() * DesignGridWidth / DesignWidth;
+    const bool resized = m_DBGrid1->width() != m_gridWidth;
     m_DBGrid1->setGeometry(0, 0, m_gridWidth, page.height());
+    if (resized && !m_titles.isEmpty())
+        fitColumns();
     m_DBChart1->setGeometry(m_gridWidth, 0, std::max(0, page.width() - m_gridWidth), page.height());
 }
 
@@ -793,9 +837,8 @@ void TStatisticForm::ExportButtonClick()
     // Before a questionnaire is chosen there are no statistics, and the file is empty.
     QStringList lines;
     if (m_open)
-        lines = statisticsCsv(m_rows, m_model->headerData(FrageNoColumn, Qt::Horizontal).toString(),
-                              m_model->headerData(FrTimeColumn, Qt::Horizontal).toString(),
-                              m_model->headerData(AnzahlFColumn, Qt::Horizontal).toString());
+        lines =
+            statisticsCsv(m_rows, m_titles.at(FrageNoColumn), m_titles.at(FrTimeColumn), m_titles.at(AnzahlFColumn));
     QString reason;
     if (!base::saveFileSafely(*path, base::encodePlainText(base::joinCrLf(lines)), &reason))
         prompter.inform(Beep::Error, BoxKind::Error, QDir::toNativeSeparators(*path) + QStringLiteral("\r\n") + reason);

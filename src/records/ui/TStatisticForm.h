@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "records/core/ItemAnalysis.h"
 #include "records/core/StatisticsExport.h"
@@ -87,6 +88,8 @@ public:
     bool statisticsOpen() const { return m_open; }
     const QList<StatisticsRow> &rows() const { return m_rows; }
     const ItemAnalysis &itemAnalysis() const { return m_items; }
+    /** The grid's column titles, whole (the header may show them on two lines). */
+    const QStringList &titles() const { return m_titles; }
 
     // The commands.
     void ExportButtonClick();
@@ -118,6 +121,7 @@ private:
     void seriesSwitched(QToolButton *clicked);
     void applyLayout();
     void layoutStatisticsPage();
+    void fitColumns();
     void updateCaption();
     void updateChartTitle();
     void applyDateFormat();
@@ -128,6 +132,7 @@ private:
     bool m_filling = false;
     int m_gridWidth = 0;
     QList<StatisticsRow> m_rows;
+    QStringList m_titles;
     ItemAnalysis m_items;
     shell::DateFormat m_savedFormat;
     std::unique_ptr<TrainingDb> m_db;

@@ -9,8 +9,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -163,6 +166,19 @@ class TestStatisticForm : public QObject
         return QRect(top, bottom).adjusted(1, 1, -1, -1);
     }
 
+    /** The longer titles of another language do not push a column out of the grid's sight. */
+    void gridShowsEveryColumn()
+    {
+        QTableView *grid = m_form->DBGrid1();
+        QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+                 qPrintable(
+                     QStringLiteral("%1 > %2").arg(grid->horizontalHeader()->length()).arg(grid->viewport()->width())));
+        const QFontMetrics font(grid->horizontalHeader()->font());
+        for (int c = 0; c < m_form->model()->columnCount(); ++c)
+            for (const QString &line : m_form->model()->headerData(c, Qt::Horizontal).toString().split(u'\n'))
+                QVERIFY2(font.horizontalAdvance(line) < grid->columnWidth(c), qPrintable(line));
+    }
+
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
@@ -216,6 +232,7 @@ private slots:
         const QRect title = m_form->ChartTitle()->geometry();
         QVERIFY(title.left() < m_form->DBChart1()->width() / 4);
         QVERIFY(m_form->ChartTitle()->width() >= m_form->ChartTitle()->sizeHint().width());
+        gridShowsEveryColumn();
         QVERIFY(controlsWithoutName(m_form.get()).isEmpty());
         saveShot(m_form.get(), QStringLiteral("statisticform"));
     }
@@ -344,6 +361,7 @@ private slots:
         QCOMPARE(m_form->DBGrid1()->width(), gridWidth);
         QCOMPARE(m_form->DBChart1()->x(), gridWidth);
         QCOMPARE(m_form->DBChart1()->geometry().right(), m_form->StatisticsPage()->width() - 1);
+        gridShowsEveryColumn();
         // The close button keeps the right end of the tool bar.
         QVERIFY(m_form->CloseButton()->geometry().right() >= m_form->ToolBar1()->width() - 8);
     }
@@ -388,6 +406,31 @@ private slots:
         const qsizetype boxes = m_prompter->boxes.size();
         m_form->ExportButtonClick();
         QCOMPARE(m_prompter->boxes.size(), boxes);
+        QVERIFY(m_prompter->unexpected.isEmpty());
+    }
+
+    void windowPrintGoesToThePrinter()
+    {
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        const QString out = m_folder->path(QStringLiteral("statistics.pdf"));
+        m_prompter->dialogs.enqueue([&](QObject *d) {
+            auto *dialog = qobject_cast<QPrintDialog *>(d);
+            if (!dialog)
+                return 0;
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(out);
+            return int(QDialog::Accepted);
+        });
+        m_form->PrintButtonClick();
+        QVERIFY(fileBytes(out).startsWith("%PDF"));
+        QVERIFY(fileBytes(out).contains("/Subtype /Image"));
+        // Cancel prints nothing.
+        QFile::remove(out);
+        m_prompter->dialogs.enqueue([](QObject *) { return int(QDialog::Rejected); });
+        m_form->PrintButtonClick();
+        QVERIFY(!QFileInfo::exists(out));
         QVERIFY(m_prompter->unexpected.isEmpty());
     }
 
@@ -450,8 +493,13 @@ private slots:
         QVERIFY(m_form->ItemSummary()->text().startsWith(QStringLiteral("Übungen: 3")));
         QVERIFY(m_form->ItemGrid()->horizontalHeaderItem(1)->text() == QStringLiteral("Schwierigkeit"));
         for (int c = 0; c < 3; ++c)
-            QVERIFY(m_form->model()->headerData(c, Qt::Horizontal).toString() !=
-                    InterfaceTexts::englishLine(base::Line::StatisticsColumn0Title + c));
+            QVERIFY(m_form->titles().at(c) != InterfaceTexts::englishLine(base::Line::StatisticsColumn0Title + c));
+        QCOMPARE(m_form->questionAxis()->titleText(), m_form->titles().at(0));
+        QCOMPARE(m_form->greenSeries()->attachedAxes().constLast()->titleText(), m_form->titles().at(1));
+        QCOMPARE(m_form->redSeries()->attachedAxes().constLast()->titleText(),
+                 QStringLiteral("Anzahl falsche Antworten in %"));
+        QApplication::processEvents();
+        gridShowsEveryColumn();
         saveShot(m_form.get(), QStringLiteral("statisticform-german"));
         InterfaceTexts::applyEnglish();
         QCOMPARE(m_form->Pages()->tabText(1), QStringLiteral("Item analysis"));
