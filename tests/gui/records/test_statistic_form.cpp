@@ -92,7 +92,7 @@ class TestStatisticForm : public QObject
      * Today is Sunday 10 March 2024, so the window starts with 10 January and 11 March. Physics has three
      * ranked exercises over three questions: nobody answered question 1 wrongly, two of three question 2,
      * one question 3. Chemistry's only exercise is from January; an unfinished and an unranked Physics
-     * exercise, and one on the end date, stay out.
+     * exercise, and one on the end date, stay out; so does Biology, which has only such exercises.
      */
     void makeRecords()
     {
@@ -102,7 +102,8 @@ class TestStatisticForm : public QObject
         }
         SqlConnection sql(databaseFile());
         QVERIFY(sql.exec("INSERT INTO Namen VALUES (1, 'Anna,1', 'Physics.qzd'), (2, 'Ben,2', 'Physics.qzd'), "
-                         "(3, 'Cleo,3', 'Physics.qzd'), (4, 'Dan,4', 'Chemistry.qze')"));
+                         "(3, 'Cleo,3', 'Physics.qzd'), (4, 'Dan,4', 'Chemistry.qze'), "
+                         "(5, 'Eve,5', 'Biology.qzb')"));
         QVERIFY(sql.exec("INSERT INTO Dat (DatNr, NameNr, Datum, Score, Zeit, A, F, fertig) VALUES "
                          "(1, 1, '2024-03-10 09:00:00', 100, 60, 3, 0, 1),"
                          "(2, 2, '2024-03-09 10:00:00', 67, 70, 3, 1, 1),"
@@ -110,7 +111,10 @@ class TestStatisticForm : public QObject
                          "(4, 4, '2024-01-20 10:00:00', 90, 30, 2, 0, 1),"
                          "(5, 1, '2024-03-10 11:00:00', 0, 10, 3, 1, 0),"
                          "(6, 2, '2024-03-10 11:00:00', -1, 10, 3, 1, 1),"
-                         "(7, 3, '2024-03-11 08:00:00', 0, 10, 3, 1, 1)"));
+                         "(7, 3, '2024-03-11 08:00:00', 0, 10, 3, 1, 1),"
+                         // Biology has no finished ranked exercise: it is never offered.
+                         "(8, 5, '2024-03-10 08:00:00', 50, 10, 3, 1, 0),"
+                         "(9, 5, '2024-03-09 08:00:00', -1, 10, 3, 1, 1)"));
         // SpielStandNr, DatNr, FrageNo, FrZeit, falsch, notsolved
         QVERIFY(sql.exec("INSERT INTO SplStand VALUES "
                          "(1, 1, 1, 10, 0, 0), (2, 1, 2, 20, 0, 0), (3, 1, 3, 30, 0, 0),"
@@ -551,7 +555,8 @@ private slots:
         QVERIFY(!form->isModal());
         QCOMPARE(form->ComboBox1()->count(), 2);
         form->hide();
-        command->trigger();
+        // The tool bar's button is the same command: the same window again.
+        main.item("ToolButton15")->trigger();
         QCOMPARE(main.findChildren<TStatisticForm *>().size(), 1);
         QVERIFY(form->isVisible());
         QVERIFY(m_prompter->unexpected.isEmpty());
