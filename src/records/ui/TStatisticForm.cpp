@@ -519,9 +519,12 @@ void TStatisticForm::applyDateFormat()
 
 void TStatisticForm::showWindow()
 {
-    m_savedFormat = shell::ProgramDateFormat::current();
-    shell::ProgramDateFormat::setCurrent(shell::ProgramDateFormat::startup());
-    applyDateFormat();
+    // Asked again while shown, the format found at the first opening is the one to put back.
+    if (!isVisible()) {
+        m_savedFormat = shell::ProgramDateFormat::current();
+        shell::ProgramDateFormat::setCurrent(shell::ProgramDateFormat::startup());
+        applyDateFormat();
+    }
     setModal(false);
     show();
     raise();

@@ -302,6 +302,24 @@ private slots:
         QVERIFY(pixelsOf(chartPicture(), Floor, m_form->DBChart1()->viewport()->rect()) > 100);
     }
 
+    void engineErrorIsSaidAndTheWindowStaysEmpty()
+    {
+        makeRecords();
+        m_form->showWindow();
+        {
+            SqlConnection sql(databaseFile());
+            QVERIFY(sql.exec("DROP TABLE SplStand"));
+        }
+        choose(Physics);
+        QCOMPARE(m_prompter->boxes.size(), 1);
+        QCOMPARE(m_prompter->boxes.first().kind, base::BoxKind::Error);
+        QVERIFY2(m_prompter->boxes.first().text.contains(QStringLiteral("no such table")),
+                 qPrintable(m_prompter->boxes.first().text));
+        QVERIFY(!m_form->statisticsOpen());
+        QCOMPARE(m_form->model()->rowCount(), 0);
+        QCOMPARE(m_form->ChartTitle()->text(), QStringLiteral("Number of exercises: "));
+    }
+
     void zoomButtonShowsAllAgain()
     {
         makeRecords();
@@ -532,6 +550,8 @@ private slots:
         m_form->showWindow();
         QCOMPARE(ProgramDateFormat::current(), startup);
         QCOMPARE(m_form->DateEdit1()->text(), QDate(2024, 1, 10).toString(startup.shortDate));
+        // The command again while the window is open changes nothing of what hiding puts back.
+        m_form->showWindow();
         m_form->hide();
         QCOMPARE(ProgramDateFormat::current(), maintenance);
         // Hidden, the statistics are closed; shown again, the list is back and nothing is chosen.
