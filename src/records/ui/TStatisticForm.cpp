@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -316,18 +318,16 @@ void TStatisticForm::buildChart()
     m_redBars->setColor(RedSeriesColour);
     m_redBars->setBrush(hatched(RedSeriesColour, Qt::red, Qt::FDiagPattern));
     m_redBars->setPen(Qt::NoPen);
-    m_redBars->setLabelColor(Qt::red);
     m_greenSeries = new QHorizontalBarSeries;
     m_greenBars = makeSet(m_greenSeries);
     m_greenBars->setColor(Qt::green);
     m_greenBars->setBrush(hatched(GreenBarColour, Qt::darkGreen, Qt::DiagCrossPattern));
     m_greenBars->setPen(Qt::NoPen);
-    m_greenBars->setLabelColor(Qt::darkGreen);
     for (QHorizontalBarSeries *series : {m_redSeries, m_greenSeries}) {
         series->setBarWidth(BarWidth);
-        series->setLabelsVisible(true);
-        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-        series->setLabelsFormat(QStringLiteral("@value"));
+        // The value marks are our own items: the built-in labels have neither a ground colour nor the
+        // grouping and decimals the grid shows.
+        series->setLabelsVisible(false);
         m_chart->addSeries(series);
     }
 
@@ -356,6 +356,12 @@ void TStatisticForm::buildChart()
     m_redSeries->attachAxis(m_percentAxis);
     m_greenSeries->attachAxis(m_questionAxis);
     m_greenSeries->attachAxis(m_timeAxis);
+    connect(m_chart, &QChart::plotAreaChanged, this, &TStatisticForm::placeMarks);
+    for (QValueAxis *axis : {m_percentAxis, m_timeAxis})
+        connect(axis, &QValueAxis::rangeChanged, this, &TStatisticForm::placeMarks);
+    connect(m_questionAxis, &QBarCategoryAxis::rangeChanged, this, &TStatisticForm::placeMarks);
+    connect(m_redSeries, &QAbstractSeries::visibleChanged, this, &TStatisticForm::placeMarks);
+    connect(m_greenSeries, &QAbstractSeries::visibleChanged, this, &TStatisticForm::placeMarks);
 
     m_ChartTitle = new QLabel(m_DBChart1);
     m_ChartTitle->setObjectName(QStringLiteral("ChartTitle"));
@@ -689,6 +695,27 @@ void TStatisticForm::showRows()
     }
     m_redBars->remove(0, m_redBars->count());
     m_greenBars->remove(0, m_greenBars->count());
+    qDeleteAll(m_marks);
+    m_marks.clear();
+    m_markPlaces.clear();
+    auto mark = [&](QHorizontalBarSeries *series, int index, qreal value, const QString &text, const QColor &ink,
+                    const QColor &ground) {
+        auto *box = new QGraphicsRectItem(m_chart);
+        auto *label = new QGraphicsSimpleTextItem(text, box);
+        label->setBrush(ink);
+        label->setPos(2, 0);
+        box->setRect(QRectF(QPointF(0, 0), label->boundingRect().size() + QSizeF(4, 0)));
+        box->setBrush(ground);
+        box->setPen(QPen(Qt::gray, 0));
+        box->setZValue(10);
+        m_marks << box;
+        m_markPlaces << MarkPlace{series, index, value};
+    };
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const StatisticsRow &row = m_rows.at(i);
+        mark(m_redSeries, i, qreal(row.Prozent), grouped(double(row.Prozent), 0), Qt::red, RedMarkColour);
+        mark(m_greenSeries, i, times.at(i), grouped(row.FrTime, 1), Qt::darkGreen, GreenMarkColour);
+    }
     m_questionAxis->clear();
     if (!categories.isEmpty()) {
         m_questionAxis->append(categories);
@@ -701,6 +728,7 @@ void TStatisticForm::showRows()
     m_timeAxis->setRange(0, std::max(1.0, mostTime * 1.15));
     m_timeAxis->applyNiceNumbers();
     m_chart->zoomReset();
+    placeMarks();
     if (!m_titles.isEmpty())
         fitColumns();
 }
@@ -765,6 +793,20 @@ void TStatisticForm::showItems()
                                    u"werden."),
         {locale.toString(BadDiscrimination, 'f', 2), locale.toString(BadPointBiserial, 'f', 2)});
     m_ItemNote->setText(note);
+}
+
+void TStatisticForm::placeMarks()
+{
+    const QRectF plot = m_chart->plotArea();
+    for (int i = 0; i < m_marks.size(); ++i) {
+        const MarkPlace &place = m_markPlaces.at(i);
+        // Two series share a slot: the red bar in its lower half, the green one in its upper half.
+        const qreal shift = (place.series == m_redSeries ? -1 : 1) * BarWidth / 4;
+        const QPointF end = m_chart->mapToPosition(QPointF(place.value, place.index + shift), place.series);
+        QGraphicsRectItem *box = m_marks.at(i);
+        box->setPos(end.x() + 3, end.y() - box->rect().height() / 2);
+        box->setVisible(place.series->isVisible() && plot.adjusted(-1, -1, 1, 1).contains(end));
+    }
 }
 
 void TStatisticForm::applyDepth()

@@ -16,6 +16,7 @@ class QBarSet;
 class QChart;
 class QChartView;
 class QComboBox;
+class QGraphicsRectItem;
 class QDateEdit;
 class QHorizontalBarSeries;
 class QLabel;
@@ -80,6 +81,8 @@ public:
     QBarSet *redBars() const { return m_redBars; }
     QBarSet *greenBars() const { return m_greenBars; }
     QBarCategoryAxis *questionAxis() const { return m_questionAxis; }
+    /** The value marks at the bars' ends, red ones first per question. */
+    const QList<QGraphicsRectItem *> &valueMarks() const { return m_marks; }
     QTableWidget *ItemGrid() const { return m_ItemGrid; }
     QLabel *ItemSummary() const { return m_ItemSummary; }
     QLabel *ItemNote() const { return m_ItemNote; }
@@ -118,6 +121,8 @@ private:
     void showRows();
     void showItems();
     void applyDepth();
+    /** Puts each value mark at the end of its bar, hidden with its series or outside a zoomed plot. */
+    void placeMarks();
     void seriesSwitched(QToolButton *clicked);
     void applyLayout();
     void layoutStatisticsPage();
@@ -165,6 +170,14 @@ private:
     QBarCategoryAxis *m_questionAxis = nullptr;
     QValueAxis *m_percentAxis = nullptr;
     QValueAxis *m_timeAxis = nullptr;
+    struct MarkPlace
+    {
+        QHorizontalBarSeries *series;
+        int index;
+        qreal value;
+    };
+    QList<QGraphicsRectItem *> m_marks;
+    QList<MarkPlace> m_markPlaces;
     QWidget *m_ItemPage = nullptr;
     QTableWidget *m_ItemGrid = nullptr;
     QLabel *m_ItemSummary = nullptr;

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
@@ -117,7 +119,7 @@ class TestStatisticForm : public QObject
                          "(9, 5, '2024-03-09 08:00:00', -1, 10, 3, 1, 1)"));
         // SpielStandNr, DatNr, FrageNo, FrZeit, falsch, notsolved
         QVERIFY(sql.exec("INSERT INTO SplStand VALUES "
-                         "(1, 1, 1, 10, 0, 0), (2, 1, 2, 20, 0, 0), (3, 1, 3, 30, 0, 0),"
+                         "(1, 1, 1, 11, 0, 0), (2, 1, 2, 20, 0, 0), (3, 1, 3, 30, 0, 0),"
                          "(4, 2, 1, 12, 0, 0), (5, 2, 2, 25, 1, 0), (6, 2, 3, 31, 0, 0),"
                          "(7, 3, 1, 14, 0, 0), (8, 3, 2, 27, 1, 0), (9, 3, 3, 35, 1, 0),"
                          "(10, 4, 1, 5, 0, 0), (11, 4, 2, 5, 0, 0),"
@@ -224,12 +226,17 @@ private slots:
 
         choose(Physics);
         // Question 1: never wrong, so an empty count and 0 %; two of three are 67 %, half-even rounding aside.
-        QCOMPARE(gridRows(), (QStringList{"1|12||0", "2|24|2|67", "3|32|1|33"}));
+        QCOMPARE(gridRows(), (QStringList{"1|12.3||0", "2|24|2|67", "3|32|1|33"}));
         QCOMPARE(m_form->ChartTitle()->text(), QStringLiteral("Number of exercises: 3"));
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Statistics: Physics.qzd - ") + QApplication::applicationName());
         QCOMPARE(m_form->questionAxis()->categories(), (QStringList{"1", "2", "3"}));
         QCOMPARE(values(m_form->redBars()), (QList<qreal>{0, 67, 33}));
-        QCOMPARE(values(m_form->greenBars()), (QList<qreal>{12, 24, 32}));
+        QCOMPARE(values(m_form->greenBars()), (QList<qreal>{12.3, 24, 32}));
+        // The value marks: red percentages and green times in the grid's format, each beside its bar.
+        QStringList marks;
+        for (QGraphicsRectItem *mark : m_form->valueMarks())
+            marks << qgraphicsitem_cast<QGraphicsSimpleTextItem *>(mark->childItems().first())->text();
+        QCOMPARE(marks, (QStringList{"0", "12.3", "67", "24", "33", "32"}));
         QVERIFY(m_prompter->boxes.isEmpty());
 
         // The chart's title sits left in the chart, whole.
@@ -253,8 +260,16 @@ private slots:
         // The bars of question 2 are longer than those of question 3, as 67 % to 33 %.
         QVERIFY(pixelsOf(picture, RedGround, questionBand(1)) > pixelsOf(picture, RedGround, questionBand(2)));
 
+        for (int i = 0; i < 3; ++i) {
+            QGraphicsRectItem *red = m_form->valueMarks().at(2 * i);
+            const QPoint centre = m_form->DBChart1()->mapFromScene(red->sceneBoundingRect().center());
+            QVERIFY(questionBand(i).adjusted(-1000, 0, 1000, 0).contains(centre));
+            QVERIFY(red->isVisible());
+        }
         m_form->ToolButtonRed()->click();
         QVERIFY(!m_form->redSeries()->isVisible());
+        QVERIFY(!m_form->valueMarks().at(0)->isVisible());
+        QVERIFY(m_form->valueMarks().at(1)->isVisible());
         picture = chartPicture();
         QCOMPARE(pixelsOf(picture, RedGround, picture.rect()), 0);
     }
@@ -407,7 +422,7 @@ private slots:
         QCOMPARE(m_prompter->fileRequests.last().defaultExtensions, QStringLiteral("csv"));
         QCOMPARE(
             fileBytes(out + QStringLiteral(".csv")),
-            QByteArray("Question No,Time used Sec,No of wrong answers,in %\r\n1,12,,0\r\n2,24,2,67\r\n3,32,1,33\r\n"));
+            QByteArray("Question No,Time used Sec,No of wrong answers,in %\r\n1,12.3333333333333,,0\r\n2,24,2,67\r\n3,32,1,33\r\n"));
 
         // Replacing asks; No keeps the old file.
         QVERIFY(base::saveFileSafely(empty, "keep me"));
@@ -488,6 +503,9 @@ private slots:
         QVERIFY2(note.contains(QStringLiteral("recorded from now on")), qPrintable(note));
         QVERIFY2(note.contains(QStringLiteral("! (highlighted)")), qPrintable(note));
 
+        m_form->Pages()->setCurrentIndex(1);
+        saveShot(m_form.get(), QStringLiteral("statisticform-items"));
+
         // The same range as the statistics: it follows the dates.
         m_form->DateEdit2()->setDate(QDate(2024, 3, 9));
         QCOMPARE(grid->rowCount(), 0);
@@ -495,8 +513,6 @@ private slots:
         QVERIFY(m_form->ItemSummary()->text().startsWith(QStringLiteral("Exercises: 1   Mean score: 33.0 %")));
         QVERIFY(m_form->ItemSummary()->text().endsWith(QStringLiteral("KR-20: \u2014")));
 
-        m_form->Pages()->setCurrentIndex(1);
-        saveShot(m_form.get(), QStringLiteral("statisticform-items"));
     }
 
     void textsFollowTheLanguage()
