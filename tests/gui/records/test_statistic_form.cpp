@@ -490,9 +490,8 @@ private slots:
         // Everyone solved question 1: no discrimination, no correlation, flagged; the wrong answers clicked
         // are not in these records.
         QCOMPARE(row(0), QStringLiteral("1|1.00|0.00|\u2014|||||!"));
-        QVERIFY(row(1).startsWith(QStringLiteral("2|0.33|1.00|")));
-        QVERIFY(row(2).startsWith(QStringLiteral("3|0.67|1.00|")));
-        QVERIFY(!row(1).endsWith(u'!'));
+        QCOMPARE(row(1), QStringLiteral("2|0.33|1.00|0.50|||||"));
+        QCOMPARE(row(2), QStringLiteral("3|0.67|1.00|0.50|||||"));
         QCOMPARE(grid->item(0, 1)->background().color(), grid->item(0, 8)->background().color());
         QVERIFY(grid->item(0, 1)->background().style() != Qt::NoBrush);
         QCOMPARE(grid->item(1, 1)->background().style(), Qt::NoBrush);
