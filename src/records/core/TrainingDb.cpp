@@ -836,6 +836,21 @@ Result<QList<RecordedChoice>> TrainingDb::wrongChoices(const QString &datei, con
     return done.with(std::move(choices));
 }
 
+Result<QStringList> TrainingDb::questionnaireFilesBetween(const QDate &von, const QDate &bis)
+{
+    const auto files = fetch<QString>(QStringLiteral("SELECT DISTINCT N.Datei\n"
+                                                     "FROM Namen N\n"
+                                                     " INNER JOIN Dat D\n"
+                                                     "   ON (N.NameNr = D.NameNr)\n"
+                                                     "WHERE (D.Score >= 0) AND (+D.fertig = 1)\n"
+                                                     "    AND (D.Datum >= :von)  AND (D.Datum <= :bis)\n"
+                                                     "ORDER BY N.Datei"),
+                                      {dayStart(von), dayStart(bis)}, textFrom);
+    if (!files)
+        return files.error();
+    return QStringList(*files);
+}
+
 QString TrainingDb::datumText(const QDateTime &datum)
 {
     return datum.toString(DatumFormat);

@@ -191,6 +191,9 @@ public:
     /** The wrong clicks recorded in the same exercises as exerciseResponses(), by `DatNr` and state row
      *  in the order they were booked. Exercises from before the clicks were recorded have none. */
     Result<QList<RecordedChoice>> wrongChoices(const QString &datei, const QDate &von, const QDate &bis);
+    /** The questionnaire files (`Datei`) with at least one finished, ranked exercise in the range, each
+     *  once, in name order. */
+    Result<QStringList> questionnaireFilesBetween(const QDate &von, const QDate &bis);
 
     /** The SQL that ranking(), questionTimes() and wrongAnswerCounts() run, with the file name and the
      *  two date bounds bound in that order. The ranking's rows are put in order by ranking() itself;

@@ -53,6 +53,7 @@
 #include "quiz/ui/TQuizMainNoFForm.h"
 #include "records/ui/TNetDialogForm.h"
 #include "records/ui/TScoreForm.h"
+#include "records/ui/TStatisticForm.h"
 #include "richtext/ui/DocumentViewer.h"
 #include "shell/core/DataRoot.h"
 #include "shell/core/DateFormat.h"
@@ -161,6 +162,12 @@ records::TScoreForm *TQuizForm::ScoreForm()
     form = new records::TScoreForm(m_settings, this);
     form->setProperty(HelpSystem::TopicProperty, 8);
     return form;
+}
+
+records::TStatisticForm *TQuizForm::StatisticForm()
+{
+    auto *form = findChild<records::TStatisticForm *>(QStringLiteral("StatisticForm"), Qt::FindDirectChildrenOnly);
+    return form ? form : new records::TStatisticForm(this);
 }
 
 void TQuizForm::showResultsTable(const QString &quizFileName)
@@ -324,7 +331,7 @@ void TQuizForm::buildChoiceMenu()
     connect(m_Quizerstellen, &QAction::triggered, this, &TQuizForm::QuizerstellenClick);
     connect(m_Knowledge, &QAction::triggered, this, [this] { comesLater(m_Knowledge); });
     connect(m_RList1, &QAction::triggered, this, &TQuizForm::showResultsBrowse);
-    connect(m_Statistik1, &QAction::triggered, this, [this] { comesLater(m_Statistik1); });
+    connect(m_Statistik1, &QAction::triggered, this, [this] { StatisticForm()->showWindow(); });
     connect(m_EExit, &QAction::triggered, this, &TQuizForm::EExitClick);
 
     m_Auswahl = menuBar()->addMenu(QString());

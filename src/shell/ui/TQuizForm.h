@@ -32,6 +32,7 @@ class TPasswordForm;
 namespace examora::records {
 class TNetDialogForm;
 class TScoreForm;
+class TStatisticForm;
 } // namespace examora::records
 
 namespace examora::richtext {
@@ -217,6 +218,8 @@ public:
     /** The results table in browse mode (modeless, the questionnaire chosen from its list). */
     void showResultsBrowse();
     records::TScoreForm *ScoreForm();
+    /** The statistics window, made at its first use and shown again after. */
+    records::TStatisticForm *StatisticForm();
     QString composerFontName() const override;
     void setComposerFontName(const QString &name) override;
     /** A package's settings, each through its option switch; prevent cheating goes off only with the teacher password.

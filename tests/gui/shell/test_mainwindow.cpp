@@ -375,9 +375,9 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("german");
-        for (const char *command : {"Knowledge", "ToolButton4", "Statistik1", "ToolButton15"})
+        for (const char *command : {"Knowledge", "ToolButton4"})
             QTest::newRow(command) << QString::fromLatin1(command) << false;
-        QTest::newRow("Statistik1 in German") << QStringLiteral("Statistik1") << true;
+        QTest::newRow("Knowledge in German") << QStringLiteral("Knowledge") << true;
     }
     void laterWindowsSaySo()
     {

@@ -1,0 +1,919 @@
+#include "TStatisticForm.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "base/core/Clock.h"
+#include "base/core/Folders.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/Prompter.h"
+#include "base/core/TextFile.h"
+#include "base/ui/Hints.h"
+#include "records/core/TrainingDb.h"
+
+namespace examora::records {
+
+using base::Beep;
+using base::BoxKind;
+using base::Button;
+using base::InterfaceTexts;
+namespace Line = base::Line;
+using base::Prompter;
+namespace Text = base::Text;
+
+namespace {
+
+constexpr int DesignWidth = 710;
+constexpr int DesignHeight = 460;
+constexpr int DesignGridWidth = 390;
+// Below this width the chart no longer shows its bars and labels readably.
+constexpr int LeastChartWidth = 325;
+enum Column
+{
+    FrageNoColumn,
+    FrTimeColumn,
+    AnzahlFColumn,
+    ProzentColumn,
+    ColumnCount
+};
+constexpr int ColumnWidths[ColumnCount] = {76, 114, 0, 37};
+constexpr double BarWidth = 0.85;
+
+const QColor RedSeriesColour(255, 190, 119);
+const QColor RedMarkColour(255, 199, 136);
+const QColor GreenBarColour(164, 247, 205);
+const QColor GreenMarkColour(214, 255, 128);
+const QColor BottomWallColour(255, 255, 128);
+const QColor FlaggedRowColour(255, 214, 214);
+
+/** The hourglass for the time of a database command, restored on every way out. */
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+QString shortHint(const QString &hint)
+{
+    return hint.section(u'|', 0, 0);
+}
+
+QDate today()
+{
+    return base::Clock::instance().now().date();
+}
+
+QFrame *separator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+/** A number with thousands grouping and at most `decimals` decimals, trailing zeros left out ("#,##0.#"). */
+QString grouped(double value, int decimals)
+{
+    QString text = QLocale().toString(value, 'f', decimals);
+    const QString point = QLocale().decimalPoint();
+    if (decimals > 0 && text.contains(point)) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    return text;
+}
+
+/** A bar's fill: the hatch lines drawn over the series colour, so both show as one brush. */
+QBrush hatched(const QColor &ground, const QColor &lines, Qt::BrushStyle pattern)
+{
+    QPixmap tile(16, 16);
+    tile.fill(ground);
+    QPainter painter(&tile);
+    painter.fillRect(tile.rect(), QBrush(lines, pattern));
+    painter.end();
+    return QBrush(tile);
+}
+
+QString figure(const std::optional<double> &value, int decimals)
+{
+    return value ? QLocale().toString(*value, 'f', decimals) : QStringLiteral("\u2014");
+}
+
+QString itemTitle(int column)
+{
+    switch (column) {
+    case 0:
+        return InterfaceTexts::line(Line::StatisticsColumn0Title);
+    case 1:
+        return InterfaceTexts::byLanguage(u"Difficulty", u"Schwierigkeit");
+    case 2:
+        return InterfaceTexts::byLanguage(u"Discrimination", u"Trennschärfe");
+    case 3:
+        return InterfaceTexts::byLanguage(u"Point-biserial", u"Punktbiserial");
+    case 8:
+        return QStringLiteral("!");
+    default:
+        return InterfaceTexts::byLanguage(u"wrong ", u"falsch ") + QChar(u'A' + (column - 4));
+    }
+}
+constexpr int ItemColumns = 9;
+
+} // namespace
+
+TStatisticForm::TStatisticForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("StatisticForm"));
+    m_gridWidth = DesignGridWidth;
+    buildWindow();
+    m_DateEdit1->setDate(today().addDays(-60));
+    m_DateEdit2->setDate(today().addDays(1));
+    applyDateFormat();
+    retranslate();
+    connect(InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TStatisticForm::retranslate);
+    resize(std::max(DesignWidth, m_ToolBar1->minimumSizeHint().width()), DesignHeight);
+    applyLayout();
+}
+
+TStatisticForm::~TStatisticForm() = default;
+
+void TStatisticForm::buildWindow()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    m_ToolBar1 = new QWidget(this);
+    m_ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    auto *bar = new QHBoxLayout(m_ToolBar1);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(2);
+    outer->addWidget(m_ToolBar1);
+
+    auto toolButton = [&](const char *name, QStyle::StandardPixmap pixmap, const char *themeIcon) {
+        auto *b = new QToolButton(m_ToolBar1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoRaise(true);
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon), style()->standardIcon(pixmap)));
+        b->setIconSize(QSize(20, 20));
+        bar->addWidget(b);
+        return b;
+    };
+    // The switches show their colour, so that a person sees which series each one is for.
+    auto switchButton = [&](const char *name, const QString &text, const QColor &colour) {
+        auto *b = new QToolButton(m_ToolBar1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setCheckable(true);
+        b->setChecked(true);
+        b->setAutoRaise(true);
+        b->setText(text);
+        QFont font = b->font();
+        font.setBold(true);
+        b->setFont(font);
+        QPalette palette = b->palette();
+        palette.setColor(QPalette::ButtonText, colour);
+        b->setPalette(palette);
+        b->setMinimumSize(28, 28);
+        bar->addWidget(b);
+        return b;
+    };
+    m_PrintButton = toolButton("PrintButton", QStyle::SP_DesktopIcon, "document-print");
+    connect(m_PrintButton, &QToolButton::clicked, this, &TStatisticForm::PrintButtonClick);
+    m_ExportButton = toolButton("ExportButton", QStyle::SP_DialogSaveButton, "document-save-as");
+    connect(m_ExportButton, &QToolButton::clicked, this, &TStatisticForm::ExportButtonClick);
+    bar->addWidget(separator(m_ToolBar1));
+    m_ZoomButton = toolButton("ZoomButton", QStyle::SP_BrowserReload, "zoom-original");
+    connect(m_ZoomButton, &QToolButton::clicked, this, [this] { m_chart->zoomReset(); });
+    m_ToolButton6 = switchButton("ToolButton6", QStringLiteral("3D"), palette().color(QPalette::ButtonText));
+    connect(m_ToolButton6, &QToolButton::toggled, this, &TStatisticForm::applyDepth);
+    m_ToolButtonRed = switchButton("ToolButtonRed", QStringLiteral("%"), Qt::red);
+    connect(m_ToolButtonRed, &QToolButton::clicked, this, [this] { seriesSwitched(m_ToolButtonRed); });
+    m_ToolButtonGreen = switchButton("ToolButtonGreen", QStringLiteral("s"), Qt::darkGreen);
+    connect(m_ToolButtonGreen, &QToolButton::clicked, this, [this] { seriesSwitched(m_ToolButtonGreen); });
+    bar->addWidget(separator(m_ToolBar1));
+
+    m_ComboBox1 = new QComboBox(m_ToolBar1);
+    m_ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    m_ComboBox1->setMinimumWidth(150);
+    m_ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    bar->addWidget(m_ComboBox1, 1);
+    connect(m_ComboBox1, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling)
+            chooseQuestionnaire();
+    });
+
+    auto dateEdit = [&](const char *name) {
+        auto *edit = new QDateEdit(m_ToolBar1);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setCalendarPopup(true);
+        connect(edit, &QDateEdit::dateChanged, this, &TStatisticForm::dateChanged);
+        return edit;
+    };
+    m_Label1 = new QLabel(m_ToolBar1);
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    bar->addWidget(m_Label1);
+    m_DateEdit1 = dateEdit("DateEdit1");
+    bar->addWidget(m_DateEdit1);
+    m_Label2 = new QLabel(m_ToolBar1);
+    m_Label2->setObjectName(QStringLiteral("Label2"));
+    bar->addWidget(m_Label2);
+    m_DateEdit2 = dateEdit("DateEdit2");
+    bar->addWidget(m_DateEdit2);
+    m_Label1->setBuddy(m_DateEdit1);
+    m_Label2->setBuddy(m_DateEdit2);
+
+    m_ToolButton1 = new QWidget(m_ToolBar1);
+    m_ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
+    m_ToolButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    m_ToolButton1->setMinimumWidth(4);
+    bar->addWidget(m_ToolButton1);
+    m_CloseButton = toolButton("CloseButton", QStyle::SP_DialogCloseButton, "window-close");
+    connect(m_CloseButton, &QToolButton::clicked, this, &QDialog::reject);
+
+    m_Pages = new QTabWidget(this);
+    m_Pages->setObjectName(QStringLiteral("Pages"));
+    m_Pages->setDocumentMode(true);
+    outer->addWidget(m_Pages, 1);
+
+    m_StatisticsPage = new QWidget;
+    m_StatisticsPage->setObjectName(QStringLiteral("StatisticsPage"));
+    m_StatisticsPage->installEventFilter(this);
+    m_Pages->addTab(m_StatisticsPage, QString());
+
+    m_model = new QStandardItemModel(0, ColumnCount, this);
+    m_DBGrid1 = new QTableView(m_StatisticsPage);
+    m_DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_DBGrid1->setModel(m_model);
+    m_DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_DBGrid1->verticalHeader()->hide();
+    m_DBGrid1->verticalHeader()->setDefaultSectionSize(22);
+    QFont titleFont = m_DBGrid1->horizontalHeader()->font();
+    titleFont.setPixelSize(12);
+    m_DBGrid1->horizontalHeader()->setFont(titleFont);
+    m_DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_DBGrid1->horizontalHeader()->setHighlightSections(false);
+
+    buildChart();
+    buildItemPage();
+    setSizeGripEnabled(true);
+    setMinimumSize(m_ToolBar1->minimumSizeHint().width(), 260);
+}
+
+void TStatisticForm::buildChart()
+{
+    m_chart = new QChart;
+    m_chart->legend()->hide();
+    m_chart->setAnimationOptions(QChart::NoAnimation);
+    m_DBChart1 = new QChartView(m_chart, m_StatisticsPage);
+    m_DBChart1->setObjectName(QStringLiteral("DBChart1"));
+    m_DBChart1->setRenderHint(QPainter::Antialiasing);
+    m_DBChart1->setRubberBand(QChartView::RectangleRubberBand);
+
+    // Bar series on the same axes share each question's slot side by side, the red bar below the green.
+    auto makeSet = [](QHorizontalBarSeries *series) {
+        auto *set = new QBarSet(QString());
+        series->append(set);
+        return set;
+    };
+    m_redSeries = new QHorizontalBarSeries;
+    m_redBars = makeSet(m_redSeries);
+    m_redBars->setColor(RedSeriesColour);
+    m_redBars->setBrush(hatched(RedSeriesColour, Qt::red, Qt::FDiagPattern));
+    m_redBars->setPen(Qt::NoPen);
+    m_greenSeries = new QHorizontalBarSeries;
+    m_greenBars = makeSet(m_greenSeries);
+    m_greenBars->setColor(Qt::green);
+    m_greenBars->setBrush(hatched(GreenBarColour, Qt::darkGreen, Qt::DiagCrossPattern));
+    m_greenBars->setPen(Qt::NoPen);
+    for (QHorizontalBarSeries *series : {m_redSeries, m_greenSeries}) {
+        series->setBarWidth(BarWidth);
+        // The value marks are our own items: the built-in labels have neither a ground colour nor the
+        // grouping and decimals the grid shows.
+        series->setLabelsVisible(false);
+        m_chart->addSeries(series);
+    }
+
+    auto boldFont = [] {
+        QFont font;
+        font.setBold(true);
+        return font;
+    };
+    m_questionAxis = new QBarCategoryAxis;
+    m_questionAxis->setTitleFont(boldFont());
+    m_questionAxis->setTitleBrush(Qt::black);
+    m_percentAxis = new QValueAxis;
+    m_percentAxis->setTitleFont(boldFont());
+    m_percentAxis->setTitleBrush(Qt::red);
+    m_percentAxis->setLabelsColor(Qt::red);
+    m_percentAxis->setLabelFormat(QStringLiteral("%d"));
+    m_timeAxis = new QValueAxis;
+    m_timeAxis->setTitleFont(boldFont());
+    m_timeAxis->setTitleBrush(Qt::darkGreen);
+    m_timeAxis->setLabelsColor(Qt::darkGreen);
+    m_timeAxis->setLabelFormat(QStringLiteral("%g"));
+    m_chart->addAxis(m_questionAxis, Qt::AlignLeft);
+    m_chart->addAxis(m_percentAxis, Qt::AlignBottom);
+    m_chart->addAxis(m_timeAxis, Qt::AlignTop);
+    m_redSeries->attachAxis(m_questionAxis);
+    m_redSeries->attachAxis(m_percentAxis);
+    m_greenSeries->attachAxis(m_questionAxis);
+    m_greenSeries->attachAxis(m_timeAxis);
+    connect(m_chart, &QChart::plotAreaChanged, this, &TStatisticForm::placeMarks);
+    for (QValueAxis *axis : {m_percentAxis, m_timeAxis})
+        connect(axis, &QValueAxis::rangeChanged, this, &TStatisticForm::placeMarks);
+    connect(m_questionAxis, &QBarCategoryAxis::rangeChanged, this, &TStatisticForm::placeMarks);
+    connect(m_redSeries, &QAbstractSeries::visibleChanged, this, &TStatisticForm::placeMarks);
+    connect(m_greenSeries, &QAbstractSeries::visibleChanged, this, &TStatisticForm::placeMarks);
+
+    m_ChartTitle = new QLabel(m_DBChart1);
+    m_ChartTitle->setObjectName(QStringLiteral("ChartTitle"));
+    QFont titleFont = m_ChartTitle->font();
+    titleFont.setBold(true);
+    m_ChartTitle->setFont(titleFont);
+    m_ChartTitle->setStyleSheet(QStringLiteral("QLabel { color: blue; background: white; border: 1px solid gray; "
+                                               "padding: 1px 4px; }"));
+    m_ChartTitle->move(8, 6);
+    m_chart->setMargins(QMargins(4, m_ChartTitle->sizeHint().height() + 8, 4, 4));
+    applyDepth();
+    showRows();
+}
+
+void TStatisticForm::buildItemPage()
+{
+    m_ItemPage = new QWidget;
+    m_ItemPage->setObjectName(QStringLiteral("ItemPage"));
+    auto *layout = new QVBoxLayout(m_ItemPage);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_ItemGrid = new QTableWidget(0, ItemColumns, m_ItemPage);
+    m_ItemGrid->setObjectName(QStringLiteral("ItemGrid"));
+    m_ItemGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_ItemGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_ItemGrid->verticalHeader()->hide();
+    m_ItemGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_ItemGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    layout->addWidget(m_ItemGrid, 1);
+    auto label = [&](const char *name) {
+        auto *l = new QLabel(m_ItemPage);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setWordWrap(true);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(l);
+        return l;
+    };
+    m_ItemSummary = label("ItemSummary");
+    QFont bold = m_ItemSummary->font();
+    bold.setBold(true);
+    m_ItemSummary->setFont(bold);
+    m_ItemNote = label("ItemNote");
+    m_Pages->addTab(m_ItemPage, QString());
+}
+
+void TStatisticForm::retranslate()
+{
+    const QString statistics = InterfaceTexts::text(Text::Statistics);
+    const QString bottomTitle = InterfaceTexts::line(Line::StatisticsChartBottomAxisTitle);
+    const QString timeTitle = InterfaceTexts::line(Line::StatisticsColumn1Title);
+    struct Hinted
+    {
+        QWidget *widget;
+        QString hint;
+    };
+    const Hinted hints[] = {
+        {m_PrintButton, InterfaceTexts::line(Line::StatisticsPrintButtonHint)},
+        {m_ExportButton, InterfaceTexts::line(Line::StatisticsExportButtonHint)},
+        {m_ZoomButton, InterfaceTexts::line(Line::StatisticsZoomButtonHint)},
+        {m_ToolButton6, InterfaceTexts::byLanguage(u"3-D", u"3-D")},
+        {m_ToolButtonRed, bottomTitle},
+        {m_ToolButtonGreen, timeTitle},
+        {m_ComboBox1, InterfaceTexts::line(Line::ResultsComboBox1Hint)},
+        {m_DateEdit1, InterfaceTexts::line(Line::ResultsDateEdit1Hint)},
+        {m_DateEdit2, InterfaceTexts::line(Line::ResultsDateEdit2Hint)},
+        {m_CloseButton, InterfaceTexts::line(Line::ResultsCloseButtonHint)},
+        {m_DBChart1, InterfaceTexts::line(Line::StatisticsDBChart1Hint)},
+        {m_DBGrid1, statistics},
+    };
+    for (const Hinted &h : hints) {
+        base::setHint(h.widget, h.hint);
+        h.widget->setAccessibleName(shortHint(h.hint));
+    }
+    m_Label1->setText(InterfaceTexts::line(Line::ResultsLabel2Caption));
+    m_Label2->setText(InterfaceTexts::line(Line::ResultsLabel3Caption));
+    const QString titles[ColumnCount] = {InterfaceTexts::line(Line::StatisticsColumn0Title), timeTitle,
+                                         InterfaceTexts::line(Line::StatisticsColumn2Title), QStringLiteral("in %")};
+    m_titles = QStringList(std::begin(titles), std::end(titles));
+    fitColumns();
+    m_questionAxis->setTitleText(titles[FrageNoColumn]);
+    m_percentAxis->setTitleText(bottomTitle);
+    m_timeAxis->setTitleText(timeTitle);
+    m_Pages->setTabText(0, InterfaceTexts::byLanguage(u"Statistics", u"Statistik"));
+    m_Pages->setTabText(1, InterfaceTexts::byLanguage(u"Item analysis", u"Aufgabenanalyse"));
+    QStringList itemTitles;
+    for (int c = 0; c < ItemColumns; ++c)
+        itemTitles << itemTitle(c);
+    m_ItemGrid->setHorizontalHeaderLabels(itemTitles);
+    updateChartTitle();
+    updateCaption();
+    showItems();
+    m_ToolBar1->layout()->activate();
+    setMinimumWidth(m_ToolBar1->minimumSizeHint().width());
+}
+
+void TStatisticForm::fitColumns()
+{
+    // The grid keeps its designed width beside the chart: the short titles get the room they need, and
+    // the long one of the wrong answers goes on two lines, as in other languages, rather than pushing
+    // "in %" out of sight.
+    const QFontMetrics font(m_DBGrid1->horizontalHeader()->font());
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    auto wrapped = [&](const QString &title, int width) {
+        QStringList lines;
+        for (const QString &word : title.split(u' ', Qt::SkipEmptyParts)) {
+            if (!lines.isEmpty() && font.horizontalAdvance(lines.last() + u' ' + word) + margin <= width)
+                lines.last() += u' ' + word;
+            else
+                lines << word;
+        }
+        return lines;
+    };
+    auto widest = [&](const QStringList &lines) {
+        int w = 0;
+        for (const QString &line : lines)
+            w = std::max(w, font.horizontalAdvance(line) + margin);
+        return w;
+    };
+    QStringList shown = m_titles;
+    int widths[ColumnCount] = {};
+    int others = 0;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (c == AnzahlFColumn)
+            continue;
+        widths[c] = std::max(ColumnWidths[c], widest({m_titles.at(c)}));
+        others += widths[c];
+    }
+    QScrollBar *scroll = m_DBGrid1->verticalScrollBar();
+    const int rest = m_gridWidth - 2 * m_DBGrid1->frameWidth() - (scroll->isVisible() ? scroll->width() : 0) - others;
+    const QStringList lines = wrapped(m_titles.at(AnzahlFColumn), rest);
+    widths[AnzahlFColumn] = std::max(rest, widest(lines));
+    shown[AnzahlFColumn] = lines.join(u'\n');
+    m_model->setHorizontalHeaderLabels(shown);
+    for (int c = 0; c < ColumnCount; ++c)
+        m_DBGrid1->setColumnWidth(c, widths[c]);
+}
+
+void TStatisticForm::updateCaption()
+{
+    QString caption = InterfaceTexts::text(Text::Statistics);
+    if (m_open)
+        caption += QStringLiteral(": ") + m_ComboBox1->currentText() + QStringLiteral(" - ") +
+                   QCoreApplication::applicationName();
+    setWindowTitle(caption);
+}
+
+void TStatisticForm::updateChartTitle()
+{
+    QString title = InterfaceTexts::text(Text::NumberOfExercises);
+    if (m_open)
+        title += QString::number(m_rows.isEmpty() ? 0 : m_rows.first().Anzahl);
+    m_ChartTitle->setText(title);
+    m_ChartTitle->adjustSize();
+}
+
+void TStatisticForm::applyDateFormat()
+{
+    const QString pattern = shell::ProgramDateFormat::current().shortDate;
+    m_DateEdit1->setDisplayFormat(pattern);
+    m_DateEdit2->setDisplayFormat(pattern);
+}
+
+void TStatisticForm::showWindow()
+{
+    // Asked again while shown, the format found at the first opening is the one to put back.
+    if (!isVisible()) {
+        m_savedFormat = shell::ProgramDateFormat::current();
+        shell::ProgramDateFormat::setCurrent(shell::ProgramDateFormat::startup());
+        applyDateFormat();
+    }
+    setModal(false);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TStatisticForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TStatisticForm::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        FormHide();
+}
+
+void TStatisticForm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    applyLayout();
+}
+
+bool TStatisticForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_StatisticsPage && event->type() == QEvent::Resize)
+        layoutStatisticsPage();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TStatisticForm::FormShow()
+{
+    WaitCursor wait;
+    const QString folder = base::Folders::databaseFolder();
+    // No records yet: an empty window, and no database file made by merely looking.
+    if (!QFileInfo::exists(folder + u'/' + TrainingDb::fileName())) {
+        m_db.reset();
+        return;
+    }
+    m_db = std::make_unique<TrainingDb>(folder);
+    m_db->setBusyQuestion([] {
+        return Prompter::instance().ask(Beep::Error, BoxKind::Warning, InterfaceTexts::text(Text::DatabaseBusyTryAgain),
+                                        Button::Yes | Button::Cancel) == Button::Yes;
+    });
+    m_filling = true;
+    m_DateEdit2->setDate(today().addDays(1));
+    m_filling = false;
+    fillQuestionnaires();
+}
+
+void TStatisticForm::FormHide()
+{
+    shell::ProgramDateFormat::setCurrent(m_savedFormat);
+    applyDateFormat();
+    closeStatistics();
+    m_filling = true;
+    m_ComboBox1->clear();
+    m_filling = false;
+    // The connection goes with the window, so nothing of ours holds the database while it is hidden.
+    m_db.reset();
+}
+
+void TStatisticForm::fillQuestionnaires()
+{
+    if (!m_db)
+        return;
+    // Errors here leave the list as it was: the user sees the old choice rather than a message per keystroke.
+    const auto files = m_db->questionnaireFilesBetween(m_DateEdit1->date(), m_DateEdit2->date());
+    if (!files)
+        return;
+    m_filling = true;
+    m_ComboBox1->clear();
+    m_ComboBox1->addItems(*files);
+    m_ComboBox1->setCurrentIndex(-1);
+    m_filling = false;
+}
+
+void TStatisticForm::dateChanged()
+{
+    if (m_filling)
+        return;
+    if (isVisible())
+        fillQuestionnaires();
+    closeStatistics();
+}
+
+template <typename R> bool TStatisticForm::told(const R &result)
+{
+    Prompter &prompter = Prompter::instance();
+    if (!result.notice().isEmpty())
+        prompter.inform(Beep::Warning, BoxKind::Warning, result.notice());
+    if (!result.ok() && !result.error().message.isEmpty())
+        prompter.inform(Beep::Error, BoxKind::Error, result.error().message);
+    return result.ok();
+}
+
+void TStatisticForm::closeStatistics()
+{
+    m_open = false;
+    m_rows.clear();
+    m_items = ItemAnalysis{};
+    showRows();
+    showItems();
+    updateChartTitle();
+    updateCaption();
+}
+
+void TStatisticForm::chooseQuestionnaire()
+{
+    closeStatistics();
+    const QString file = m_ComboBox1->currentText();
+    if (!m_db || file.isEmpty())
+        return;
+    const QDate von = m_DateEdit1->date();
+    const QDate bis = m_DateEdit2->date();
+    WaitCursor wait;
+    // The wrong answers first: each question's row looks its count up there.
+    const auto wrong = m_db->wrongAnswerCounts(file, von, bis);
+    if (!told(wrong))
+        return;
+    const auto times = m_db->questionTimes(file, von, bis);
+    if (!told(times))
+        return;
+    const auto responses = m_db->exerciseResponses(file, von, bis);
+    if (!told(responses))
+        return;
+    m_rows = statisticsRows(*times, *wrong);
+    m_items = analyseItems(*responses);
+    m_open = true;
+    showRows();
+    showItems();
+    updateChartTitle();
+    updateCaption();
+}
+
+void TStatisticForm::showRows()
+{
+    m_model->removeRows(0, m_model->rowCount());
+    QStringList categories;
+    QList<qreal> percents;
+    QList<qreal> times;
+    double mostPercent = 0;
+    double mostTime = 0;
+    for (const StatisticsRow &row : std::as_const(m_rows)) {
+        const auto cell = [](const QString &text) {
+            auto *item = new QStandardItem(text);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            return item;
+        };
+        m_model->appendRow({cell(QString::number(row.FrageNo)), cell(grouped(row.FrTime, 1)),
+                            cell(row.AnzahlF ? QString::number(*row.AnzahlF) : QString()),
+                            cell(QString::number(row.Prozent))});
+        categories << QString::number(row.FrageNo);
+        percents << qreal(row.Prozent);
+        // The label shows what the grid shows: the time to a tenth of a second.
+        times << std::round(row.FrTime * 10) / 10;
+        mostPercent = std::max(mostPercent, double(row.Prozent));
+        mostTime = std::max(mostTime, row.FrTime);
+    }
+    m_redBars->remove(0, m_redBars->count());
+    m_greenBars->remove(0, m_greenBars->count());
+    qDeleteAll(m_marks);
+    m_marks.clear();
+    m_markPlaces.clear();
+    auto mark = [&](QHorizontalBarSeries *series, int index, qreal value, const QString &text, const QColor &ink,
+                    const QColor &ground) {
+        auto *box = new QGraphicsRectItem(m_chart);
+        auto *label = new QGraphicsSimpleTextItem(text, box);
+        label->setBrush(ink);
+        label->setPos(2, 0);
+        box->setRect(QRectF(QPointF(0, 0), label->boundingRect().size() + QSizeF(4, 0)));
+        box->setBrush(ground);
+        box->setPen(QPen(Qt::gray, 0));
+        box->setZValue(10);
+        m_marks << box;
+        m_markPlaces << MarkPlace{series, index, value};
+    };
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const StatisticsRow &row = m_rows.at(i);
+        mark(m_redSeries, i, qreal(row.Prozent), grouped(double(row.Prozent), 0), Qt::red, RedMarkColour);
+        mark(m_greenSeries, i, times.at(i), grouped(row.FrTime, 1), Qt::darkGreen, GreenMarkColour);
+    }
+    m_questionAxis->clear();
+    if (!categories.isEmpty()) {
+        m_questionAxis->append(categories);
+        m_redBars->append(percents);
+        m_greenBars->append(times);
+    }
+    // Room beyond the longest bar for its value label.
+    m_percentAxis->setRange(0, std::max(10.0, mostPercent * 1.15));
+    m_percentAxis->applyNiceNumbers();
+    m_timeAxis->setRange(0, std::max(1.0, mostTime * 1.15));
+    m_timeAxis->applyNiceNumbers();
+    m_chart->zoomReset();
+    placeMarks();
+    if (!m_titles.isEmpty())
+        fitColumns();
+}
+
+void TStatisticForm::showItems()
+{
+    m_ItemGrid->setRowCount(0);
+    if (!m_open) {
+        m_ItemSummary->clear();
+        m_ItemNote->clear();
+        return;
+    }
+    const QLocale locale;
+    m_ItemGrid->setRowCount(int(m_items.items.size()));
+    for (int r = 0; r < m_items.items.size(); ++r) {
+        const ItemStatistics &item = m_items.items.at(r);
+        QStringList cells{QString::number(item.FrageNo), locale.toString(item.difficulty, 'f', 2),
+                          locale.toString(item.discrimination, 'f', 2), figure(item.pointBiserial, 2)};
+        for (qint64 wrong : item.wrongChoices)
+            cells << (item.wrongChoicesKnown > 0 ? QString::number(wrong) : QString());
+        cells << (item.flagged ? QStringLiteral("!") : QString());
+        for (int c = 0; c < ItemColumns; ++c) {
+            auto *cell = new QTableWidgetItem(cells.at(c));
+            cell->setTextAlignment(c == ItemColumns - 1 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+            if (item.flagged)
+                cell->setBackground(FlaggedRowColour);
+            m_ItemGrid->setItem(r, c, cell);
+        }
+    }
+    const TestStatistics &test = m_items.test;
+    const bool any = test.exercises > 0;
+    m_ItemSummary->setText(
+        InterfaceTexts::byLanguage(u"Exercises: ", u"Übungen: ") + QString::number(test.exercises) +
+        QStringLiteral("   ") + InterfaceTexts::byLanguage(u"Mean score: ", u"Mittlere Punktzahl: ") +
+        (any ? locale.toString(test.meanScore, 'f', 1) + QStringLiteral(" %") : QStringLiteral("\u2014")) +
+        QStringLiteral("   ") + InterfaceTexts::byLanguage(u"Spread: ", u"Streuung: ") +
+        (any ? locale.toString(test.scoreDeviation, 'f', 1) : QStringLiteral("\u2014")) + QStringLiteral("   ") +
+        QStringLiteral("KR-20: ") + figure(test.kr20, 2));
+    const QString format = shell::ProgramDateFormat::current().shortDate;
+    QString note = InterfaceTexts::format(
+        InterfaceTexts::byLanguage(u"The figures cover the exercises from %s up to %s (the end date not included).",
+                                   u"Die Zahlen umfassen die Übungen vom %s bis vor dem %s (das Enddatum nicht "
+                                   u"eingeschlossen)."),
+        {m_DateEdit1->date().toString(format), m_DateEdit2->date().toString(format)});
+    note += u' ';
+    if (test.wrongChoicesSince)
+        note += InterfaceTexts::format(
+            InterfaceTexts::byLanguage(u"The columns of wrong answers A to D count only exercises from %s on.",
+                                       u"Die Spalten der falschen Antworten A bis D zählen nur Übungen ab dem %s."),
+            {test.wrongChoicesSince->toString(format)});
+    else
+        note += InterfaceTexts::byLanguage(u"Which answer was clicked is recorded from now on; the columns of wrong "
+                                           u"answers A to D stay empty until then.",
+                                           u"Welche Antwort angeklickt wurde, wird erst ab jetzt aufgezeichnet; die "
+                                           u"Spalten der falschen Antworten A bis D bleiben bis dahin leer.");
+    note += QStringLiteral("\n");
+    note += InterfaceTexts::format(
+        InterfaceTexts::byLanguage(u"! (highlighted): the question separates strong from weak learners too little "
+                                   u"(discrimination below %s or point-biserial below %s) and is worth revising.",
+                                   u"! (hervorgehoben): die Frage trennt starke und schwache Lernende zu wenig "
+                                   u"(Trennschärfe unter %s oder punktbiserial unter %s) und sollte überarbeitet "
+                                   u"werden."),
+        {locale.toString(BadDiscrimination, 'f', 2), locale.toString(BadPointBiserial, 'f', 2)});
+    m_ItemNote->setText(note);
+}
+
+void TStatisticForm::placeMarks()
+{
+    const QRectF plot = m_chart->plotArea();
+    for (int i = 0; i < m_marks.size(); ++i) {
+        const MarkPlace &place = m_markPlaces.at(i);
+        // Two series share a slot: the red bar in its lower half, the green one in its upper half.
+        const qreal shift = (place.series == m_redSeries ? -1 : 1) * BarWidth / 4;
+        const QPointF end = m_chart->mapToPosition(QPointF(place.value, place.index + shift), place.series);
+        QGraphicsRectItem *box = m_marks.at(i);
+        box->setPos(end.x() + 3, end.y() - box->rect().height() / 2);
+        box->setVisible(place.series->isVisible() && plot.adjusted(-1, -1, 1, 1).contains(end));
+    }
+}
+
+void TStatisticForm::applyDepth()
+{
+    const bool depth = m_ToolButton6->isChecked();
+    // No 3-D in the charting: a white back wall standing on a light yellow floor, with a shadow under
+    // the chart, gives the plot its depth.
+    if (depth) {
+        QLinearGradient walls(0, 0, 0, 1);
+        walls.setCoordinateMode(QGradient::ObjectBoundingMode);
+        walls.setColorAt(0, QColor(228, 228, 228));
+        walls.setColorAt(0.955, Qt::white);
+        walls.setColorAt(0.956, BottomWallColour);
+        walls.setColorAt(1, BottomWallColour);
+        m_chart->setPlotAreaBackgroundBrush(walls);
+        m_chart->setPlotAreaBackgroundPen(QPen(Qt::gray, 2));
+    }
+    m_chart->setPlotAreaBackgroundVisible(depth);
+    m_chart->setDropShadowEnabled(depth);
+}
+
+void TStatisticForm::seriesSwitched(QToolButton *clicked)
+{
+    // One series stays on: switching off the last one brings the other one back.
+    if (!m_ToolButtonRed->isChecked() && !m_ToolButtonGreen->isChecked())
+        (clicked == m_ToolButtonRed ? m_ToolButtonGreen : m_ToolButtonRed)->setChecked(true);
+    m_redSeries->setVisible(m_ToolButtonRed->isChecked());
+    m_greenSeries->setVisible(m_ToolButtonGreen->isChecked());
+}
+
+void TStatisticForm::applyLayout()
+{
+    layoutStatisticsPage();
+}
+
+void TStatisticForm::layoutStatisticsPage()
+{
+    const QSize page = m_StatisticsPage->size();
+    // The grid keeps its width while the chart has room; a chart squeezed too narrow takes its share back.
+    if (isVisible() && page.width() - m_gridWidth < LeastChartWidth)
+        m_gridWidth = width() * DesignGridWidth / DesignWidth;
+    const bool resized = m_DBGrid1->width() != m_gridWidth;
+    m_DBGrid1->setGeometry(0, 0, m_gridWidth, page.height());
+    if (resized && !m_titles.isEmpty())
+        fitColumns();
+    m_DBChart1->setGeometry(m_gridWidth, 0, std::max(0, page.width() - m_gridWidth), page.height());
+}
+
+QString TStatisticForm::proposedName() const
+{
+    const QString file = m_ComboBox1->currentText();
+    return file.chopped(qMin<qsizetype>(4, file.size())) + u'S';
+}
+
+void TStatisticForm::ExportButtonClick()
+{
+    Prompter &prompter = Prompter::instance();
+    base::FileRequest request;
+    request.caption = shortHint(InterfaceTexts::line(Line::StatisticsExportButtonHint));
+    request.fileName = proposedName();
+    request.filter = QStringLiteral("CSV Files (comma separated values)|*.csv|Text Files (*.TXT)|*.txt|All Files|*.*");
+    request.defaultExtensions = QStringLiteral("csv");
+    std::optional<QString> path = prompter.saveFile(request);
+    if (!path)
+        return;
+    if (QFileInfo(*path).suffix().isEmpty())
+        *path += QStringLiteral(".csv");
+    if (QFileInfo::exists(*path) &&
+        prompter.ask(Beep::Question, BoxKind::Confirmation,
+                     InterfaceTexts::text(Text::TheFile) + *path + InterfaceTexts::text(Text::ExistsAlready),
+                     Button::Yes | Button::No) != Button::Yes)
+        return;
+    // Before a questionnaire is chosen there are no statistics, and the file is empty.
+    QStringList lines;
+    if (m_open)
+        lines =
+            statisticsCsv(m_rows, m_titles.at(FrageNoColumn), m_titles.at(FrTimeColumn), m_titles.at(AnzahlFColumn));
+    QString reason;
+    if (!base::saveFileSafely(*path, base::encodePlainText(base::joinCrLf(lines)), &reason))
+        prompter.inform(Beep::Error, BoxKind::Error, QDir::toNativeSeparators(*path) + QStringLiteral("\r\n") + reason);
+}
+
+void TStatisticForm::PrintButtonClick()
+{
+    m_DBGrid1->setFocus();
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialog.setMinMax(1, 1);
+    dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+    dialog.setFromTo(1, 1);
+    if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
+        return;
+    const QImage picture = grab().toImage();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Prompter::instance().inform(Beep::Error, BoxKind::Error,
+                                    InterfaceTexts::byLanguage(u"The printer could not be opened.",
+                                                               u"Der Drucker konnte nicht geöffnet werden.") +
+                                        QStringLiteral("\r\n") + printer.outputFileName());
+        return;
+    }
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRect(QPoint(0, 0), size), picture);
+    painter.end();
+}
+
+} // namespace examora::records

@@ -1,0 +1,602 @@
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "base/core/Clock.h"
+#include "base/core/Folders.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/ScriptedPrompter.h"
+#include "base/core/TextFile.h"
+#include "common/ProgramFolder.h"
+#include "common/SqlConnection.h"
+#include "common/WindowChecks.h"
+#include "records/core/TrainingDb.h"
+#include "records/ui/TStatisticForm.h"
+#include "shell/core/DateFormat.h"
+#include "shell/ui/TQuizForm.h"
+
+using namespace examora;
+using base::Button;
+using base::InterfaceTexts;
+using records::TStatisticForm;
+using shell::DateFormat;
+using shell::ProgramDateFormat;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QString Physics = QStringLiteral("Physics.qzd");
+// The colours a person tells the series by: the ground of the red hatching, the floor of the 3-D look.
+const QColor RedGround(255, 190, 119);
+const QColor Floor(255, 255, 128);
+
+int pixelsOf(const QImage &image, const QColor &colour, const QRect &area)
+{
+    int n = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            n += QColor(image.pixel(x, y)).rgb() == colour.rgb();
+    return n;
+}
+
+QList<qreal> values(const QBarSet *set)
+{
+    QList<qreal> out;
+    for (int i = 0; i < set->count(); ++i)
+        out << set->at(i);
+    return out;
+}
+
+} // namespace
+
+class TestStatisticForm : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<base::FixedClock> m_clock;
+    std::unique_ptr<base::ScriptedPrompter> m_prompter;
+    std::unique_ptr<TStatisticForm> m_form;
+
+    QString databaseFile() const
+    {
+        return base::Folders::databaseFolder() + QStringLiteral("/") + records::TrainingDb::fileName();
+    }
+
+    /**
+     * Today is Sunday 10 March 2024, so the window starts with 10 January and 11 March. Physics has three
+     * ranked exercises over three questions: nobody answered question 1 wrongly, two of three question 2,
+     * one question 3. Chemistry's only exercise is from January; an unfinished and an unranked Physics
+     * exercise, and one on the end date, stay out; so does Biology, which has only such exercises.
+     */
+    void makeRecords()
+    {
+        {
+            records::TrainingDb db(base::Folders::databaseFolder());
+            QVERIFY(db.createMissingTables());
+        }
+        SqlConnection sql(databaseFile());
+        QVERIFY(sql.exec("INSERT INTO Namen VALUES (1, 'Anna,1', 'Physics.qzd'), (2, 'Ben,2', 'Physics.qzd'), "
+                         "(3, 'Cleo,3', 'Physics.qzd'), (4, 'Dan,4', 'Chemistry.qze'), "
+                         "(5, 'Eve,5', 'Biology.qzb')"));
+        QVERIFY(sql.exec("INSERT INTO Dat (DatNr, NameNr, Datum, Score, Zeit, A, F, fertig) VALUES "
+                         "(1, 1, '2024-03-10 09:00:00', 100, 60, 3, 0, 1),"
+                         "(2, 2, '2024-03-09 10:00:00', 67, 70, 3, 1, 1),"
+                         "(3, 3, '2024-03-08 10:00:00', 33, 80, 3, 2, 1),"
+                         "(4, 4, '2024-01-20 10:00:00', 90, 30, 2, 0, 1),"
+                         "(5, 1, '2024-03-10 11:00:00', 0, 10, 3, 1, 0),"
+                         "(6, 2, '2024-03-10 11:00:00', -1, 10, 3, 1, 1),"
+                         "(7, 3, '2024-03-11 08:00:00', 0, 10, 3, 1, 1),"
+                         // Biology has no finished ranked exercise: it is never offered.
+                         "(8, 5, '2024-03-10 08:00:00', 50, 10, 3, 1, 0),"
+                         "(9, 5, '2024-03-09 08:00:00', -1, 10, 3, 1, 1)"));
+        // SpielStandNr, DatNr, FrageNo, FrZeit, falsch, notsolved
+        QVERIFY(sql.exec("INSERT INTO SplStand VALUES "
+                         "(1, 1, 1, 11, 0, 0), (2, 1, 2, 20, 0, 0), (3, 1, 3, 30, 0, 0),"
+                         "(4, 2, 1, 12, 0, 0), (5, 2, 2, 25, 1, 0), (6, 2, 3, 31, 0, 0),"
+                         "(7, 3, 1, 14, 0, 0), (8, 3, 2, 27, 1, 0), (9, 3, 3, 35, 1, 0),"
+                         "(10, 4, 1, 5, 0, 0), (11, 4, 2, 5, 0, 0),"
+                         "(12, 5, 1, 99, 1, 0), (13, 6, 1, 99, 1, 0), (14, 7, 1, 99, 1, 0)"));
+    }
+
+    /** The grid's rows as question|time|wrong|percent. */
+    QStringList gridRows() const
+    {
+        QStringList out;
+        const QStandardItemModel *m = m_form->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c)
+                cells << m->index(r, c).data().toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    QStringList comboItems() const
+    {
+        QStringList items;
+        for (int i = 0; i < m_form->ComboBox1()->count(); ++i)
+            items << m_form->ComboBox1()->itemText(i);
+        return items;
+    }
+
+    void choose(const QString &file)
+    {
+        m_form->ComboBox1()->setCurrentIndex(m_form->ComboBox1()->findText(file));
+        QCOMPARE(m_form->ComboBox1()->currentText(), file);
+    }
+
+    /** The chart as drawn, and the band of each question's slot in it. */
+    QImage chartPicture() const
+    {
+        QApplication::processEvents();
+        return m_form->DBChart1()->viewport()->grab().toImage();
+    }
+    QRect questionBand(int index) const
+    {
+        QChart *chart = m_form->chart();
+        QChartView *view = m_form->DBChart1();
+        const QRectF plot = chart->plotArea();
+        const QPointF a = chart->mapToPosition(QPointF(0, index - 0.5), m_form->redSeries());
+        const QPointF b = chart->mapToPosition(QPointF(0, index + 0.5), m_form->redSeries());
+        const QPoint top = view->mapFromScene(chart->mapToScene(QPointF(plot.left(), std::min(a.y(), b.y()))));
+        const QPoint bottom = view->mapFromScene(chart->mapToScene(QPointF(plot.right(), std::max(a.y(), b.y()))));
+        return QRect(top, bottom).adjusted(1, 1, -1, -1);
+    }
+
+    /** The longer titles of another language do not push a column out of the grid's sight. */
+    void gridShowsEveryColumn()
+    {
+        QTableView *grid = m_form->DBGrid1();
+        QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+                 qPrintable(
+                     QStringLiteral("%1 > %2").arg(grid->horizontalHeader()->length()).arg(grid->viewport()->width())));
+        const QFontMetrics font(grid->horizontalHeader()->font());
+        for (int c = 0; c < m_form->model()->columnCount(); ++c)
+            for (const QString &line : m_form->model()->headerData(c, Qt::Horizontal).toString().split(u'\n'))
+                QVERIFY2(font.horizontalAdvance(line) < grid->columnWidth(c), qPrintable(line));
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void init()
+    {
+        m_folder = std::make_unique<ProgramFolder>();
+        m_clock = std::make_unique<base::FixedClock>(QDateTime(QDate(2024, 3, 10), QTime(14, 0)));
+        base::Clock::setInstance(m_clock.get());
+        m_prompter = std::make_unique<base::ScriptedPrompter>();
+        InterfaceTexts::applyEnglish();
+        ProgramDateFormat::captureStartup(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_form = std::make_unique<TStatisticForm>();
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        m_prompter.reset();
+        base::Clock::setInstance(nullptr);
+        m_clock.reset();
+        m_folder.reset();
+        InterfaceTexts::applyEnglish();
+    }
+
+    void choosingShowsGridAndChart()
+    {
+        makeRecords();
+        m_form->showWindow();
+        QVERIFY(!m_form->isModal());
+        QVERIFY(m_form->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(m_form->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(m_form->DateEdit1()->date(), QDate(2024, 1, 10));
+        QCOMPARE(m_form->DateEdit2()->date(), QDate(2024, 3, 11));
+        QCOMPARE(comboItems(), (QStringList{"Chemistry.qze", Physics}));
+        // Nothing is shown until a questionnaire is chosen.
+        QCOMPARE(m_form->ComboBox1()->currentIndex(), -1);
+        QCOMPARE(m_form->model()->rowCount(), 0);
+        QCOMPARE(m_form->ChartTitle()->text(), QStringLiteral("Number of exercises: "));
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Statistics"));
+
+        choose(Physics);
+        // Question 1: never wrong, so an empty count and 0 %; two of three are 67 %, half-even rounding aside.
+        QCOMPARE(gridRows(), (QStringList{"1|12.3||0", "2|24|2|67", "3|32|1|33"}));
+        QCOMPARE(m_form->ChartTitle()->text(), QStringLiteral("Number of exercises: 3"));
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Statistics: Physics.qzd - ") + QApplication::applicationName());
+        QCOMPARE(m_form->questionAxis()->categories(), (QStringList{"1", "2", "3"}));
+        QCOMPARE(values(m_form->redBars()), (QList<qreal>{0, 67, 33}));
+        QCOMPARE(values(m_form->greenBars()), (QList<qreal>{12.3, 24, 32}));
+        // The value marks: red percentages and green times in the grid's format, each beside its bar.
+        QStringList marks;
+        for (QGraphicsRectItem *mark : m_form->valueMarks())
+            marks << qgraphicsitem_cast<QGraphicsSimpleTextItem *>(mark->childItems().first())->text();
+        QCOMPARE(marks, (QStringList{"0", "12.3", "67", "24", "33", "32"}));
+        QVERIFY(m_prompter->boxes.isEmpty());
+
+        // The chart's title sits left in the chart, whole.
+        const QRect title = m_form->ChartTitle()->geometry();
+        QVERIFY(title.left() < m_form->DBChart1()->width() / 4);
+        QVERIFY(m_form->ChartTitle()->width() >= m_form->ChartTitle()->sizeHint().width());
+        gridShowsEveryColumn();
+        QVERIFY(controlsWithoutName(m_form.get()).isEmpty());
+        saveShot(m_form.get(), QStringLiteral("statisticform"));
+    }
+
+    void redHatchOnlyWhereAnswersWereWrong()
+    {
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        QImage picture = chartPicture();
+        QCOMPARE(pixelsOf(picture, RedGround, questionBand(0)), 0);
+        QVERIFY(pixelsOf(picture, RedGround, questionBand(1)) > 50);
+        QVERIFY(pixelsOf(picture, RedGround, questionBand(2)) > 20);
+        // The bars of question 2 are longer than those of question 3, as 67 % to 33 %.
+        QVERIFY(pixelsOf(picture, RedGround, questionBand(1)) > pixelsOf(picture, RedGround, questionBand(2)));
+
+        for (int i = 0; i < 3; ++i) {
+            QGraphicsRectItem *red = m_form->valueMarks().at(2 * i);
+            const QPoint centre = m_form->DBChart1()->mapFromScene(red->sceneBoundingRect().center());
+            QVERIFY(questionBand(i).adjusted(-1000, 0, 1000, 0).contains(centre));
+            QVERIFY(red->isVisible());
+        }
+        m_form->ToolButtonRed()->click();
+        QVERIFY(!m_form->redSeries()->isVisible());
+        QVERIFY(!m_form->valueMarks().at(0)->isVisible());
+        QVERIFY(m_form->valueMarks().at(1)->isVisible());
+        picture = chartPicture();
+        QCOMPARE(pixelsOf(picture, RedGround, picture.rect()), 0);
+    }
+
+    void oneSeriesStaysOn_data()
+    {
+        QTest::addColumn<bool>("redFirst");
+        QTest::newRow("red, then green") << true;
+        QTest::newRow("green, then red") << false;
+    }
+    void oneSeriesStaysOn()
+    {
+        QFETCH(bool, redFirst);
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        QToolButton *first = redFirst ? m_form->ToolButtonRed() : m_form->ToolButtonGreen();
+        QToolButton *second = redFirst ? m_form->ToolButtonGreen() : m_form->ToolButtonRed();
+        QHorizontalBarSeries *firstSeries = redFirst ? m_form->redSeries() : m_form->greenSeries();
+        QHorizontalBarSeries *secondSeries = redFirst ? m_form->greenSeries() : m_form->redSeries();
+        QVERIFY(first->isChecked() && second->isChecked());
+        first->click();
+        QVERIFY(!first->isChecked());
+        QVERIFY(!firstSeries->isVisible());
+        QVERIFY(secondSeries->isVisible());
+        second->click();
+        // The one switched off first comes back on, its button down.
+        QVERIFY(first->isChecked());
+        QVERIFY(firstSeries->isVisible());
+        QVERIFY(!second->isChecked());
+        QVERIFY(!secondSeries->isVisible());
+    }
+
+    void depthSwitchDrawsTheWalls()
+    {
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        QVERIFY(m_form->ToolButton6()->isChecked());
+        QVERIFY(pixelsOf(chartPicture(), Floor, m_form->DBChart1()->viewport()->rect()) > 100);
+        m_form->ToolButton6()->click();
+        QVERIFY(!m_form->ToolButton6()->isChecked());
+        QCOMPARE(pixelsOf(chartPicture(), Floor, m_form->DBChart1()->viewport()->rect()), 0);
+        m_form->ToolButton6()->click();
+        QVERIFY(pixelsOf(chartPicture(), Floor, m_form->DBChart1()->viewport()->rect()) > 100);
+    }
+
+    void engineErrorIsSaidAndTheWindowStaysEmpty()
+    {
+        makeRecords();
+        m_form->showWindow();
+        {
+            SqlConnection sql(databaseFile());
+            QVERIFY(sql.exec("DROP TABLE SplStand"));
+        }
+        choose(Physics);
+        QCOMPARE(m_prompter->boxes.size(), 1);
+        QCOMPARE(m_prompter->boxes.first().kind, base::BoxKind::Error);
+        QVERIFY2(m_prompter->boxes.first().text.contains(QStringLiteral("no such table")),
+                 qPrintable(m_prompter->boxes.first().text));
+        QVERIFY(!m_form->statisticsOpen());
+        QCOMPARE(m_form->model()->rowCount(), 0);
+        QCOMPARE(m_form->ChartTitle()->text(), QStringLiteral("Number of exercises: "));
+    }
+
+    void zoomButtonShowsAllAgain()
+    {
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        QCOMPARE(m_form->DBChart1()->rubberBand(), QChartView::RectangleRubberBand);
+        m_form->chart()->zoomIn(QRectF(m_form->chart()->plotArea().center(), QSizeF(20, 20)));
+        QVERIFY(m_form->chart()->isZoomed());
+        m_form->ZoomButton()->click();
+        QVERIFY(!m_form->chart()->isZoomed());
+    }
+
+    void dateChangeEmptiesAndDropsQuestionnaires()
+    {
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        m_form->DateEdit1()->setDate(QDate(2024, 3, 1));
+        QCOMPARE(m_form->model()->rowCount(), 0);
+        QCOMPARE(m_form->redBars()->count(), 0);
+        QCOMPARE(m_form->greenBars()->count(), 0);
+        QCOMPARE(m_form->ChartTitle()->text(), QStringLiteral("Number of exercises: "));
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Statistics"));
+        QVERIFY(!m_form->statisticsOpen());
+        QCOMPARE(m_form->ItemGrid()->rowCount(), 0);
+        // Chemistry's January exercise is out of the range now.
+        QCOMPARE(comboItems(), QStringList{Physics});
+        QCOMPARE(m_form->ComboBox1()->currentIndex(), -1);
+        choose(Physics);
+        QCOMPARE(gridRows().size(), 3);
+        // The end date moves the range as well: up to the 9th, only Cleo's exercise of the 8th counts.
+        m_form->DateEdit2()->setDate(QDate(2024, 3, 9));
+        QCOMPARE(m_form->model()->rowCount(), 0);
+        choose(Physics);
+        QCOMPARE(gridRows(), (QStringList{"1|14||0", "2|27|1|100", "3|35|1|100"}));
+        QCOMPARE(m_form->ChartTitle()->text(), QStringLiteral("Number of exercises: 1"));
+        QVERIFY(m_prompter->boxes.isEmpty());
+    }
+
+    void narrowChartGivesTheGridsShare_data()
+    {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<int>("gridWidth");
+        QTest::newRow("wider") << QList<int>{1000} << 390;
+        QTest::newRow("narrower, the chart still wide enough") << QList<int>{1000, 720} << 390;
+        QTest::newRow("chart too narrow") << QList<int>{620} << 620 * 390 / 710;
+        QTest::newRow("wide, then too narrow") << QList<int>{1000, 640} << 640 * 390 / 710;
+    }
+    void narrowChartGivesTheGridsShare()
+    {
+        QFETCH(QList<int>, widths);
+        QFETCH(int, gridWidth);
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        for (int w : widths) {
+            m_form->resize(w, 500);
+            QTRY_COMPARE(m_form->width(), w);
+            QApplication::processEvents();
+        }
+        QCOMPARE(m_form->DBGrid1()->width(), gridWidth);
+        QCOMPARE(m_form->DBChart1()->x(), gridWidth);
+        QCOMPARE(m_form->DBChart1()->geometry().right(), m_form->StatisticsPage()->width() - 1);
+        gridShowsEveryColumn();
+        // The close button keeps the right end of the tool bar.
+        QVERIFY(m_form->CloseButton()->geometry().right() >= m_form->ToolBar1()->width() - 8);
+    }
+
+    void exportWritesTheRowsAndSaysAFailure()
+    {
+        makeRecords();
+        m_form->showWindow();
+        // Before a questionnaire is chosen: an empty file.
+        const QString empty = m_folder->path(QStringLiteral("S.csv"));
+        m_prompter->files.enqueue(empty);
+        m_form->ExportButtonClick();
+        QCOMPARE(m_prompter->fileRequests.last().fileName, QStringLiteral("S"));
+        QCOMPARE(fileBytes(empty), QByteArray());
+
+        choose(Physics);
+        const QString out = m_folder->path(QStringLiteral("PhysicsS"));
+        m_prompter->files.enqueue(out);
+        m_form->ExportButtonClick();
+        QCOMPARE(m_prompter->fileRequests.last().fileName, QStringLiteral("PhysicsS"));
+        QCOMPARE(m_prompter->fileRequests.last().defaultExtensions, QStringLiteral("csv"));
+        QCOMPARE(
+            fileBytes(out + QStringLiteral(".csv")),
+            QByteArray("Question No,Time used Sec,No of wrong answers,in %\r\n1,12.3333333333333,,0\r\n2,24,2,67\r\n3,32,1,33\r\n"));
+
+        // Replacing asks; No keeps the old file.
+        QVERIFY(base::saveFileSafely(empty, "keep me"));
+        m_prompter->files.enqueue(empty);
+        m_prompter->answers.enqueue(Button::No);
+        m_form->ExportButtonClick();
+        QCOMPARE(fileBytes(empty), QByteArray("keep me"));
+        // A folder that is not there: said, with the file's name, and nothing written.
+        const QString nowhere = m_folder->path(QStringLiteral("missing/PhysicsS.csv"));
+        m_prompter->files.enqueue(nowhere);
+        m_prompter->answers.enqueue(Button::Ok);
+        m_form->ExportButtonClick();
+        QCOMPARE(m_prompter->boxes.last().kind, base::BoxKind::Error);
+        QVERIFY(m_prompter->boxes.last().text.contains(QStringLiteral("PhysicsS.csv")));
+        QVERIFY(!QFileInfo::exists(nowhere));
+        // Cancel ends the command.
+        m_prompter->files.enqueue(std::nullopt);
+        const qsizetype boxes = m_prompter->boxes.size();
+        m_form->ExportButtonClick();
+        QCOMPARE(m_prompter->boxes.size(), boxes);
+        QVERIFY(m_prompter->unexpected.isEmpty());
+    }
+
+    void windowPrintGoesToThePrinter()
+    {
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        const QString out = m_folder->path(QStringLiteral("statistics.pdf"));
+        m_prompter->dialogs.enqueue([&](QObject *d) {
+            auto *dialog = qobject_cast<QPrintDialog *>(d);
+            if (!dialog)
+                return 0;
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(out);
+            return int(QDialog::Accepted);
+        });
+        m_form->PrintButtonClick();
+        QVERIFY(fileBytes(out).startsWith("%PDF"));
+        QVERIFY(fileBytes(out).contains("/Subtype /Image"));
+        // Cancel prints nothing.
+        QFile::remove(out);
+        m_prompter->dialogs.enqueue([](QObject *) { return int(QDialog::Rejected); });
+        m_form->PrintButtonClick();
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(m_prompter->unexpected.isEmpty());
+    }
+
+    void itemAnalysisOfTheSameExercises()
+    {
+        makeRecords();
+        m_form->showWindow();
+        QCOMPARE(m_form->Pages()->count(), 2);
+        QCOMPARE(m_form->Pages()->tabText(0), QStringLiteral("Statistics"));
+        QCOMPARE(m_form->Pages()->tabText(1), QStringLiteral("Item analysis"));
+        choose(Physics);
+        QTableWidget *grid = m_form->ItemGrid();
+        auto row = [&](int r) {
+            QStringList cells;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                cells << grid->item(r, c)->text();
+            return cells.join(u'|');
+        };
+        QCOMPARE(grid->rowCount(), 3);
+        // Everyone solved question 1: no discrimination, no correlation, flagged; the wrong answers clicked
+        // are not in these records.
+        QCOMPARE(row(0), QStringLiteral("1|1.00|0.00|\u2014|||||!"));
+        QCOMPARE(row(1), QStringLiteral("2|0.33|1.00|0.50|||||"));
+        QCOMPARE(row(2), QStringLiteral("3|0.67|1.00|0.50|||||"));
+        QCOMPARE(grid->item(0, 1)->background().color(), grid->item(0, 8)->background().color());
+        QVERIFY(grid->item(0, 1)->background().style() != Qt::NoBrush);
+        QCOMPARE(grid->item(1, 1)->background().style(), Qt::NoBrush);
+        QCOMPARE(m_form->ItemSummary()->text(),
+                 QStringLiteral("Exercises: 3   Mean score: 66.7 %   Spread: 27.4   KR-20: 0.50"));
+        const QString note = m_form->ItemNote()->text();
+        QVERIFY2(note.contains(QStringLiteral("from 1/10/24 up to 3/11/24")), qPrintable(note));
+        QVERIFY2(note.contains(QStringLiteral("recorded from now on")), qPrintable(note));
+        QVERIFY2(note.contains(QStringLiteral("! (highlighted)")), qPrintable(note));
+
+        m_form->Pages()->setCurrentIndex(1);
+        saveShot(m_form.get(), QStringLiteral("statisticform-items"));
+
+        // The same range as the statistics: it follows the dates.
+        m_form->DateEdit2()->setDate(QDate(2024, 3, 9));
+        QCOMPARE(grid->rowCount(), 0);
+        choose(Physics);
+        QVERIFY(m_form->ItemSummary()->text().startsWith(QStringLiteral("Exercises: 1   Mean score: 33.0 %")));
+        QVERIFY(m_form->ItemSummary()->text().endsWith(QStringLiteral("KR-20: \u2014")));
+
+    }
+
+    void textsFollowTheLanguage()
+    {
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        InterfaceTexts::applyGerman();
+        QCOMPARE(m_form->Pages()->tabText(0), QStringLiteral("Statistik"));
+        QCOMPARE(m_form->Pages()->tabText(1), QStringLiteral("Aufgabenanalyse"));
+        QCOMPARE(m_form->windowTitle(), InterfaceTexts::german(base::Text::Statistics) +
+                                            QStringLiteral(": Physics.qzd - ") + QApplication::applicationName());
+        QCOMPARE(m_form->ChartTitle()->text(), InterfaceTexts::german(base::Text::NumberOfExercises) + u'3');
+        QCOMPARE(m_form->ToolButtonRed()->toolTip(), QStringLiteral("Anzahl falsche Antworten in %"));
+        QCOMPARE(m_form->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("in %"));
+        QVERIFY(m_form->ItemSummary()->text().startsWith(QStringLiteral("Übungen: 3")));
+        QVERIFY(m_form->ItemGrid()->horizontalHeaderItem(1)->text() == QStringLiteral("Schwierigkeit"));
+        for (int c = 0; c < 3; ++c)
+            QVERIFY(m_form->titles().at(c) != InterfaceTexts::englishLine(base::Line::StatisticsColumn0Title + c));
+        QCOMPARE(m_form->questionAxis()->titleText(), m_form->titles().at(0));
+        QCOMPARE(m_form->greenSeries()->attachedAxes().constLast()->titleText(), m_form->titles().at(1));
+        QCOMPARE(m_form->redSeries()->attachedAxes().constLast()->titleText(),
+                 QStringLiteral("Anzahl falsche Antworten in %"));
+        QApplication::processEvents();
+        gridShowsEveryColumn();
+        saveShot(m_form.get(), QStringLiteral("statisticform-german"));
+        InterfaceTexts::applyEnglish();
+        QCOMPARE(m_form->Pages()->tabText(1), QStringLiteral("Item analysis"));
+        QCOMPARE(m_form->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Question No"));
+        QCOMPARE(m_form->ToolButtonRed()->toolTip(), QStringLiteral("Number of wrong answers in %"));
+    }
+
+    void withoutRecordsEmptyAndSilent()
+    {
+        m_form->showWindow();
+        QCOMPARE(m_form->ComboBox1()->count(), 0);
+        QCOMPARE(m_form->model()->rowCount(), 0);
+        m_form->DateEdit1()->setDate(QDate(2024, 2, 1));
+        QVERIFY(m_prompter->boxes.isEmpty());
+        QVERIFY(m_prompter->beeps.isEmpty());
+        QVERIFY(!QFileInfo::exists(databaseFile()));
+    }
+
+    void dateFormatOfStartupWhileShown()
+    {
+        makeRecords();
+        ProgramDateFormat::captureStartup(QLocale(QLocale::German, QLocale::Germany));
+        const DateFormat startup = ProgramDateFormat::startup();
+        const DateFormat maintenance{QStringLiteral("MM/dd/yyyy"), u'/'};
+        ProgramDateFormat::setCurrent(maintenance);
+        m_form->showWindow();
+        QCOMPARE(ProgramDateFormat::current(), startup);
+        QCOMPARE(m_form->DateEdit1()->text(), QDate(2024, 1, 10).toString(startup.shortDate));
+        // The command again while the window is open changes nothing of what hiding puts back.
+        m_form->showWindow();
+        m_form->hide();
+        QCOMPARE(ProgramDateFormat::current(), maintenance);
+        // Hidden, the statistics are closed; shown again, the list is back and nothing is chosen.
+        QCOMPARE(m_form->ComboBox1()->count(), 0);
+        m_form->showWindow();
+        QCOMPARE(m_form->ComboBox1()->count(), 2);
+        QCOMPARE(m_form->model()->rowCount(), 0);
+    }
+
+    void mainWindowOpensOneStatisticsWindow()
+    {
+        makeRecords();
+        m_form.reset();
+        m_folder->makeNetworkFolder();
+        shell::TQuizForm main;
+        auto *command = main.findChild<QAction *>(QStringLiteral("Statistik1"));
+        QVERIFY(command);
+        command->trigger();
+        TStatisticForm *form = main.StatisticForm();
+        QVERIFY(form->isVisible());
+        QVERIFY(!form->isModal());
+        QCOMPARE(form->ComboBox1()->count(), 2);
+        form->hide();
+        // The tool bar's button is the same command: the same window again.
+        main.item("ToolButton15")->trigger();
+        QCOMPARE(main.findChildren<TStatisticForm *>().size(), 1);
+        QVERIFY(form->isVisible());
+        QVERIFY(m_prompter->unexpected.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestStatisticForm)
+#include "test_statistic_form.moc"
