@@ -94,18 +94,12 @@ int runStats(const QStringList &args, QTextStream &out, QTextStream &err)
     TrainingDb db(database);
     if (!items)
         return writeStatistics(db, *given, csv, out, err);
-    const auto responses = db.exerciseResponses(quiz, from, to);
-    if (!responses) {
-        err << forTerminal(responses.error().message) << '\n';
+    const auto analysed = records::analyseRecords(db, quiz, from, to);
+    if (!analysed) {
+        err << forTerminal(analysed.error().message) << '\n';
         return ExitFailure;
     }
-    const auto choices = db.wrongChoices(quiz, from, to);
-    if (!choices) {
-        err << forTerminal(choices.error().message) << '\n';
-        return ExitFailure;
-    }
-    records::ItemAnalysis analysis = records::analyseItems(*responses);
-    records::addWrongChoices(analysis, *choices);
+    const records::ItemAnalysis &analysis = *analysed;
     out << "Question,Difficulty,Discrimination,Point-biserial,Flag,Wrong A,Wrong B,Wrong C,Wrong D\n";
     for (const records::ItemStatistics &item : analysis.items) {
         out << item.FrageNo << ',' << number(item.difficulty) << ',' << number(item.discrimination) << ','

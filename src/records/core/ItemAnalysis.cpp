@@ -5,6 +5,8 @@
 #include <set>
 #include <unordered_map>
 
+#include "TrainingDb.h"
+
 namespace examora::records {
 
 namespace {
@@ -153,6 +155,19 @@ void addWrongChoices(ItemAnalysis &analysis, const QList<RecordedChoice> &choice
     }
     for (const auto &[frageNo, rows] : rowsOf)
         byQuestion.at(frageNo)->wrongChoicesKnown = qint64(rows.size());
+}
+
+Result<ItemAnalysis> analyseRecords(TrainingDb &db, const QString &datei, const QDate &von, const QDate &bis)
+{
+    const auto responses = db.exerciseResponses(datei, von, bis);
+    if (!responses)
+        return responses.error();
+    const auto choices = db.wrongChoices(datei, von, bis);
+    if (!choices)
+        return choices.error();
+    ItemAnalysis analysis = analyseItems(*responses);
+    addWrongChoices(analysis, *choices);
+    return analysis;
 }
 
 } // namespace examora::records

@@ -6,7 +6,10 @@
 
 #include <QDate>
 #include <QList>
+#include <QString>
 #include <QtGlobal>
+
+#include "Result.h"
 
 namespace examora::records {
 
@@ -106,5 +109,10 @@ ItemAnalysis analyseItems(const QList<ExerciseResponses> &exercises);
  * left out; the other figures stay as they are.
  */
 void addWrongChoices(ItemAnalysis &analysis, const QList<RecordedChoice> &choices);
+
+class TrainingDb;
+/** The item analysis of one questionnaire's finished, ranked exercises in the range, with the wrong
+ *  clicks the records hold: what the statistics window and `examora-cli stats --items` show. */
+Result<ItemAnalysis> analyseRecords(TrainingDb &db, const QString &datei, const QDate &von, const QDate &bis);
 
 } // namespace examora::records

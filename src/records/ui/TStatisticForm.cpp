@@ -657,11 +657,11 @@ void TStatisticForm::chooseQuestionnaire()
     const auto times = m_db->questionTimes(file, von, bis);
     if (!told(times))
         return;
-    const auto responses = m_db->exerciseResponses(file, von, bis);
-    if (!told(responses))
+    const auto items = analyseRecords(*m_db, file, von, bis);
+    if (!told(items))
         return;
     m_rows = statisticsRows(*times, *wrong);
-    m_items = analyseItems(*responses);
+    m_items = *items;
     m_open = true;
     showRows();
     showItems();
