@@ -355,9 +355,9 @@ private slots:
         QCOMPARE(form.stripTexts().mid(0, 21), expected);
         QCOMPARE(form.stripTexts().size() % form.stripColumns(), 0);
 
-        for (const int width : {300, 120, 40, 5, 1}) {
-            form.resize(width, 600);
-            QCoreApplication::processEvents();
+        // The window keeps a minimum width, so the strip itself is made narrow, step by step down to nothing.
+        for (const int width : {300, 120, 40, 5, 1, 0}) {
+            form.strip()->resize(width, form.strip()->height());
             QVERIFY2(form.stripColumns() >= 1, qPrintable(QString::number(width)));
             QVERIFY(form.stripTexts().size() >= expected.size());
         }
