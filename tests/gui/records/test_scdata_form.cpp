@@ -212,6 +212,24 @@ private slots:
         QVERIFY(!form.ToolButton3()->isEnabled());
     }
 
+    void aDamagedDatabaseElsewhereIsReportedAndShowsNothing()
+    {
+        seed(local());
+        QDir().mkpath(foreign());
+        QVERIFY(base::saveFileSafely(fileOf(foreign()), QByteArray(4096, 'x')));
+        TScDataForm form;
+        form.show();
+        form.ComboEdit1()->setText(foreign() + "/");
+        QCOMPARE(m_prompter->boxes.size(), 1);
+        QCOMPARE(m_prompter->boxes.first().kind, BoxKind::Error);
+        QCOMPARE(form.DBGrid1()->rowCount(), 0);
+        QCOMPARE(form.DBGrid3()->rowCount(), 0);
+        QCOMPARE(bytesOf(fileOf(foreign())), QByteArray(4096, 'x'));
+        // The window stays usable.
+        form.SpeedButton1()->click();
+        QCOMPARE(form.DBGrid1()->rowCount(), 2);
+    }
+
     void browsingAcceptsOnlyResultsFolders()
     {
         seed(foreign());
@@ -278,6 +296,17 @@ private slots:
         QCOMPARE(rows(local(), "SELECT * FROM SplStand ORDER BY SpielStandNr"),
                  (QStringList{"1|1|3|5|1|0", "2|1|1|6|1|0", "3|1|2|7|0|0", "4|2|3|5|1|0", "5|2|1|6|1|0", "6|2|2|7|0|0",
                               "7|3|1|4|0|0", "8|3|2|5|1|0"}));
+
+        // The other installation's records can be exported as they are shown.
+        const QString out = m_elsewhere.filePath("csv");
+        QDir().mkpath(out);
+        for (const char *name : {"Namen", "Dat", "SplStand"})
+            m_prompter->files.enqueue(out + u'/' + QLatin1String(name));
+        form.ToolButton6()->click();
+        QVERIFY(m_prompter->boxes.isEmpty());
+        QCOMPARE(bytesOf(out + "/Namen.csv"),
+                 QByteArray("NameNr,Name,IDNumber,Datei\r\n1,Anna,17,Physics.qzd\r\n2,Ben,,Chemistry.qze\r\n"));
+        QCOMPARE(bytesOf(fileOf(foreign())), foreignBefore);
 
         // Back home the copies are there to see.
         form.SpeedButton1()->click();
