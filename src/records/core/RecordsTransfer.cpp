@@ -192,8 +192,12 @@ Result<void> RecordsTransfer::exportTables(TrainingDb &db, const QString &folder
     return exportTables(db, paths, progress);
 }
 
-Result<void> RecordsTransfer::exportTables(TrainingDb &db, const QStringList &paths, const TransferProgress &progress)
+Result<void> RecordsTransfer::exportTables(TrainingDb &db, const QStringList &paths, const TransferProgress &progress,
+                                           TrainingDb::NameOrder nameOrder)
 {
+    const QString nameSort = nameOrder == TrainingDb::NameOrder::Name    ? QStringLiteral("Name, NameNr")
+                             : nameOrder == TrainingDb::NameOrder::Datei ? QStringLiteral("Datei, NameNr")
+                                                                         : QStringLiteral("NameNr");
     if (Result<void> opened = db.open(); !opened)
         return opened;
     QStringList namen{QStringLiteral("NameNr,Name,IDNumber,Datei")};
@@ -230,7 +234,7 @@ Result<void> RecordsTransfer::exportTables(TrainingDb &db, const QStringList &pa
         return !q.lastError().isValid();
     };
     const bool readAll =
-        read(QStringLiteral("SELECT NameNr, Name, Datei FROM Namen ORDER BY NameNr"), namen,
+        read(QStringLiteral("SELECT NameNr, Name, Datei FROM Namen ORDER BY ") + nameSort, namen,
              [&] {
                  const QString key = q.value(1).toString();
                  const qsizetype comma = key.indexOf(u',');

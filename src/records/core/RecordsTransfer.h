@@ -8,10 +8,9 @@
 #include <QStringList>
 
 #include "Result.h"
+#include "TrainingDb.h"
 
 namespace examora::records {
-
-class TrainingDb;
 
 /** What an import added to the database. */
 struct ImportCounts
@@ -46,9 +45,11 @@ public:
     static Result<void> exportTables(TrainingDb &db, const QString &folder, const TransferProgress &progress = {});
     /**
      * Writes the files to the paths given for the name, exercise and state table in this order; an empty
-     * path leaves that table out. All are read at one moment before the first is written.
+     * path leaves that table out. All are read at one moment before the first is written; the names in
+     * the order the window shows them.
      */
-    static Result<void> exportTables(TrainingDb &db, const QStringList &paths, const TransferProgress &progress = {});
+    static Result<void> exportTables(TrainingDb &db, const QStringList &paths, const TransferProgress &progress = {},
+                                     TrainingDb::NameOrder nameOrder = TrainingDb::NameOrder::NameNr);
 
     /**
      * Adds the records of the three files in folder to the database, in one transaction: a failure

@@ -653,7 +653,7 @@ void TScDataForm::ToolButton6Click()
     Result<void> done = [&] {
         WaitCursor wait;
         const auto progress = makeProgress(shortHint(InterfaceTexts::text(Text::ExportCsvHint)));
-        return RecordsTransfer::exportTables(*db, paths, progressOf(progress.get()));
+        return RecordsTransfer::exportTables(*db, paths, progressOf(progress.get()), m_nameOrder);
     }();
     told(done);
 }

@@ -423,6 +423,16 @@ private slots:
         QVERIFY(bytesOf(out + "/Namen.csv").startsWith("NameNr,Name,IDNumber,Datei\r\n1,Anna,17,Physics.qzd\r\n"));
         QVERIFY(bytesOf(out + "/Dat.csv").contains("\r\n13,3,01/02/2024,10,5,1,1,True\r\n"));
 
+        // The names go out in the order of the column last clicked.
+        form->sortNames(1);
+        m_prompter->files.enqueue(out + "/Sorted");
+        m_prompter->files.enqueue(std::nullopt);
+        m_prompter->files.enqueue(std::nullopt);
+        form->ToolButton6()->click();
+        QCOMPARE(base::decode1252(bytesOf(out + "/Sorted.csv")).split("\r\n").mid(1, 3),
+                 (QStringList{"2,Ben,,Chemistry.qze", "1,Anna,17,Physics.qzd", "3,Smith,\" J,7\",\"quiz,one.qzd\""}));
+        QCOMPARE(m_prompter->boxes.size(), 1);
+
         // Empty the database, and take everything back from the files.
         SqlConnection(fileOf(local())).exec("DELETE FROM SplStand");
         SqlConnection(fileOf(local())).exec("DELETE FROM Dat");
@@ -431,7 +441,8 @@ private slots:
         form->ToolButton8()->click();
         QCOMPARE(m_prompter->boxes.size(), 1);
         QCOMPARE(contents(local()), before);
-        QCOMPARE(column(form->DBGrid1(), 0), (QStringList{"Anna,17", "Ben,", "Smith, J,7"}));
+        // Still in the order of the questionnaire files.
+        QCOMPARE(column(form->DBGrid1(), 0), (QStringList{"Ben,", "Anna,17", "Smith, J,7"}));
 
         // A second window keeps the format; the last to close puts the start-up one back.
         auto second = std::make_unique<TScDataForm>();
