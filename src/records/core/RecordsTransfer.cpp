@@ -1,5 +1,7 @@
 #include "RecordsTransfer.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -65,6 +67,12 @@ struct CsvFile
 };
 
 } // namespace
+
+QString RecordsTransfer::cancelledText()
+{
+    return InterfaceTexts::byLanguage(u"Cancelled: the database is as it was.",
+                                      u"Abgebrochen: die Datenbank ist unverändert.");
+}
 
 QStringList RecordsTransfer::fileNames()
 {
@@ -174,8 +182,22 @@ QDateTime RecordsTransfer::parseDate(const QString &text)
     return {};
 }
 
-Result<void> RecordsTransfer::exportTables(TrainingDb &db, const QString &folder)
+Result<void> RecordsTransfer::exportTables(TrainingDb &db, const QString &folder, const TransferProgress &progress)
 {
+    if (!QDir().mkpath(folder))
+        return engineError(InterfaceTexts::text(base::Text::CannotCreateDirectory));
+    QStringList paths;
+    for (const QString &name : fileNames())
+        paths << QDir(folder).filePath(name);
+    return exportTables(db, paths, progress);
+}
+
+Result<void> RecordsTransfer::exportTables(TrainingDb &db, const QStringList &paths, const TransferProgress &progress,
+                                           TrainingDb::NameOrder nameOrder)
+{
+    const QString nameSort = nameOrder == TrainingDb::NameOrder::Name    ? QStringLiteral("Name, NameNr")
+                             : nameOrder == TrainingDb::NameOrder::Datei ? QStringLiteral("Datei, NameNr")
+                                                                         : QStringLiteral("NameNr");
     if (Result<void> opened = db.open(); !opened)
         return opened;
     QStringList namen{QStringLiteral("NameNr,Name,IDNumber,Datei")};
@@ -184,18 +206,35 @@ Result<void> RecordsTransfer::exportTables(TrainingDb &db, const QString &folder
 
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
+    qint64 total = 0;
+    if (progress) {
+        if (!q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM Namen) + (SELECT COUNT(*) FROM Dat) + "
+                                   "(SELECT COUNT(*) FROM SplStand)")) ||
+            !q.next())
+            return engineError(engineMessage(q.lastError()));
+        total = q.value(0).toLongLong();
+        q.finish();
+    }
+    qint64 done = 0;
+    bool cancelled = false;
     // One read transaction: the three files show the same moment even while quiz windows write.
     if (!q.exec(QStringLiteral("BEGIN")))
         return engineError(engineMessage(q.lastError()));
     auto read = [&](const QString &sql, QStringList &lines, const std::function<QString()> &line) {
         if (!q.exec(sql))
             return false;
-        while (q.next())
+        while (q.next()) {
             lines << line();
+            // Every 256 rows is often enough for a bar and costs nothing.
+            if (progress && (++done % 256 == 0) && !progress(done, total)) {
+                cancelled = true;
+                return false;
+            }
+        }
         return !q.lastError().isValid();
     };
     const bool readAll =
-        read(QStringLiteral("SELECT NameNr, Name, Datei FROM Namen ORDER BY NameNr"), namen,
+        read(QStringLiteral("SELECT NameNr, Name, Datei FROM Namen ORDER BY ") + nameSort, namen,
              [&] {
                  const QString key = q.value(1).toString();
                  const qsizetype comma = key.indexOf(u',');
@@ -225,15 +264,19 @@ Result<void> RecordsTransfer::exportTables(TrainingDb &db, const QString &folder
     const QString readError = readAll ? QString() : engineMessage(q.lastError());
     q.finish();
     q.exec(QStringLiteral("COMMIT"));
+    if (cancelled)
+        return engineError(cancelledText());
     if (!readAll)
         return engineError(readError);
+    if (progress && !progress(total, total))
+        return engineError(cancelledText());
 
-    if (!QDir().mkpath(folder))
-        return engineError(InterfaceTexts::text(base::Text::CannotCreateDirectory));
-    const QList<std::pair<QString, const QStringList *>> files{
-        {NamenFile, &namen}, {DatFile, &dat}, {SplStandFile, &splStand}};
-    for (const auto &[name, lines] : files) {
-        const QString path = QDir(folder).filePath(name);
+    const QList<const QStringList *> files{&namen, &dat, &splStand};
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = paths.value(i);
+        if (path.isEmpty())
+            continue;
+        const QStringList *lines = files.at(i);
         QString reason;
         if (!base::saveFileSafely(path, base::encode1252(base::joinCrLf(*lines)), &reason))
             return engineError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason);
@@ -241,7 +284,8 @@ Result<void> RecordsTransfer::exportTables(TrainingDb &db, const QString &folder
     return Result<void>();
 }
 
-Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString &folder)
+Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString &folder,
+                                                   const TransferProgress &progress)
 {
     // Everything is read and split before the database is touched.
     QList<CsvFile> files;
@@ -290,8 +334,16 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
     const QHash<QString, QList<qsizetype>> statesOf = byLink(splStand);
 
     ImportCounts counts;
+    const qint64 total = std::max<qint64>(0, namen.lines.size() - 1) + std::max<qint64>(0, dat.lines.size() - 1) +
+                         std::max<qint64>(0, splStand.lines.size() - 1);
     const Result<void> done = db.runBooking([&](Booking &b) {
         counts = {};
+        // Asked after each learner, so a cancel rolls back what this booking has written so far.
+        auto goOn = [&](qint64 namesRead) {
+            if (!progress || progress(namesRead + counts.exercises + counts.states, total))
+                return true;
+            return b.fail(cancelledText());
+        };
         // A number a field must hold; an empty field is NULL where the field allows it.
         auto number = [&](const CsvFile &file, const CsvLine &line, int field, bool required, QVariant &value) {
             const QString text = line.fields.at(field).trimmed();
@@ -371,13 +423,15 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
                     ++counts.states;
                 }
             }
+            if (!goOn(n))
+                return false;
         }
         return true;
     });
     return done.with(counts);
 }
 
-Result<QString> RecordsTransfer::restructure(TrainingDb &db)
+Result<QString> RecordsTransfer::restructure(TrainingDb &db, const TransferProgress &progress)
 {
     if (Result<void> opened = db.open(); !opened)
         return opened.error();
@@ -391,8 +445,13 @@ Result<QString> RecordsTransfer::restructure(TrainingDb &db)
             return engineError(InterfaceTexts::text(base::Text::DatabaseBusyCloseApplications));
         return engineError(engineMessage(error));
     };
+    auto goOn = [&](qint64 step) { return !progress || progress(step, 3); };
+    if (!goOn(0))
+        return engineError(cancelledText());
     if (!q.exec(QStringLiteral("REINDEX")))
         return failed();
+    if (!goOn(1))
+        return engineError(cancelledText());
     if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
         return failed();
     QStringList problems;
@@ -403,8 +462,12 @@ Result<QString> RecordsTransfer::restructure(TrainingDb &db)
     q.finish();
     if (problems != QStringList{QStringLiteral("ok")})
         return engineError(problems.join(QStringLiteral("\r\n")));
+    if (!goOn(2))
+        return engineError(cancelledText());
     if (!q.exec(QStringLiteral("VACUUM")))
         return failed();
+    if (progress)
+        progress(3, 3);
     return InterfaceTexts::text(base::Text::DatabaseRestructured);
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <functional>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "Result.h"
+#include "TrainingDb.h"
 
 namespace examora::records {
-
-class TrainingDb;
 
 /** What an import added to the database. */
 struct ImportCounts
@@ -20,6 +21,10 @@ struct ImportCounts
 
     bool operator==(const ImportCounts &) const = default;
 };
+
+/** Told how far a long operation has come (done of total steps); false asks it to stop. A stopped
+ *  import changes nothing, a stopped export writes no further file, a stopped restructure says so. */
+using TransferProgress = std::function<bool(qint64 done, qint64 total)>;
 
 /**
  * Exchanging the training records with other installations as comma-separated files, and repairing
@@ -37,7 +42,14 @@ public:
     static QStringList fileNames();
 
     /** Writes the three files of the database into folder, each replaced only once it is complete. */
-    static Result<void> exportTables(TrainingDb &db, const QString &folder);
+    static Result<void> exportTables(TrainingDb &db, const QString &folder, const TransferProgress &progress = {});
+    /**
+     * Writes the files to the paths given for the name, exercise and state table in this order; an empty
+     * path leaves that table out. All are read at one moment before the first is written; the names in
+     * the order the window shows them.
+     */
+    static Result<void> exportTables(TrainingDb &db, const QStringList &paths, const TransferProgress &progress = {},
+                                     TrainingDb::NameOrder nameOrder = TrainingDb::NameOrder::NameNr);
 
     /**
      * Adds the records of the three files in folder to the database, in one transaction: a failure
@@ -45,13 +57,16 @@ public:
      * file and line and leaves the database as it was. Learners are matched by key and questionnaire
      * file; exercises and their question rows are always added, with new numbers.
      */
-    static Result<ImportCounts> importTables(TrainingDb &db, const QString &folder);
+    static Result<ImportCounts> importTables(TrainingDb &db, const QString &folder,
+                                             const TransferProgress &progress = {});
 
     /**
      * Rebuilds every index, checks the file and compacts it. The value is the message to show
      * ("Database is restructured!"), given only when every step succeeded.
      */
-    static Result<QString> restructure(TrainingDb &db);
+    static Result<QString> restructure(TrainingDb &db, const TransferProgress &progress = {});
+    /** The message of an operation stopped through its progress. */
+    static QString cancelledText();
 
     /** The fields of each line of a file's text; a quoted field may hold commas, quotes and line
      *  breaks, and an old file without quotes reads as it always did. Empty lines are left out;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -147,6 +148,19 @@ Result<void> TrainingDb::open()
     if (m_directWanted)
         m_direct = DirectReader::attach(m_db);
     return Result<void>();
+}
+
+Result<void> TrainingDb::openReadOnly()
+{
+    if (m_db.isOpen())
+        return Result<void>();
+    if (!QFileInfo(filePath()).isFile())
+        return RecordsError{RecordsError::Kind::Engine,
+                            InterfaceTexts::text(base::Text::FileNotFound) + QDir::toNativeSeparators(filePath())};
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    const Result<void> opened = open();
+    m_db.setConnectOptions(QString());
+    return opened;
 }
 
 void TrainingDb::setDirectReading(bool on)
@@ -877,6 +891,106 @@ QDateTime TrainingDb::datumFromText(QStringView text)
             return QDateTime(date, time);
     }
     return QDateTime::fromString(text.toString(), Qt::ISODate);
+}
+
+Result<QList<NameRow>> TrainingDb::names(NameOrder order)
+{
+    QString by = QStringLiteral("NameNr");
+    if (order == NameOrder::Name)
+        by = QStringLiteral("Name, NameNr");
+    else if (order == NameOrder::Datei)
+        by = QStringLiteral("Datei, NameNr");
+    return fetch<NameRow>(QStringLiteral("SELECT %1 FROM Namen ORDER BY %2").arg(NameColumns, by), {}, nameFrom);
+}
+
+Result<void> TrainingDb::deleteName(qint64 nameNr)
+{
+    return runBooking([&](Booking &b) {
+        return b.exec(QStringLiteral("DELETE FROM SplStand WHERE DatNr IN (SELECT DatNr FROM Dat WHERE NameNr = ?)"),
+                      {nameNr}) &&
+               b.exec(QStringLiteral("DELETE FROM Dat WHERE NameNr = ?"), {nameNr}) &&
+               b.exec(QStringLiteral("DELETE FROM Namen WHERE NameNr = ?"), {nameNr});
+    });
+}
+
+Result<ExerciseRow> TrainingDb::importExercise(TrainingDb &source, qint64 datNr)
+{
+    // Everything of the other database is read first: its reads and this booking never overlap.
+    const auto exercise = source.fetch<ExerciseRow>(
+        QStringLiteral("SELECT %1 FROM Dat WHERE DatNr = ?").arg(ExerciseColumns), {datNr}, exerciseFrom);
+    if (!exercise)
+        return exercise.error();
+    if (exercise->isEmpty())
+        return RecordsError{RecordsError::Kind::Engine,
+                            InterfaceTexts::format(InterfaceTexts::byLanguage(u"There is no exercise %s to import.",
+                                                                              u"Es gibt keine Übung %s zum Import."),
+                                                   {QString::number(datNr)})};
+    const ExerciseRow from = exercise->first();
+    const auto name = source.fetch<NameRow>(QStringLiteral("SELECT %1 FROM Namen WHERE NameNr = ?").arg(NameColumns),
+                                            {from.NameNr}, nameFrom);
+    if (!name)
+        return name.error();
+    if (name->isEmpty())
+        return RecordsError{RecordsError::Kind::Engine,
+                            InterfaceTexts::format(InterfaceTexts::byLanguage(u"The exercise %s has no learner.",
+                                                                              u"Die Übung %s hat keinen Lerner."),
+                                                   {QString::number(datNr)})};
+    const NameRow learner = name->first();
+    const auto states = source.states(datNr);
+    if (!states)
+        return states.error();
+    // The raw date text, so the copy keeps exactly what the other database held.
+    const auto datum =
+        source.fetch<QString>(QStringLiteral("SELECT Datum FROM Dat WHERE DatNr = ?"), {datNr}, textFrom);
+    if (!datum)
+        return datum.error();
+
+    ExerciseRow row;
+    const Result<void> done = runBooking([&](Booking &b) {
+        QSqlQuery *found =
+            b.select(QStringLiteral("SELECT NameNr FROM Namen WHERE Datei = ? AND Name = ? ORDER BY NameNr"),
+                     {learner.Datei, learner.Name});
+        if (!found)
+            return false;
+        std::optional<qint64> nameNr;
+        if (found->next())
+            nameNr = found->value(0).toLongLong();
+        found->finish();
+        if (!nameNr) {
+            nameNr = b.allocateId(Counter::NamenID, 1);
+            if (!nameNr || !b.exec(QStringLiteral("INSERT INTO Namen (NameNr, Name, Datei) VALUES (?, ?, ?)"),
+                                   {*nameNr, learner.Name, learner.Datei}))
+                return false;
+        }
+        const std::optional<qint64> newDatNr = b.allocateId(Counter::DatID, 1);
+        if (!newDatNr)
+            return false;
+        row = from;
+        row.DatNr = *newDatNr;
+        row.NameNr = *nameNr;
+        const QVariant datumValue = datum->isEmpty() || datum->first().isEmpty()
+                                        ? QVariant(QMetaType(QMetaType::QString))
+                                        : QVariant(datum->first());
+        if (!b.exec(QStringLiteral("INSERT INTO Dat (DatNr, NameNr, Datum, Score, Zeit, A, F, fertig) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {row.DatNr, row.NameNr, datumValue, row.Score, row.Zeit, row.A, row.F, row.fertig ? 1 : 0}))
+            return false;
+        if (states->isEmpty())
+            return true;
+        // One block of numbers for all the rows.
+        const std::optional<qint64> last = b.allocateId(Counter::SplStandID, states->size());
+        if (!last)
+            return false;
+        qint64 spielStandNr = *last - states->size() + 1;
+        for (const StateRow &s : *states) {
+            if (!b.exec(QStringLiteral("INSERT INTO SplStand (SpielStandNr, DatNr, FrageNo, FrZeit, falsch, notsolved) "
+                                       "VALUES (?, ?, ?, ?, ?, ?)"),
+                        {spielStandNr++, row.DatNr, s.FrageNo, s.FrZeit, s.falsch ? 1 : 0, s.notsolved ? 1 : 0}))
+                return false;
+        }
+        return true;
+    });
+    return done.with(row);
 }
 
 } // namespace examora::records

@@ -62,6 +62,9 @@ public:
 
     /** Creates the folder when it is missing and opens the database file in it. */
     Result<void> open();
+    /** Opens an existing database file for reading only: neither the folder nor the file is created,
+     *  and nothing can be written through this object (another installation's records). */
+    Result<void> openReadOnly();
     bool isOpen() const;
     /**
      * Opens the database and creates the tables that are missing, the counter tables first (each
@@ -170,6 +173,26 @@ public:
      * open ones only when openOnly; the value is empty when there is none.
      */
     Result<std::optional<StateRow>> firstState(qint64 datNr, qint64 frageNo, bool openOnly);
+
+    // Maintenance by hand.
+
+    /** The columns the name rows can be listed by. */
+    enum class NameOrder
+    {
+        NameNr,
+        Name,
+        Datei
+    };
+    /** Every name row, by the column (then by `NameNr`). */
+    Result<QList<NameRow>> names(NameOrder order = NameOrder::NameNr);
+    /** Deletes the name row with all its exercises and their state rows, in one transaction. */
+    Result<void> deleteName(qint64 nameNr);
+    /**
+     * Copies the exercise datNr of another database (with its state rows) into this one, in one
+     * transaction: the learner is matched by questionnaire file and key and added when missing; the
+     * exercise and its rows always get new numbers, so copying it twice gives two exercises.
+     */
+    Result<ExerciseRow> importExercise(TrainingDb &source, qint64 datNr);
 
     // The results and statistics. Only finished exercises with Score >= 0 count, dated from the
     // start of `von` up to the start of `bis` (so an exercise on the `bis` day itself is left out).

@@ -52,6 +52,7 @@
 #include "quiz/ui/TQuizMainForm.h"
 #include "quiz/ui/TQuizMainNoFForm.h"
 #include "records/ui/TNetDialogForm.h"
+#include "records/ui/TScDataForm.h"
 #include "records/ui/TScoreForm.h"
 #include "records/ui/TStatisticForm.h"
 #include "richtext/ui/DocumentViewer.h"
@@ -1398,7 +1399,8 @@ void TQuizForm::UebungsdatenClick()
                                           InterfaceTexts::text(Text::OnlyLocally));
         return;
     }
-    comesLater(m_Uebungsdaten);
+    // A new window on each use: several can be open at once.
+    addChildWindow(new records::TScDataForm());
 }
 
 records::TNetDialogForm *TQuizForm::NetDialogForm()
@@ -1422,11 +1424,10 @@ void TQuizForm::Pack1Click()
                                           InterfaceTexts::text(Text::OnlyLocally));
         return;
     }
-    // The maintenance window restructures the database while it is created; until it exists the
-    // flag and the animation only frame the message.
+    // The maintenance window restructures the database while it is created and goes again.
     m_Animate1->show();
     g_restructureAtOnce = true;
-    comesLater(m_Pack1);
+    records::TScDataForm::restructureDatabase(this);
     g_restructureAtOnce = false;
     m_Animate1->hide();
 }

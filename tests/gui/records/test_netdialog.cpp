@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "common/WindowChecks.h"
 #include "records/ui/TNetDialogForm.h"
 #include "shell/core/SettingsFile.h"
+#include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
 
 using namespace examora;
@@ -364,12 +366,12 @@ private slots:
         w.item(command)->trigger();
         QCOMPARE(base::Folders::dataRoot(), program.path());
         QVERIFY(w.workingLocally());
-        prompter.answers.enqueue(base::Button::Ok);
+        const qsizetype windows = w.childArea()->subWindowList().size();
         w.item("Uebungsdaten")->trigger();
-        QCOMPARE(prompter.boxes.size(), 2);
-        QVERIFY(prompter.boxes.last().text != InterfaceTexts::text(base::Text::OnlyLocally));
-        // The refusal's error tone once; the command that goes on has no error tone.
-        QCOMPARE(prompter.beeps, (QList<base::Beep>{base::Beep::Error, base::Beep::Default}));
+        // Locally the maintenance window opens without a word; the refusal's error tone came once.
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(w.childArea()->subWindowList().size(), windows + 1);
+        QCOMPARE(prompter.beeps, (QList<base::Beep>{base::Beep::Error}));
         QVERIFY(w.close());
         QCOMPARE(program.settingsLine(shell::SettingsLine::ServerFolder), program.path());
     }

@@ -356,18 +356,24 @@ private slots:
         base::Folders::setDataRoot(server ? serverFolder.path() : folder.path().toUpper());
         const int children = w.childArea()->subWindowList().size();
         w.item(command)->trigger();
-        QCOMPARE(prompter.boxes.size(), 1);
-        QCOMPARE(w.childArea()->subWindowList().size(), children);
         QVERIFY(!TQuizForm::restructureAtOnce());
+        if (server || command == "Pack1") {
+            QCOMPARE(prompter.boxes.size(), 1);
+            QCOMPARE(w.childArea()->subWindowList().size(), children);
+        }
         if (server) {
             QCOMPARE(prompter.beeps, QList<base::Beep>{base::Beep::Error});
             QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Information);
             QCOMPARE(prompter.boxes.first().text,
                      QStringLiteral("This option is available only localy. Set \"Network settings\" on local!"));
-        } else {
-            // Locally the command goes on, and says plainly that its window comes later.
-            QVERIFY(prompter.boxes.first().text.contains(QStringLiteral("later version")));
+        } else if (command == "Pack1") {
+            // Locally the database is restructured at once; no window stays.
+            QCOMPARE(prompter.boxes.first().text, QStringLiteral("Database is restructured!"));
             QVERIFY(!prompter.beeps.contains(base::Beep::Error));
+        } else {
+            // Locally a new maintenance window opens, without a word.
+            QVERIFY(prompter.boxes.isEmpty());
+            QCOMPARE(w.childArea()->subWindowList().size(), children + 1);
         }
     }
 
