@@ -14,6 +14,7 @@ class StatementReader final : public RowReader
 public:
     explicit StatementReader(sqlite3_stmt *statement) : m_statement(statement) {}
     qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
+    bool isNull(int column) const override { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
     double real(int column) const override { return sqlite3_column_double(m_statement, column); }
     QString text(int column) const override
     {
@@ -83,6 +84,15 @@ DirectReader::Outcome DirectReader::failure(int code) const
 DirectReader::Outcome DirectReader::read(const QString &sql, const QVariantList &values,
                                          const std::function<void(const RowReader &)> &row)
 {
+    return readWhile(sql, values, [&](const RowReader &r) {
+        row(r);
+        return true;
+    });
+}
+
+DirectReader::Outcome DirectReader::readWhile(const QString &sql, const QVariantList &values,
+                                              const std::function<bool(const RowReader &)> &row)
+{
     sqlite3_stmt *statement = nullptr;
     const auto found = m_statements.find(sql);
     if (found != m_statements.end()) {
@@ -104,9 +114,10 @@ DirectReader::Outcome DirectReader::read(const QString &sql, const QVariantList 
     }
     const StatementReader reader(statement);
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-        row(reader);
-    const Outcome outcome = rc == SQLITE_DONE ? Outcome{} : failure(rc);
+    bool more = true;
+    while (more && (rc = sqlite3_step(statement)) == SQLITE_ROW)
+        more = row(reader);
+    const Outcome outcome = !more || rc == SQLITE_DONE ? Outcome{} : failure(rc);
     // Resetting ends the statement's read, so no lock outlives this call.
     sqlite3_reset(statement);
     return outcome;

@@ -42,6 +42,9 @@ public:
 
     /** Runs sql with values bound in order and hands each row to `row`. */
     Outcome read(const QString &sql, const QVariantList &values, const std::function<void(const RowReader &)> &row);
+    /** The same, stopping early (with ok) when `row` returns false. */
+    Outcome readWhile(const QString &sql, const QVariantList &values,
+                      const std::function<bool(const RowReader &)> &row);
 
 private:
     explicit DirectReader(sqlite3 *db) : m_db(db) {}

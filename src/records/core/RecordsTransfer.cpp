@@ -1,15 +1,20 @@
 #include "RecordsTransfer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <memory>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "Booking.h"
 #include "RankingExport.h"
+#include "RowReader.h"
 #include "TrainingDb.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/TextFile.h"
@@ -200,86 +205,130 @@ Result<void> RecordsTransfer::exportTables(TrainingDb &db, const QStringList &pa
                                                                          : QStringLiteral("NameNr");
     if (Result<void> opened = db.open(); !opened)
         return opened;
-    QStringList namen{QStringLiteral("NameNr,Name,IDNumber,Datei")};
-    QStringList dat{QStringLiteral("DatNr,NameNr,Datum,Score,Zeit,A,F,fertig")};
-    QStringList splStand{QStringLiteral("SpielStandNr,DatNr,FrageNo,FrZeit,falsch,notsolved")};
-
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
     qint64 total = 0;
     if (progress) {
-        if (!q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM Namen) + (SELECT COUNT(*) FROM Dat) + "
-                                   "(SELECT COUNT(*) FROM SplStand)")) ||
-            !q.next())
-            return engineError(engineMessage(q.lastError()));
-        total = q.value(0).toLongLong();
-        q.finish();
+        const auto counted = db.readTables({QStringLiteral("SELECT (SELECT COUNT(*) FROM Namen) + (SELECT COUNT(*) FROM Dat) + "
+                                                           "(SELECT COUNT(*) FROM SplStand)")},
+                                           [&](int, const RowReader &r) {
+                                               total = r.integer(0);
+                                               return true;
+                                           });
+        if (!counted)
+            return counted;
     }
+
+    // Each file is written as the rows come, into a temporary file that replaces the old one only when
+    // it is whole: a database of millions of rows never has to fit in memory, and a failure or a
+    // cancel leaves the old file.
+    const QByteArrayList headers{"NameNr,Name,IDNumber,Datei", "DatNr,NameNr,Datum,Score,Zeit,A,F,fertig",
+                                 "SpielStandNr,DatNr,FrageNo,FrZeit,falsch,notsolved"};
+    std::vector<std::unique_ptr<QSaveFile>> files;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = paths.value(i);
+        files.push_back(path.isEmpty() ? nullptr : std::make_unique<QSaveFile>(path));
+        if (files.back() && !files.back()->open(QIODevice::WriteOnly))
+            return engineError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + files.back()->errorString());
+    }
+    QByteArray buffer;
+    buffer.reserve(1 << 20);
+    int current = -1;
+    QString writeError;
+    auto flush = [&] {
+        if (current >= 0 && files[size_t(current)] && !buffer.isEmpty() &&
+            files[size_t(current)]->write(buffer) != buffer.size())
+            writeError = QDir::toNativeSeparators(paths.value(current)) + QStringLiteral(": ") +
+                         files[size_t(current)]->errorString();
+        buffer.clear();
+        return writeError.isEmpty();
+    };
+    auto startFile = [&](int which) {
+        while (current < which) {
+            if (!flush())
+                return false;
+            ++current;
+            buffer += headers.at(current) + "\r\n";
+        }
+        return true;
+    };
+    auto number = [&](const RowReader &r, int column) {
+        if (r.isNull(column))
+            return;
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, r.integer(column)).ptr;
+        buffer.append(digits, end - digits);
+    };
+    auto flag = [&](const RowReader &r, int column) { buffer += r.integer(column) != 0 ? "True" : "False"; };
+    auto text = [&](const QString &t) { buffer += base::encode1252(csvField(t)); };
+
     qint64 done = 0;
     bool cancelled = false;
-    // One read transaction: the three files show the same moment even while quiz windows write.
-    if (!q.exec(QStringLiteral("BEGIN")))
-        return engineError(engineMessage(q.lastError()));
-    auto read = [&](const QString &sql, QStringList &lines, const std::function<QString()> &line) {
-        if (!q.exec(sql))
-            return false;
-        while (q.next()) {
-            lines << line();
-            // Every 256 rows is often enough for a bar and costs nothing.
-            if (progress && (++done % 256 == 0) && !progress(done, total)) {
+    const Result<void> read = db.readTables(
+        {QStringLiteral("SELECT NameNr, Name, Datei FROM Namen ORDER BY ") + nameSort,
+         QStringLiteral("SELECT DatNr, NameNr, Datum, Score, Zeit, A, F, fertig FROM Dat ORDER BY NameNr, DatNr"),
+         QStringLiteral("SELECT SpielStandNr, DatNr, FrageNo, FrZeit, falsch, notsolved FROM SplStand "
+                        "ORDER BY DatNr, SpielStandNr")},
+        [&](int which, const RowReader &r) {
+            if (!startFile(which))
+                return false;
+            // A table whose file was not asked for is still read through: the files that follow
+            // come after it.
+            if (files[size_t(which)]) {
+                if (which == 0) {
+                    number(r, 0);
+                    buffer += ',';
+                    const QString key = r.text(1);
+                    const qsizetype comma = key.indexOf(u',');
+                    text(comma < 0 ? key : key.left(comma));
+                    buffer += ',';
+                    text(comma < 0 ? QString() : key.mid(comma + 1));
+                    buffer += ',';
+                    text(r.text(2));
+                } else if (which == 1) {
+                    number(r, 0);
+                    buffer += ',';
+                    number(r, 1);
+                    buffer += ',';
+                    if (!r.isNull(2))
+                        buffer += csvDate(TrainingDb::datumFromText(r.text(2))).toLatin1();
+                    for (int c = 3; c <= 6; ++c) {
+                        buffer += ',';
+                        number(r, c);
+                    }
+                    buffer += ',';
+                    flag(r, 7);
+                } else {
+                    for (int c = 0; c <= 3; ++c) {
+                        number(r, c);
+                        buffer += ',';
+                    }
+                    flag(r, 4);
+                    buffer += ',';
+                    flag(r, 5);
+                }
+                buffer += "\r\n";
+                if (buffer.size() >= (1 << 20) && !flush())
+                    return false;
+            }
+            // Every 4096 rows is often enough for a bar and costs nothing.
+            if (progress && (++done % 4096 == 0) && !progress(done, total)) {
                 cancelled = true;
                 return false;
             }
-        }
-        return !q.lastError().isValid();
-    };
-    const bool readAll =
-        read(QStringLiteral("SELECT NameNr, Name, Datei FROM Namen ORDER BY ") + nameSort, namen,
-             [&] {
-                 const QString key = q.value(1).toString();
-                 const qsizetype comma = key.indexOf(u',');
-                 const QString name = comma < 0 ? key : key.left(comma);
-                 const QString id = comma < 0 ? QString() : key.mid(comma + 1);
-                 return QStringList{numberText(q.value(0)), csvField(name), csvField(id),
-                                    csvField(q.value(2).toString())}
-                     .join(u',');
-             }) &&
-        read(QStringLiteral("SELECT DatNr, NameNr, Datum, Score, Zeit, A, F, fertig FROM Dat ORDER BY NameNr, DatNr"),
-             dat,
-             [&] {
-                 const QString datum =
-                     q.value(2).isNull() ? QString() : csvDate(TrainingDb::datumFromText(q.value(2).toString()));
-                 return QStringList{numberText(q.value(0)), numberText(q.value(1)), datum,
-                                    numberText(q.value(3)), numberText(q.value(4)), numberText(q.value(5)),
-                                    numberText(q.value(6)), boolText(q.value(7))}
-                     .join(u',');
-             }) &&
-        read(QStringLiteral("SELECT SpielStandNr, DatNr, FrageNo, FrZeit, falsch, notsolved FROM SplStand "
-                            "ORDER BY DatNr, SpielStandNr"),
-             splStand, [&] {
-                 return QStringList{numberText(q.value(0)), numberText(q.value(1)), numberText(q.value(2)),
-                                    numberText(q.value(3)), boolText(q.value(4)),   boolText(q.value(5))}
-                     .join(u',');
-             });
-    const QString readError = readAll ? QString() : engineMessage(q.lastError());
-    q.finish();
-    q.exec(QStringLiteral("COMMIT"));
+            return true;
+        });
+    if (!read)
+        return read;
     if (cancelled)
         return engineError(cancelledText());
-    if (!readAll)
-        return engineError(readError);
+    // Tables without rows still get their header.
+    if (!startFile(2) || !flush())
+        return engineError(writeError);
     if (progress && !progress(total, total))
         return engineError(cancelledText());
-
-    const QList<const QStringList *> files{&namen, &dat, &splStand};
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString path = paths.value(i);
-        if (path.isEmpty())
-            continue;
-        const QStringList *lines = files.at(i);
-        QString reason;
-        if (!base::saveFileSafely(path, base::encode1252(base::joinCrLf(*lines)), &reason))
-            return engineError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason);
+    for (int i = 0; i < 3; ++i) {
+        if (files[size_t(i)] && !files[size_t(i)]->commit())
+            return engineError(QDir::toNativeSeparators(paths.value(i)) + QStringLiteral(": ") +
+                               files[size_t(i)]->errorString());
     }
     return Result<void>();
 }

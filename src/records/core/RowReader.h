@@ -12,6 +12,7 @@ public:
     virtual qint64 integer(int column) const = 0;
     virtual double real(int column) const = 0;
     virtual QString text(int column) const = 0;
+    virtual bool isNull(int column) const = 0;
 };
 
 } // namespace examora::records

@@ -40,6 +40,7 @@ public:
     qint64 integer(int column) const override { return m_query.value(column).toLongLong(); }
     double real(int column) const override { return m_query.value(column).toDouble(); }
     QString text(int column) const override { return m_query.value(column).toString(); }
+    bool isNull(int column) const override { return m_query.value(column).isNull(); }
 
 private:
     const QSqlQuery &m_query;
@@ -788,6 +789,38 @@ Result<QList<WrongCountRow>> TrainingDb::wrongAnswerCounts(const QString &datei,
     for (const auto &[frageNo, n] : counts)
         rows.append(WrongCountRow{frageNo, n});
     return rows;
+}
+
+Result<void> TrainingDb::readTables(const QStringList &sqls, const std::function<bool(int, const RowReader &)> &row)
+{
+    return run(Mode::Read, [&](Booking &b) {
+        if (!b.exec(QStringLiteral("BEGIN")))
+            return false;
+        bool more = true;
+        bool ok = true;
+        for (int i = 0; ok && more && i < sqls.size(); ++i) {
+            const auto each = [&](const RowReader &r) { return more = row(i, r); };
+            if (m_direct) {
+                const DirectReader::Outcome outcome = m_direct->readWhile(sqls.at(i), {}, each);
+                ok = outcome.ok || b.noteFailure(outcome.busy, outcome.message);
+                continue;
+            }
+            QSqlQuery *q = b.select(sqls.at(i));
+            if (!q) {
+                ok = false;
+                break;
+            }
+            const QueryReader reader(*q);
+            while (more && q->next())
+                each(reader);
+            if (q->lastError().isValid())
+                ok = b.noteError(q->lastError());
+        }
+        for (auto &entry : m_statements)
+            entry.second->finish();
+        QSqlQuery(m_db).exec(QStringLiteral("COMMIT"));
+        return ok;
+    });
 }
 
 Result<QList<ExerciseResponses>> TrainingDb::exerciseResponses(const QString &datei, const QDate &von, const QDate &bis)

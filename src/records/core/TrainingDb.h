@@ -210,6 +210,12 @@ public:
      * and, per question, whether its first state row was solved without being marked wrong. In ranking
      * order (best score, then the shorter time, then the earlier exercise).
      */
+    /**
+     * Runs the statements one after the other in one read transaction, so that together they show one
+     * moment while quiz windows write, and hands each row to `row` with the statement's index; a false
+     * from `row` stops the reading (the call still succeeds). For reading whole tables.
+     */
+    Result<void> readTables(const QStringList &sqls, const std::function<bool(int, const RowReader &)> &row);
     Result<QList<ExerciseResponses>> exerciseResponses(const QString &datei, const QDate &von, const QDate &bis);
     /** The wrong clicks recorded in the same exercises as exerciseResponses(), by `DatNr` and state row
      *  in the order they were booked. Exercises from before the clicks were recorded have none. */
