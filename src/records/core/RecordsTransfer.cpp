@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMultiHash>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,9 +33,6 @@ const QString NamenFile = QStringLiteral("Namen.csv");
 const QString DatFile = QStringLiteral("Dat.csv");
 const QString SplStandFile = QStringLiteral("SplStand.csv");
 
-// CSV files of real schools stay far below this; a bigger file is no export of ours.
-constexpr qint64 MaxCsvBytes = qint64(1) << 30;
-
 QString engineMessage(const QSqlError &error)
 {
     return error.databaseText() + QStringLiteral(" (") + error.nativeErrorCode() + QStringLiteral("). ");
@@ -42,22 +43,6 @@ RecordsError engineError(const QString &message)
     return RecordsError{RecordsError::Kind::Engine, message};
 }
 
-QString boolText(const QVariant &value)
-{
-    return value.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-QString numberText(const QVariant &value)
-{
-    return value.isNull() ? QString() : QString::number(value.toLongLong());
-}
-
-/** Only "1" and "True" are true, as older installations wrote and read them. */
-bool isTrue(const QString &field)
-{
-    return field == QLatin1String("1") || field == QLatin1String("True");
-}
-
 /** The place of a failure, ahead of what went wrong. */
 QString where(const QString &path, int lineNo)
 {
@@ -65,11 +50,215 @@ QString where(const QString &path, int lineNo)
                                   {QDir::toNativeSeparators(path), QString::number(lineNo)});
 }
 
-struct CsvFile
+/**
+ * Reads a CSV file one line at a time, as Windows-1252 bytes split into fields. A field that opens with
+ * a quote may hold commas, doubled quotes and line breaks; a quote anywhere else is an ordinary
+ * character, as older installations wrote quotes inside names. A quote that never closes makes every
+ * quote from its line on ordinary, which is how files without quoting always read. Empty lines are
+ * left out; each line keeps the number of the line it starts on.
+ */
+class CsvReader
 {
-    QString path;
-    QList<RecordsTransfer::CsvLine> lines; ///< the header first
+public:
+    explicit CsvReader(QIODevice &device) : m_device(device) {}
+
+    /** The next line; false at the end of the file or when reading failed (failed() says). */
+    bool next(QByteArrayList &fields, int &lineNo)
+    {
+        for (;;) {
+            const Step step = parse(fields, lineNo);
+            if (step == Step::Line)
+                return true;
+            if (step == Step::End)
+                return false;
+            if (!fill())
+                return false;
+        }
+    }
+    bool failed() const { return m_failed; }
+    /** Bytes consumed so far, for a progress bar. */
+    qint64 position() const { return m_consumed + m_pos; }
+
+private:
+    enum class Step
+    {
+        Line,
+        End,
+        NeedMore,
+    };
+
+    bool fill()
+    {
+        m_consumed += m_pos;
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+        const qsizetype before = m_buffer.size();
+        m_buffer.resize(before + (1 << 20));
+        const qint64 n = m_device.read(m_buffer.data() + before, 1 << 20);
+        m_buffer.resize(before + std::max<qint64>(n, 0));
+        if (n < 0)
+            m_failed = true;
+        if (n <= 0)
+            m_atEnd = true;
+        return !m_failed;
+    }
+
+    /** One line from m_pos; NeedMore when the bytes at hand end before it does. */
+    Step parse(QByteArrayList &fields, int &lineNo)
+    {
+        const char *data = m_buffer.constData();
+        const qsizetype size = m_buffer.size();
+        qsizetype i = m_pos;
+        int line = m_lineNo;
+        for (;;) {
+            // One line from i.
+            fields.clear();
+            QByteArray field;
+            bool quoted = false, wasQuoted = false, any = false;
+            const qsizetype lineStart = i;
+            const int startLine = line;
+            for (;;) {
+                if (i >= size) {
+                    if (!m_atEnd)
+                        return Step::NeedMore;
+                    if (quoted && !m_plain) {
+                        // Never closed: from this line on quotes are ordinary.
+                        m_plain = true;
+                        i = lineStart;
+                        line = startLine;
+                        fields.clear();
+                        field.clear();
+                        quoted = wasQuoted = any = false;
+                        continue;
+                    }
+                    m_pos = i;
+                    m_lineNo = line;
+                    if (!any)
+                        return Step::End;
+                    fields << field;
+                    lineNo = startLine;
+                    return Step::Line;
+                }
+                const char c = data[i];
+                if (quoted) {
+                    if (c == '"') {
+                        if (i + 1 >= size && !m_atEnd)
+                            return Step::NeedMore;
+                        if (i + 1 < size && data[i + 1] == '"') {
+                            field += '"';
+                            ++i;
+                        } else {
+                            quoted = false;
+                        }
+                    } else {
+                        if (c == '\r' && i + 1 >= size && !m_atEnd)
+                            return Step::NeedMore;
+                        if (c == '\n' || (c == '\r' && !(i + 1 < size && data[i + 1] == '\n')))
+                            ++line;
+                        field += c;
+                    }
+                    ++i;
+                    continue;
+                }
+                if (c == '\r' || c == '\n') {
+                    if (c == '\r' && i + 1 >= size && !m_atEnd)
+                        return Step::NeedMore;
+                    if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+                        ++i;
+                    ++i;
+                    ++line;
+                    if (!any)
+                        break; // an empty line: the next one
+                    fields << field;
+                    m_pos = i;
+                    m_lineNo = line;
+                    lineNo = startLine;
+                    return Step::Line;
+                }
+                any = true;
+                if (c == ',') {
+                    fields << field;
+                    field.clear();
+                    wasQuoted = false;
+                    ++i;
+                } else if (c == '"' && field.isEmpty() && !wasQuoted && !m_plain) {
+                    quoted = wasQuoted = true;
+                    ++i;
+                } else {
+                    // The plain run up to the next character that matters, at once.
+                    qsizetype j = i + 1;
+                    while (j < size && data[j] != ',' && data[j] != '"' && data[j] != '\r' && data[j] != '\n')
+                        ++j;
+                    field.append(data + i, j - i);
+                    i = j;
+                }
+            }
+        }
+    }
+
+    QIODevice &m_device;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    qint64 m_consumed = 0;
+    int m_lineNo = 1;
+    bool m_atEnd = false;
+    bool m_failed = false;
+    bool m_plain = false;
 };
+
+/** A whole number from a field's bytes, blanks around it allowed. */
+std::optional<qint64> wholeNumber(QByteArrayView text)
+{
+    text = text.trimmed();
+    qint64 n = 0;
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    if (!text.isEmpty() && *begin == '+')
+        ++begin;
+    const auto [ptr, ec] = std::from_chars(begin, end, n);
+    if (text.isEmpty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return n;
+}
+
+/** Only "1" and "True" are true, as older installations wrote and read them. */
+bool isTrueBytes(QByteArrayView field)
+{
+    return field == "1" || field == "True";
+}
+
+/** Two digits at text[at]; -1 when they are none. */
+int twoDigits(QByteArrayView text, qsizetype at)
+{
+    const char a = text.at(at), b = text.at(at + 1);
+    return a >= '0' && a <= '9' && b >= '0' && b <= '9' ? (a - '0') * 10 + (b - '0') : -1;
+}
+
+/**
+ * A date of a file as the database stores it, empty when it is no date. What this program writes
+ * ("MM/dd/yyyy HH:mm:ss", the date alone at midnight) is turned round by hand: a million exercises
+ * would spend seconds in the general parser, which reads everything else.
+ */
+QString storedDatum(QByteArrayView text)
+{
+    if ((text.size() == 10 || text.size() == 19) && text.at(2) == '/' && text.at(5) == '/' &&
+        (text.size() == 10 || (text.at(10) == ' ' && text.at(13) == ':' && text.at(16) == ':'))) {
+        const int month = twoDigits(text, 0), day = twoDigits(text, 3);
+        const int century = twoDigits(text, 6), year = twoDigits(text, 8);
+        const bool timed = text.size() == 19;
+        const int hour = timed ? twoDigits(text, 11) : 0, minute = timed ? twoDigits(text, 14) : 0,
+                  second = timed ? twoDigits(text, 17) : 0;
+        if (month >= 0 && day >= 0 && century >= 0 && year >= 0 && hour >= 0 && minute >= 0 && second >= 0 &&
+            QDate::isValid(century * 100 + year, month, day) && QTime::isValid(hour, minute, second)) {
+            char stored[20];
+            std::snprintf(stored, sizeof stored, "%02d%02d-%02d-%02d %02d:%02d:%02d", century, year, month, day, hour,
+                          minute, second);
+            return QString::fromLatin1(stored, 19);
+        }
+    }
+    const QDateTime parsed = RecordsTransfer::parseDate(base::decode1252(text.toByteArray()));
+    return parsed.isValid() ? TrainingDb::datumText(parsed) : QString();
+}
 
 } // namespace
 
@@ -82,90 +271,6 @@ QString RecordsTransfer::cancelledText()
 QStringList RecordsTransfer::fileNames()
 {
     return {NamenFile, DatFile, SplStandFile};
-}
-
-QList<RecordsTransfer::CsvLine> RecordsTransfer::parseCsv(const QString &text)
-{
-    QList<CsvLine> result;
-    CsvLine current{1, {}};
-    QString field;
-    int lineNo = 1;
-    bool quoted = false;    // inside a quoted field
-    bool wasQuoted = false; // the field began with a quote
-    bool any = false;       // the line has anything at all
-    qsizetype lineStart = 0;
-    // From here on a quote is an ordinary character: an old file without quoting had a name that opened
-    // with a quote and never closed it, so the rest reads as such files always read.
-    qsizetype plainFrom = text.size();
-    auto endField = [&] {
-        // Never a null text: it would be stored as "no value".
-        current.fields << (field.isNull() ? QStringLiteral("") : field);
-        field.clear();
-        wasQuoted = false;
-    };
-    auto endLine = [&](qsizetype next) {
-        if (any) {
-            endField();
-            result << current;
-        }
-        current = CsvLine{lineNo, {}};
-        field.clear();
-        wasQuoted = false;
-        any = false;
-        lineStart = next;
-    };
-    for (qsizetype i = 0;; ++i) {
-        if (i >= text.size()) {
-            if (!quoted)
-                break;
-            // Back to the start of the line with the open quote, which now counts for nothing.
-            quoted = false;
-            plainFrom = lineStart;
-            i = lineStart;
-            lineNo = current.lineNo;
-            field.clear();
-            current.fields.clear();
-            wasQuoted = false;
-            any = false;
-            if (i >= text.size())
-                break;
-        }
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text.at(i + 1) == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == u'\n' || (c == u'\r' && !(i + 1 < text.size() && text.at(i + 1) == u'\n')))
-                    ++lineNo;
-                field += c;
-            }
-            continue;
-        }
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            ++lineNo;
-            endLine(i + 1);
-            continue;
-        }
-        any = true;
-        if (c == u',') {
-            endField();
-        } else if (c == u'"' && field.isEmpty() && !wasQuoted && i < plainFrom) {
-            // Only a quote that opens a field quotes it: old files wrote quotes inside names as they are.
-            quoted = true;
-            wasQuoted = true;
-        } else {
-            field += c;
-        }
-    }
-    endLine(text.size());
-    return result;
 }
 
 QDateTime RecordsTransfer::parseDate(const QString &text)
@@ -207,12 +312,13 @@ Result<void> RecordsTransfer::exportTables(TrainingDb &db, const QStringList &pa
         return opened;
     qint64 total = 0;
     if (progress) {
-        const auto counted = db.readTables({QStringLiteral("SELECT (SELECT COUNT(*) FROM Namen) + (SELECT COUNT(*) FROM Dat) + "
-                                                           "(SELECT COUNT(*) FROM SplStand)")},
-                                           [&](int, const RowReader &r) {
-                                               total = r.integer(0);
-                                               return true;
-                                           });
+        const auto counted =
+            db.readTables({QStringLiteral("SELECT (SELECT COUNT(*) FROM Namen) + (SELECT COUNT(*) FROM Dat) + "
+                                          "(SELECT COUNT(*) FROM SplStand)")},
+                          [&](int, const RowReader &r) {
+                              total = r.integer(0);
+                              return true;
+                          });
         if (!counted)
             return counted;
     }
@@ -336,143 +442,255 @@ Result<void> RecordsTransfer::exportTables(TrainingDb &db, const QStringList &pa
 Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString &folder,
                                                    const TransferProgress &progress)
 {
-    // Everything is read and split before the database is touched.
-    QList<CsvFile> files;
+    QStringList paths;
+    qint64 totalBytes = 0;
     for (const QString &name : fileNames()) {
         const QString path = QDir(folder).filePath(name);
         if (!QFileInfo(path).isFile())
             return engineError(InterfaceTexts::text(base::Text::FileNotFound) + QDir::toNativeSeparators(path));
-        const std::optional<QByteArray> bytes = base::readRegularFile(path, MaxCsvBytes);
-        if (!bytes)
-            return engineError(InterfaceTexts::text(base::Text::FileNotFound) + QDir::toNativeSeparators(path));
-        CsvFile file{path, parseCsv(base::decode1252(*bytes))};
-        if (!file.lines.isEmpty()) {
-            // The header has no quotes; when it is a single word, the first row tells the width.
-            qsizetype width = file.lines.first().fields.size();
-            if (width == 1 && file.lines.size() > 1)
-                width = file.lines.at(1).fields.size();
-            for (const CsvLine &line : std::as_const(file.lines)) {
-                if (line.fields.size() > width)
-                    return engineError(
-                        InterfaceTexts::byLanguage(u"File ", u"Datei ") + QDir::toNativeSeparators(path) +
-                        InterfaceTexts::byLanguage(u" is corrupted!", u" ist beschädigt!") + QStringLiteral("\r\n") +
-                        where(path, line.lineNo) +
-                        InterfaceTexts::format(InterfaceTexts::byLanguage(u"%s fields where the first line has %s.",
-                                                                          u"%s Felder, wo die erste Zeile %s hat."),
-                                               {QString::number(line.fields.size()), QString::number(width)}));
-                // Missing fields at the end are empty.
-            }
-            for (CsvLine &line : file.lines)
-                while (line.fields.size() < width)
-                    line.fields << QStringLiteral("");
-        }
-        files << file;
+        paths << path;
+        totalBytes += QFileInfo(path).size();
     }
-    const CsvFile &namen = files.at(0);
-    const CsvFile &dat = files.at(1);
-    const CsvFile &splStand = files.at(2);
 
-    // Rows of the detail files by their link field, in file order.
-    auto byLink = [](const CsvFile &file) {
-        QHash<QString, QList<qsizetype>> index;
-        for (qsizetype i = 1; i < file.lines.size(); ++i)
-            index[file.lines.at(i).fields.value(1)].append(i);
-        return index;
-    };
-    const QHash<QString, QList<qsizetype>> exercisesOf = byLink(dat);
-    const QHash<QString, QList<qsizetype>> statesOf = byLink(splStand);
-
+    // The files are read as the rows are written, in one booking: a failure anywhere (a line with more
+    // fields than the header, a value a field cannot take, a cancel) rolls every row back, so the
+    // database is as it was, and files of millions of rows never have to fit in memory.
     ImportCounts counts;
-    const qint64 total = std::max<qint64>(0, namen.lines.size() - 1) + std::max<qint64>(0, dat.lines.size() - 1) +
-                         std::max<qint64>(0, splStand.lines.size() - 1);
     const Result<void> done = db.runBooking([&](Booking &b) {
         counts = {};
-        // Asked after each learner, so a cancel rolls back what this booking has written so far.
-        auto goOn = [&](qint64 namesRead) {
-            if (!progress || progress(namesRead + counts.exercises + counts.states, total))
+        qint64 bytesBefore = 0; // of the files already read
+        struct Source
+        {
+            QString path;
+            QFile file;
+            std::unique_ptr<CsvReader> reader;
+            qsizetype width = 0;
+            QByteArrayList pending; ///< the line read ahead to learn the width
+            int pendingLine = 0;
+        };
+        auto openSource = [&](int i, Source &source) {
+            source.path = paths.at(i);
+            source.file.setFileName(source.path);
+            if (!source.file.open(QIODevice::ReadOnly))
+                return b.fail(QDir::toNativeSeparators(source.path) + QStringLiteral(": ") + source.file.errorString());
+            source.reader = std::make_unique<CsvReader>(source.file);
+            QByteArrayList header;
+            int lineNo = 0;
+            if (!source.reader->next(header, lineNo))
+                return !source.reader->failed() ||
+                       b.fail(QDir::toNativeSeparators(source.path) + QStringLiteral(": ") + source.file.errorString());
+            // The header has no quotes; when it is a single word, the first row tells the width.
+            source.width = header.size();
+            if (source.width == 1 && source.reader->next(source.pending, source.pendingLine))
+                source.width = source.pending.size();
+            return true;
+        };
+        // The next row, with missing fields at the end empty; false at the end or after a failure
+        // (then b has it).
+        auto nextRow = [&](Source &source, QByteArrayList &fields, int &lineNo) {
+            if (!source.pending.isEmpty()) {
+                fields = std::move(source.pending);
+                source.pending.clear();
+                lineNo = source.pendingLine;
+            } else if (!source.reader || !source.reader->next(fields, lineNo)) {
+                if (source.reader && source.reader->failed())
+                    b.fail(QDir::toNativeSeparators(source.path) + QStringLiteral(": ") + source.file.errorString());
+                return false;
+            }
+            if (fields.size() > source.width)
+                return b.fail(
+                    InterfaceTexts::byLanguage(u"File ", u"Datei ") + QDir::toNativeSeparators(source.path) +
+                    InterfaceTexts::byLanguage(u" is corrupted!", u" ist beschädigt!") + QStringLiteral("\r\n") +
+                    where(source.path, lineNo) +
+                    InterfaceTexts::format(InterfaceTexts::byLanguage(u"%s fields where the first line has %s.",
+                                                                      u"%s Felder, wo die erste Zeile %s hat."),
+                                           {QString::number(fields.size()), QString::number(source.width)}));
+            while (fields.size() < source.width)
+                fields << QByteArray("");
+            return true;
+        };
+        auto goOn = [&](const Source &source) {
+            if (!progress || progress(bytesBefore + source.reader->position(), totalBytes))
                 return true;
             return b.fail(cancelledText());
         };
         // A number a field must hold; an empty field is NULL where the field allows it.
-        auto number = [&](const CsvFile &file, const CsvLine &line, int field, bool required, QVariant &value) {
-            const QString text = line.fields.at(field).trimmed();
-            if (text.isEmpty() && !required) {
+        auto number = [&](const Source &source, int lineNo, QByteArrayView field, bool required, QVariant &value) {
+            if (field.trimmed().isEmpty() && !required) {
                 value = QVariant(QMetaType(QMetaType::LongLong));
                 return true;
             }
-            bool ok = false;
-            const qint64 n = text.toLongLong(&ok);
-            if (!ok)
-                return b.fail(where(file.path, line.lineNo) +
+            const std::optional<qint64> n = wholeNumber(field);
+            if (!n)
+                return b.fail(where(source.path, lineNo) +
                               InterfaceTexts::format(InterfaceTexts::byLanguage(u"'%s' is not a valid whole number.",
                                                                                 u"'%s' ist keine gültige Zahl."),
-                                                     {text}));
-            value = n;
+                                                     {base::decode1252(field.trimmed().toByteArray())}));
+            value = *n;
             return true;
         };
-        for (qsizetype n = 1; n < namen.lines.size(); ++n) {
-            const CsvLine &nameLine = namen.lines.at(n);
-            const QString key = nameLine.fields.at(1) + u',' + nameLine.fields.at(2);
-            const QString datei = nameLine.fields.at(3);
-            if (datei.isEmpty())
-                return b.fail(where(namen.path, nameLine.lineNo) +
-                              InterfaceTexts::byLanguage(u"the questionnaire file name is missing.",
-                                                         u"der Name der Fragebogendatei fehlt."));
-            QSqlQuery *found = b.select(
-                QStringLiteral("SELECT NameNr FROM Namen WHERE Datei = ? AND Name = ? ORDER BY NameNr"), {datei, key});
-            if (!found)
+
+        // The learners: few enough to be read whole. Each name line's number in the file stands for the
+        // local numbers its learner got (a number given twice in the file stands for both).
+        QMultiHash<QByteArray, qint64> nameNrsOf;
+        {
+            Source namen;
+            if (!openSource(0, namen))
                 return false;
-            std::optional<qint64> nameNr;
-            if (found->next())
-                nameNr = found->value(0).toLongLong();
-            found->finish();
-            if (!nameNr) {
-                nameNr = b.allocateId(Counter::NamenID, 1);
-                if (!nameNr || !b.exec(QStringLiteral("INSERT INTO Namen (NameNr, Name, Datei) VALUES (?, ?, ?)"),
-                                       {*nameNr, key, datei}))
+            QHash<QPair<QString, QString>, qint64> added;
+            QByteArrayList fields;
+            int lineNo = 0;
+            while (nextRow(namen, fields, lineNo)) {
+                const QString key = base::decode1252(fields.at(1)) + u',' + base::decode1252(fields.at(2));
+                const QString datei = base::decode1252(fields.at(3));
+                if (datei.isEmpty())
+                    return b.fail(where(namen.path, lineNo) +
+                                  InterfaceTexts::byLanguage(u"the questionnaire file name is missing.",
+                                                             u"der Name der Fragebogendatei fehlt."));
+                std::optional<qint64> nameNr;
+                if (const auto found = added.constFind({datei, key}); found != added.cend()) {
+                    nameNr = *found;
+                } else {
+                    QSqlQuery *q = b.select(
+                        QStringLiteral("SELECT NameNr FROM Namen WHERE Datei = ? AND Name = ? ORDER BY NameNr"),
+                        {datei, key});
+                    if (!q)
+                        return false;
+                    if (q->next())
+                        nameNr = q->value(0).toLongLong();
+                    q->finish();
+                }
+                if (!nameNr) {
+                    nameNr = b.allocateId(Counter::NamenID, 1);
+                    if (!nameNr || !b.exec(QStringLiteral("INSERT INTO Namen (NameNr, Name, Datei) VALUES (?, ?, ?)"),
+                                           {*nameNr, key, datei}))
+                        return false;
+                    added.insert({datei, key}, *nameNr);
+                    ++counts.names;
+                }
+                nameNrsOf.insert(fields.at(0), *nameNr);
+                if (lineNo % 1024 == 0 && !goOn(namen))
                     return false;
-                ++counts.names;
             }
-            for (const qsizetype d : exercisesOf.value(nameLine.fields.at(0))) {
-                const CsvLine &line = dat.lines.at(d);
+            if (b.failure() != Booking::Failure::None)
+                return false;
+            bytesBefore += namen.file.size();
+        }
+
+        // Exercises and then their question rows, streamed, numbered in blocks: one counter booking for
+        // a block of rows rather than one for every row.
+        constexpr qsizetype Block = 4096;
+        QHash<QByteArray, qint64> datNrOf;
+        QMultiHash<QByteArray, qint64> moreDatNrsOf; // a number given twice in the file
+        {
+            Source dat;
+            if (!openSource(1, dat))
+                return false;
+            struct Row
+            {
+                QByteArray oldNr;
+                QVariantList values; // without DatNr
+            };
+            QList<Row> rows;
+            auto write = [&] {
+                if (rows.isEmpty())
+                    return true;
+                const std::optional<qint64> last = b.allocateId(Counter::DatID, rows.size());
+                if (!last)
+                    return false;
+                qint64 nr = *last - rows.size();
+                for (Row &row : rows) {
+                    ++nr;
+                    row.values.prepend(nr);
+                    if (!b.exec(QStringLiteral("INSERT INTO Dat (DatNr, NameNr, Datum, Score, Zeit, A, F, fertig) "
+                                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                row.values))
+                        return false;
+                    if (datNrOf.contains(row.oldNr))
+                        moreDatNrsOf.insert(row.oldNr, nr);
+                    else
+                        datNrOf.insert(row.oldNr, nr);
+                }
+                counts.exercises += rows.size();
+                rows.clear();
+                return goOn(dat);
+            };
+            QByteArrayList fields;
+            int lineNo = 0;
+            while (nextRow(dat, fields, lineNo)) {
+                const QList<qint64> owners = nameNrsOf.values(fields.at(1));
+                if (owners.isEmpty())
+                    continue;
                 QVariant datum(QMetaType(QMetaType::QString));
-                if (const QString text = line.fields.at(2).trimmed(); !text.isEmpty()) {
-                    const QDateTime parsed = parseDate(text);
-                    if (!parsed.isValid())
+                if (const QByteArrayView text = QByteArrayView(fields.at(2)).trimmed(); !text.isEmpty()) {
+                    const QString stored = storedDatum(text);
+                    if (stored.isEmpty())
                         return b.fail(
-                            where(dat.path, line.lineNo) +
+                            where(dat.path, lineNo) +
                             InterfaceTexts::format(InterfaceTexts::byLanguage(u"'%s' is not a valid date.",
                                                                               u"'%s' ist kein gültiges Datum."),
-                                                   {text}));
-                    datum = TrainingDb::datumText(parsed);
+                                                   {base::decode1252(text.toByteArray())}));
+                    datum = stored;
                 }
                 QVariant score, zeit, a, f;
-                if (!number(dat, line, 3, false, score) || !number(dat, line, 4, false, zeit) ||
-                    !number(dat, line, 5, true, a) || !number(dat, line, 6, true, f))
+                if (!number(dat, lineNo, fields.at(3), false, score) ||
+                    !number(dat, lineNo, fields.at(4), false, zeit) || !number(dat, lineNo, fields.at(5), true, a) ||
+                    !number(dat, lineNo, fields.at(6), true, f))
                     return false;
-                const std::optional<qint64> datNr = b.allocateId(Counter::DatID, 1);
-                if (!datNr ||
-                    !b.exec(QStringLiteral("INSERT INTO Dat (DatNr, NameNr, Datum, Score, Zeit, A, F, fertig) "
-                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                            {*datNr, *nameNr, datum, score, zeit, a, f, isTrue(line.fields.at(7)) ? 1 : 0}))
+                // QMultiHash hands the latest first; the file's order is the other way round.
+                for (auto owner = owners.crbegin(); owner != owners.crend(); ++owner)
+                    rows.append(
+                        Row{fields.at(0), {*owner, datum, score, zeit, a, f, isTrueBytes(fields.at(7)) ? 1 : 0}});
+                if (rows.size() >= Block && !write())
                     return false;
-                ++counts.exercises;
-                for (const qsizetype s : statesOf.value(line.fields.at(0))) {
-                    const CsvLine &state = splStand.lines.at(s);
-                    QVariant frageNo, frZeit;
-                    if (!number(splStand, state, 2, true, frageNo) || !number(splStand, state, 3, false, frZeit))
-                        return false;
-                    const std::optional<qint64> spielStandNr = b.allocateId(Counter::SplStandID, 1);
-                    if (!spielStandNr ||
-                        !b.exec(QStringLiteral("INSERT INTO SplStand (SpielStandNr, DatNr, FrageNo, FrZeit, falsch, "
-                                               "notsolved) VALUES (?, ?, ?, ?, ?, ?)"),
-                                {*spielStandNr, *datNr, frageNo, frZeit, isTrue(state.fields.at(4)) ? 1 : 0,
-                                 isTrue(state.fields.at(5)) ? 1 : 0}))
-                        return false;
-                    ++counts.states;
-                }
             }
-            if (!goOn(n))
+            if (b.failure() != Booking::Failure::None || !write())
+                return false;
+            bytesBefore += dat.file.size();
+        }
+        {
+            Source splStand;
+            if (!openSource(2, splStand))
+                return false;
+            QList<QVariantList> rows; // without SpielStandNr
+            auto write = [&] {
+                if (rows.isEmpty())
+                    return true;
+                const std::optional<qint64> last = b.allocateId(Counter::SplStandID, rows.size());
+                if (!last)
+                    return false;
+                qint64 nr = *last - rows.size();
+                for (QVariantList &row : rows) {
+                    row.prepend(++nr);
+                    if (!b.exec(QStringLiteral("INSERT INTO SplStand (SpielStandNr, DatNr, FrageNo, FrZeit, falsch, "
+                                               "notsolved) VALUES (?, ?, ?, ?, ?, ?)"),
+                                row))
+                        return false;
+                }
+                counts.states += rows.size();
+                rows.clear();
+                return goOn(splStand);
+            };
+            QByteArrayList fields;
+            int lineNo = 0;
+            while (nextRow(splStand, fields, lineNo)) {
+                const auto first = datNrOf.constFind(fields.at(1));
+                if (first == datNrOf.cend())
+                    continue;
+                QVariant frageNo, frZeit;
+                if (!number(splStand, lineNo, fields.at(2), true, frageNo) ||
+                    !number(splStand, lineNo, fields.at(3), false, frZeit))
+                    return false;
+                const QVariant falsch = isTrueBytes(fields.at(4)) ? 1 : 0;
+                const QVariant notsolved = isTrueBytes(fields.at(5)) ? 1 : 0;
+                rows.append({*first, frageNo, frZeit, falsch, notsolved});
+                const QList<qint64> more = moreDatNrsOf.values(fields.at(1));
+                for (auto other = more.crbegin(); other != more.crend(); ++other)
+                    rows.append({*other, frageNo, frZeit, falsch, notsolved});
+                if (rows.size() >= Block && !write())
+                    return false;
+            }
+            if (b.failure() != Booking::Failure::None || !write())
                 return false;
         }
         return true;

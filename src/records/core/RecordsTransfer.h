@@ -22,8 +22,9 @@ struct ImportCounts
     bool operator==(const ImportCounts &) const = default;
 };
 
-/** Told how far a long operation has come (done of total steps); false asks it to stop. A stopped
- *  import changes nothing, a stopped export writes no further file, a stopped restructure says so. */
+/** Told how far a long operation has come (done of total: rows for an export, bytes of the files for an
+ *  import, steps for a restructure); false asks it to stop. A stopped import changes nothing, a stopped
+ *  export writes no file, a stopped restructure says so. */
 using TransferProgress = std::function<bool(qint64 done, qint64 total)>;
 
 /**
@@ -68,15 +69,6 @@ public:
     /** The message of an operation stopped through its progress. */
     static QString cancelledText();
 
-    /** The fields of each line of a file's text; a quoted field may hold commas, quotes and line
-     *  breaks, and an old file without quotes reads as it always did. Empty lines are left out;
-     *  each entry keeps the number of the line it starts on. */
-    struct CsvLine
-    {
-        int lineNo = 0;
-        QStringList fields;
-    };
-    static QList<CsvLine> parseCsv(const QString &text);
     /** A date as the files hold it: "MM/dd/yyyy", with a 24-hour or 12-hour time or none. Invalid when
      *  it is none of them. */
     static QDateTime parseDate(const QString &text);

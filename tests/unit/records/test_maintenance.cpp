@@ -214,8 +214,11 @@ private slots:
         seen.clear();
         QVERIFY(RecordsTransfer::importTables(db, out, counting));
         QVERIFY(!seen.isEmpty());
-        // Every learner, exercise and state row of the files counted.
-        QCOMPARE(seen.last(), (std::pair<qint64, qint64>{12, 12}));
+        // Counted in bytes of the three files, to the last one.
+        qint64 bytes = 0;
+        for (const QString &name : RecordsTransfer::fileNames())
+            bytes += QFileInfo(QDir(out).filePath(name)).size();
+        QCOMPARE(seen.last(), (std::pair<qint64, qint64>{bytes, bytes}));
 
         // A stopped export writes no file at all.
         const QString none = dir.filePath("none");

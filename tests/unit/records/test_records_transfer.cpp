@@ -169,6 +169,48 @@ private slots:
         QCOMPARE(c.value("SELECT count(*) FROM SplStand S JOIN Dat D ON D.DatNr = S.DatNr"), QStringLiteral("4"));
     }
 
+    void largeFilesKeepEveryRecord()
+    {
+        // Files are read a piece at a time: quoted names with commas, quotes and line breaks must come
+        // through wherever a piece ends, and so must every row of files far larger than one piece.
+        QTemporaryDir dir;
+        const QString source = emptyDatabase(dir, QStringLiteral("a"));
+        {
+            SqlConnection c(fileOf(source));
+            c.exec("BEGIN");
+            for (int i = 1; i <= 40000; ++i) {
+                const QString name = i % 3 == 0   ? QStringLiteral("'Name \"%1\", Jr.' || char(13, 10) || 'x,ID%1'")
+                                     : i % 3 == 1 ? QStringLiteral("'Plain %1,%1'")
+                                                  : QStringLiteral("'Comma, %1,'");
+                c.exec(QStringLiteral("INSERT INTO Namen VALUES (%1, %2, 'quiz%3.exa')")
+                           .arg(i)
+                           .arg(name.arg(i))
+                           .arg(i % 7));
+                c.exec(QStringLiteral("INSERT INTO Dat VALUES (%1, %1, '2026-03-04 13:05:%2', %3, 60, 5, 1, 1)")
+                           .arg(i)
+                           .arg(i % 60, 2, 10, QLatin1Char('0'))
+                           .arg(i % 101));
+                c.exec(QStringLiteral("INSERT INTO SplStand VALUES (%1, %2, 1, 10, 1, 0)").arg(2 * i).arg(i));
+                c.exec(QStringLiteral("INSERT INTO SplStand VALUES (%1, %2, 2, NULL, 0, 1)").arg(2 * i + 1).arg(i));
+            }
+            c.exec("COMMIT");
+        }
+        const QString out = dir.filePath(QStringLiteral("csv"));
+        {
+            TrainingDb db(source);
+            QVERIFY(RecordsTransfer::exportTables(db, out).ok());
+        }
+        QVERIFY(QFileInfo(out + QStringLiteral("/Namen.csv")).size() > 1024 * 1024);
+        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        {
+            TrainingDb db(target);
+            const Result<ImportCounts> counts = RecordsTransfer::importTables(db, out);
+            QVERIFY2(counts.ok(), qPrintable(counts.error().message));
+            QCOMPARE(*counts, (ImportCounts{40000, 40000, 80000}));
+        }
+        QCOMPARE(recordsOf(target), recordsOf(source));
+    }
+
     void importRules_data()
     {
         QTest::addColumn<QStringList>("namen");
@@ -212,6 +254,12 @@ private slots:
             << QStringList{SplStandHeader}
             << QStringList{"D|\"Ann,3|q.exa|2026-03-04 00:00:00|0|0|0|0|0",
                            "D|Bob,4|q.exa|2026-03-05 00:00:00|0|0|0|0|0"};
+        QTest::newRow("a number given twice in the name file: both learners get its exercises")
+            << QStringList{NamenHeader, "1,Ann,7,q.exa", "1,Bob,8,q.exa"}
+            << QStringList{DatHeader, "5,1,03/04/2026,0,0,0,0,False"}
+            << QStringList{SplStandHeader, "1,5,3,0,True,False"}
+            << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|0|0|0|0|0", "D|Bob,8|q.exa|2026-03-04 00:00:00|0|0|0|0|0",
+                           "S|1|3|0|1|0", "S|2|3|0|1|0"};
         QTest::newRow("old file without quotes: a quote inside a name stays")
             << QStringList{NamenHeader, "1,O\"Neil,3,q.exa"} << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False"}
             << QStringList{SplStandHeader} << QStringList{"D|O\"Neil,3|q.exa|2026-03-04 00:00:00|0|0|0|0|0"};
