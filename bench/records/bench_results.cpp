@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QtCharts/QChartView>
 #include <benchmark/benchmark.h>
 
 #include "BenchData.h"
@@ -19,6 +21,7 @@
 #include "records/core/ResultsReport.h"
 #include "records/ui/ResultsModel.h"
 #include "records/ui/TScoreForm.h"
+#include "records/ui/TStatisticForm.h"
 #include "shell/core/SettingsFile.h"
 
 using namespace examora;
@@ -78,6 +81,52 @@ void BM_ChooseQuestionnaire(benchmark::State &state)
 BENCHMARK(BM_ChooseQuestionnaire)
     ->Arg(0) // the window's own range: the last 60 days
     ->Arg(3 * 366)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+/**
+ * The statistics window: from choosing a questionnaire to the painted chart; with a second argument of 1
+ * on its item-analysis page, so that the choice works that out too.
+ */
+void BM_ChooseStatistics(benchmark::State &state)
+{
+    base::FixedClock clock{QDateTime(QDate(2024, 12, 20), QTime(12, 0))};
+    base::Clock::setInstance(&clock);
+    base::Folders::setDataRoot(g_root + u'/');
+    {
+        records::TStatisticForm form;
+        form.resize(1000, 700);
+        form.showWindow();
+        if (state.range(0) > 0)
+            form.DateEdit1()->setDate(QDate(2024, 12, 21).addDays(-state.range(0)));
+        if (state.range(1) > 0)
+            form.Pages()->setCurrentIndex(1);
+        const int a = form.ComboBox1()->findText(QStringLiteral("Quiz001.qze"));
+        const int b = form.ComboBox1()->findText(QStringLiteral("Quiz002.qze"));
+        if (a < 0 || b < 0) {
+            state.SkipWithError("the popular questionnaires are missing");
+        } else {
+            bool first = true;
+            for (auto _ : state) {
+                form.ComboBox1()->setCurrentIndex(first ? a : b);
+                first = !first;
+                form.DBChart1()->repaint();
+                if (!form.statisticsOpen())
+                    state.SkipWithError("the statistics did not open");
+            }
+            state.counters["questions"] = double(form.rows().size());
+        }
+    }
+    base::Clock::setInstance(nullptr);
+}
+BENCHMARK(BM_ChooseStatistics)
+    ->Args({0, 0}) // the window's own range: the last 60 days
+    ->Args({366, 0})
+    ->Args({3 * 366, 0})
+    ->Args({0, 1})
+    ->Args({3 * 366, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)

@@ -404,6 +404,7 @@ void TStatisticForm::buildItemPage()
     m_ItemSummary->setFont(bold);
     m_ItemNote = label("ItemNote");
     m_Pages->addTab(m_ItemPage, QString());
+    connect(m_Pages, &QTabWidget::currentChanged, this, &TStatisticForm::analyseIfShown);
 }
 
 void TStatisticForm::retranslate()
@@ -633,6 +634,7 @@ template <typename R> bool TStatisticForm::told(const R &result)
 void TStatisticForm::closeStatistics()
 {
     m_open = false;
+    m_itemsDue = false;
     m_rows.clear();
     m_items = ItemAnalysis{};
     showRows();
@@ -657,16 +659,28 @@ void TStatisticForm::chooseQuestionnaire()
     const auto times = m_db->questionTimes(file, von, bis);
     if (!told(times))
         return;
-    const auto items = analyseRecords(*m_db, file, von, bis);
-    if (!told(items))
-        return;
     m_rows = statisticsRows(*times, *wrong);
-    m_items = *items;
     m_open = true;
+    m_itemsDue = true;
     showRows();
-    showItems();
     updateChartTitle();
     updateCaption();
+    analyseIfShown();
+}
+
+void TStatisticForm::analyseIfShown()
+{
+    // Over three years of a popular questionnaire the item analysis takes several times as long as the
+    // statistics; it is worked out when its page is looked at, not for every choice on the chart.
+    if (!m_open || !m_itemsDue || m_Pages->currentWidget() != m_ItemPage)
+        return;
+    m_itemsDue = false;
+    WaitCursor wait;
+    const auto items = analyseRecords(*m_db, m_ComboBox1->currentText(), m_DateEdit1->date(), m_DateEdit2->date());
+    if (!told(items))
+        return;
+    m_items = *items;
+    showItems();
 }
 
 void TStatisticForm::showRows()

@@ -87,7 +87,8 @@ public:
     QLabel *ItemSummary() const { return m_ItemSummary; }
     QLabel *ItemNote() const { return m_ItemNote; }
 
-    /** Whether statistics are shown (a questionnaire chosen and its rows read). */
+    /** Whether statistics are shown (a questionnaire chosen and its rows read). The item analysis is
+     *  worked out when its page is shown. */
     bool statisticsOpen() const { return m_open; }
     const QList<StatisticsRow> &rows() const { return m_rows; }
     const ItemAnalysis &itemAnalysis() const { return m_items; }
@@ -115,6 +116,7 @@ private:
     void FormHide();
     void fillQuestionnaires();
     void chooseQuestionnaire();
+    void analyseIfShown();
     void dateChanged();
     /** Empties grid, chart and the item page: no questionnaire is chosen. */
     void closeStatistics();
@@ -134,6 +136,8 @@ private:
     template <typename R> bool told(const R &result);
 
     bool m_open = false;
+
+    bool m_itemsDue = false; ///< chosen, and the item page not worked out yet
     bool m_filling = false;
     int m_gridWidth = 0;
     QList<StatisticsRow> m_rows;

@@ -420,9 +420,9 @@ private slots:
         m_form->ExportButtonClick();
         QCOMPARE(m_prompter->fileRequests.last().fileName, QStringLiteral("PhysicsS"));
         QCOMPARE(m_prompter->fileRequests.last().defaultExtensions, QStringLiteral("csv"));
-        QCOMPARE(
-            fileBytes(out + QStringLiteral(".csv")),
-            QByteArray("Question No,Time used Sec,No of wrong answers,in %\r\n1,12.3333333333333,,0\r\n2,24,2,67\r\n3,32,1,33\r\n"));
+        QCOMPARE(fileBytes(out + QStringLiteral(".csv")),
+                 QByteArray("Question No,Time used Sec,No of wrong answers,in "
+                            "%\r\n1,12.3333333333333,,0\r\n2,24,2,67\r\n3,32,1,33\r\n"));
 
         // Replacing asks; No keeps the old file.
         QVERIFY(base::saveFileSafely(empty, "keep me"));
@@ -480,6 +480,9 @@ private slots:
         QCOMPARE(m_form->Pages()->tabText(1), QStringLiteral("Item analysis"));
         choose(Physics);
         QTableWidget *grid = m_form->ItemGrid();
+        // Worked out when its page is looked at.
+        QCOMPARE(grid->rowCount(), 0);
+        m_form->Pages()->setCurrentIndex(1);
         auto row = [&](int r) {
             QStringList cells;
             for (int c = 0; c < grid->columnCount(); ++c)
@@ -502,7 +505,7 @@ private slots:
         QVERIFY2(note.contains(QStringLiteral("recorded from now on")), qPrintable(note));
         QVERIFY2(note.contains(QStringLiteral("! (highlighted)")), qPrintable(note));
 
-        m_form->Pages()->setCurrentIndex(1);
+        QCoreApplication::processEvents(); // the page lays itself out again once its texts are in
         saveShot(m_form.get(), QStringLiteral("statisticform-items"));
 
         // The same range as the statistics: it follows the dates.
@@ -511,7 +514,6 @@ private slots:
         choose(Physics);
         QVERIFY(m_form->ItemSummary()->text().startsWith(QStringLiteral("Exercises: 1   Mean score: 33.0 %")));
         QVERIFY(m_form->ItemSummary()->text().endsWith(QStringLiteral("KR-20: \u2014")));
-
     }
 
     void textsFollowTheLanguage()
@@ -519,6 +521,7 @@ private slots:
         makeRecords();
         m_form->showWindow();
         choose(Physics);
+        m_form->Pages()->setCurrentIndex(1);
         InterfaceTexts::applyGerman();
         QCOMPARE(m_form->Pages()->tabText(0), QStringLiteral("Statistik"));
         QCOMPARE(m_form->Pages()->tabText(1), QStringLiteral("Aufgabenanalyse"));
