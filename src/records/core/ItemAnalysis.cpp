@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "TrainingDb.h"
@@ -143,11 +144,13 @@ void addWrongChoices(ItemAnalysis &analysis, const QList<RecordedChoice> &choice
     for (ItemStatistics &item : analysis.items)
         byQuestion.emplace(item.FrageNo, &item);
     std::map<qint64, std::set<qint64>> rowsOf;
+    std::set<std::tuple<qint64, qint64, int>> counted; // exercise, question, answer
     for (const RecordedChoice &c : choices) {
         const auto found = byQuestion.find(c.FrageNo);
         if (found == byQuestion.end() || c.choice < 0 || c.choice > 3)
             continue;
-        ++found->second->wrongChoices[size_t(c.choice)];
+        if (counted.emplace(c.DatNr, c.FrageNo, c.choice).second)
+            ++found->second->wrongChoices[size_t(c.choice)];
         rowsOf[c.FrageNo].insert(c.SpielStandNr);
         if (c.exerciseDay.isValid() &&
             (!analysis.test.wrongChoicesSince || c.exerciseDay < *analysis.test.wrongChoicesSince))

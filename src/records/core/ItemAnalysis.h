@@ -55,8 +55,9 @@ struct ItemStatistics
     std::optional<double> pointBiserial;
     /** Discriminates badly: D below BadDiscrimination, or a correlation below BadPointBiserial. */
     bool flagged = false;
-    /** Multiple choice: how often each answer A to D (the file's order) was clicked wrongly, where the
-     *  records tell it; every click counts, the later tries at the question too. */
+    /** Multiple choice: in how many exercises each answer A to D (the file's order) was clicked wrongly,
+     *  where the records tell it; an answer clicked again in the same exercise (a later try, the question
+     *  asked again) counts once, so the figures read as learners, not clicks. */
     std::array<qint64, 4> wrongChoices{};
     /** The wrong answers of this question whose clicked answer was recorded (older records lack it):
      *  its state rows with at least one recorded click, to compare with the rows marked wrong. */

@@ -977,6 +977,30 @@ Result<ExerciseRow> TrainingDb::importExercise(TrainingDb &source, qint64 datNr)
         source.fetch<QString>(QStringLiteral("SELECT Datum FROM Dat WHERE DatNr = ?"), {datNr}, textFrom);
     if (!datum)
         return datum.error();
+    // The answers clicked wrongly come along, where the other database recorded them.
+    struct Click
+    {
+        qint64 spielStandNr;
+        QString datum;
+        QString antwort;
+        qint64 ersterVersuch;
+    };
+    QList<Click> clicks;
+    if (source.m_db.tables().contains(QStringLiteral("WrongChoice"), Qt::CaseInsensitive)) {
+        const Result<void> read = source.run(Mode::Read, [&](Booking &b) {
+            clicks.clear();
+            return source.readRows(
+                b,
+                QStringLiteral("SELECT W.SpielStandNr, W.Datum, W.Antwort, W.ersterVersuch "
+                               "FROM WrongChoice W JOIN SplStand S ON S.SpielStandNr = W.SpielStandNr "
+                               "WHERE S.DatNr = ? ORDER BY W.rowid"),
+                {datNr}, [&](const RowReader &r) {
+                    clicks.append(Click{r.integer(0), r.text(1), r.text(2), r.integer(3)});
+                });
+        });
+        if (!read)
+            return read.error();
+    }
 
     ExerciseRow row;
     const Result<void> done = runBooking([&](Booking &b) {
@@ -1015,10 +1039,18 @@ Result<ExerciseRow> TrainingDb::importExercise(TrainingDb &source, qint64 datNr)
         if (!last)
             return false;
         qint64 spielStandNr = *last - states->size() + 1;
+        QHash<qint64, qint64> renumbered;
         for (const StateRow &s : *states) {
+            renumbered.insert(s.SpielStandNr, spielStandNr);
             if (!b.exec(QStringLiteral("INSERT INTO SplStand (SpielStandNr, DatNr, FrageNo, FrZeit, falsch, notsolved) "
                                        "VALUES (?, ?, ?, ?, ?, ?)"),
                         {spielStandNr++, row.DatNr, s.FrageNo, s.FrZeit, s.falsch ? 1 : 0, s.notsolved ? 1 : 0}))
+                return false;
+        }
+        for (const Click &click : std::as_const(clicks)) {
+            if (!b.exec(QStringLiteral("INSERT INTO WrongChoice (SpielStandNr, Datum, Antwort, ersterVersuch) "
+                                       "VALUES (?, ?, ?, ?)"),
+                        {renumbered.value(click.spielStandNr), click.datum, click.antwort, click.ersterVersuch}))
                 return false;
         }
         return true;

@@ -172,7 +172,8 @@ bool TScDataForm::restructure()
 
 void TScDataForm::buildWindow()
 {
-    resize(640, 600);
+    // The name grid's three columns side by side without a scroll bar.
+    resize(760, 600);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
@@ -376,7 +377,7 @@ void TScDataForm::folderChanged(const QString &text)
         QDir::cleanPath(withoutSeparator(text)).compare(QDir::cleanPath(localFolder()), Qt::CaseInsensitive) == 0 &&
         text.size() == local.size();
     // Nothing of another installation can be deleted here; only its exercises can be copied.
-    m_ToolButton3->setEnabled(!isLocal);
+    m_ToolButton3->setEnabled(false);
     m_nav1.buttons[4]->setVisible(isLocal);
     m_nav2.buttons[4]->setVisible(isLocal);
     m_foreign.reset();
@@ -478,6 +479,9 @@ void TScDataForm::loadStrip()
     m_wrong.clear();
     TrainingDb *db = shown();
     const qint64 datNr = currentDatNr();
+    // Copying needs an exercise of another results folder to copy: a button that does nothing when
+    // pressed would only puzzle.
+    m_ToolButton3->setEnabled(m_foreign && datNr != 0);
     if (db && datNr != 0) {
         const auto numbers = db->wrongQuestionNumbers(datNr);
         if (told(numbers))
@@ -593,9 +597,14 @@ void TScDataForm::deleteCurrentName()
     const qint64 nameNr = currentNameNr();
     if (!m_showsLocal || nameNr == 0)
         return;
-    if (Prompter::instance().ask(Beep::Question, BoxKind::Confirmation,
-                                 InterfaceTexts::byLanguage(u"Delete record?", u"Datensatz löschen?"),
-                                 Button::Ok | Button::Cancel) != Button::Ok)
+    // Which learner, and that every exercise of theirs goes too: a learner is not easily typed in again.
+    const QString learner = m_DBGrid1->item(m_DBGrid1->currentRow(), 0)->text() + QStringLiteral(" (") +
+                            m_DBGrid1->item(m_DBGrid1->currentRow(), 1)->text() + u')';
+    const QString question = InterfaceTexts::format(
+        InterfaceTexts::byLanguage(u"Delete %s with all %s exercises?", u"%s mit allen %s Übungen löschen?"),
+        {learner, QString::number(m_DBGrid3->rowCount())});
+    if (Prompter::instance().ask(Beep::Question, BoxKind::Confirmation, question, Button::Ok | Button::Cancel) !=
+        Button::Ok)
         return;
     const int row = m_DBGrid1->currentRow();
     told(m_local->deleteName(nameNr));
@@ -609,9 +618,11 @@ void TScDataForm::deleteCurrentExercise()
     const qint64 datNr = currentDatNr();
     if (!m_showsLocal || datNr == 0)
         return;
-    if (Prompter::instance().ask(Beep::Question, BoxKind::Confirmation,
-                                 InterfaceTexts::byLanguage(u"Delete record?", u"Datensatz löschen?"),
-                                 Button::Ok | Button::Cancel) != Button::Ok)
+    const QString question = InterfaceTexts::format(
+        InterfaceTexts::byLanguage(u"Delete the exercise of %s from %s?", u"Die Übung von %s vom %s löschen?"),
+        {m_DBGrid1->item(m_DBGrid1->currentRow(), 0)->text(), m_DBGrid3->item(m_DBGrid3->currentRow(), 1)->text()});
+    if (Prompter::instance().ask(Beep::Question, BoxKind::Confirmation, question, Button::Ok | Button::Cancel) !=
+        Button::Ok)
         return;
     const int row = m_DBGrid3->currentRow();
     told(m_local->deleteExercise(datNr));

@@ -148,16 +148,16 @@ private slots:
     {
         QTest::addColumn<QString>("which");
         QTest::addColumn<QStringList>("names");
-        QTest::addColumn<bool>("importable");
+        QTest::addColumn<bool>("importable"); // an exercise of another results folder is at hand
         QTest::addColumn<bool>("deletable");
         const QStringList both{"Anna,17", "Ben,"};
         QTest::newRow("local") << "local" << both << false << true;
         QTest::newRow("local, other case") << "LOCAL" << both << false << true;
         QTest::newRow("other results folder") << "foreign" << both << true << false;
         QTest::newRow("other results folder, other case") << "FOREIGN" << both << true << false;
-        QTest::newRow("a database in a folder of another name") << "other" << QStringList() << true << false;
-        QTest::newRow("results folder without the separator") << "unseparated" << QStringList() << true << false;
-        QTest::newRow("results folder without a database") << "empty" << QStringList() << true << false;
+        QTest::newRow("a database in a folder of another name") << "other" << QStringList() << false << false;
+        QTest::newRow("results folder without the separator") << "unseparated" << QStringList() << false << false;
+        QTest::newRow("results folder without a database") << "empty" << QStringList() << false << false;
     }
     void folderDecidesWhatIsShownAndWhatCanBeDone()
     {
@@ -324,6 +324,8 @@ private slots:
         form.navigatorButton(1, 4)->click();
         QCOMPARE(rows(local(), "SELECT COUNT(*) FROM Dat"), QStringList{"3"});
         QCOMPARE(m_prompter->boxes.last().kind, BoxKind::Confirmation);
+        // The question says whom, and that the exercises go too.
+        QCOMPARE(m_prompter->boxes.last().text, QStringLiteral("Delete Anna,17 (Physics.qzd) with all 2 exercises?"));
 
         m_prompter->answers.enqueue(Button::Ok);
         form.navigatorButton(1, 4)->click();
@@ -335,6 +337,8 @@ private slots:
 
         m_prompter->answers.enqueue(Button::Ok);
         form.navigatorButton(2, 4)->click();
+        QVERIFY2(m_prompter->boxes.last().text.startsWith(QStringLiteral("Delete the exercise of Ben, from ")),
+                 qPrintable(m_prompter->boxes.last().text));
         QCOMPARE(rows(local(), "SELECT COUNT(*) FROM Dat"), QStringList{"0"});
         QCOMPARE(rows(local(), "SELECT COUNT(*) FROM SplStand"), QStringList{"0"});
         QCOMPARE(rows(local(), "SELECT NameNr FROM Namen"), QStringList{"2"});

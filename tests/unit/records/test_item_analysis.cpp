@@ -329,6 +329,21 @@ private slots:
         QVERIFY(toThe5th->isEmpty());
     }
 
+    void anAnswerClickedAgainInTheSameExerciseCountsOnce()
+    {
+        // Anna clicks B on question 1 twice (a second try, then the question asked again); Ben clicks B
+        // once and C once. The teacher reads "two learners chose B, one C", not three clicks on B.
+        ItemAnalysis a = analyseItems({ExerciseResponses{1, 50, {{1, false}}}, ExerciseResponses{2, 40, {{1, false}}}});
+        addWrongChoices(a, {RecordedChoice{1, 10, 1, 1, true, QDate(2024, 3, 4)},
+                            RecordedChoice{1, 10, 1, 1, false, QDate(2024, 3, 4)},
+                            RecordedChoice{1, 11, 1, 1, true, QDate(2024, 3, 4)},
+                            RecordedChoice{2, 20, 1, 1, true, QDate(2024, 3, 5)},
+                            RecordedChoice{2, 20, 1, 2, false, QDate(2024, 3, 5)}});
+        QCOMPARE(a.items.size(), 1);
+        QCOMPARE(a.items[0].wrongChoices, (std::array<qint64, 4>{0, 2, 1, 0}));
+        QCOMPARE(a.items[0].wrongChoicesKnown, 3);
+    }
+
     void wrongChoicesAreCountedOverTheRankedExercises_data()
     {
         QTest::addColumn<bool>("direct");
@@ -360,7 +375,7 @@ private slots:
         ItemAnalysis a = plain;
         addWrongChoices(a, *choices);
         QCOMPARE(a.items.size(), 3);
-        // Every click counts; the older program's wrong answer is not known.
+        // Counted by exercise; the older program's wrong answer is not known.
         QCOMPARE(a.items[0].wrongChoices, (std::array<qint64, 4>{0, 2, 1, 0}));
         QCOMPARE(a.items[0].wrongChoicesKnown, 2);
         QCOMPARE(a.items[1].wrongChoices, (std::array<qint64, 4>{0, 0, 0, 1}));

@@ -139,6 +139,11 @@ private slots:
             c.exec("UPDATE DatID SET ID2 = 100");
             c.exec("UPDATE SplStandID SET ID3 = 57");
         }
+        // The answers Anna clicked wrongly in exercise 10 travel with it.
+        SqlConnection(fileOf(foreignFolder))
+            .exec("INSERT INTO WrongChoice VALUES (1, '2024-03-10 09:00:10', 'D', 1), (1, '2024-03-10 09:00:20', 'B', "
+                  "0), "
+                  "(2, '2024-03-10 09:01:00', 'A', 1), (6, '2024-03-09 10:00:05', 'C', 1)");
         TrainingDb foreign(foreignFolder);
         QVERIFY(foreign.openReadOnly());
         TrainingDb local(localFolder);
@@ -163,6 +168,10 @@ private slots:
                  (QStringList{"58|101|3|5|1|0", "59|101|1|6|1|0", "60|101|2|7|0|0", "61|102|3|5|1|0", "62|102|1|6|1|0",
                               "63|102|2|7|0|0", "64|103|1|4|0|0", "65|103|2|5|0|0"}));
         QCOMPARE(rows(localFolder, "SELECT ID3 FROM SplStandID"), QStringList{"65"});
+        QCOMPARE(rows(localFolder, "SELECT * FROM WrongChoice ORDER BY rowid"),
+                 (QStringList{"58|2024-03-10 09:00:10|D|1", "58|2024-03-10 09:00:20|B|0", "59|2024-03-10 09:01:00|A|1",
+                              "61|2024-03-10 09:00:10|D|1", "61|2024-03-10 09:00:20|B|0", "62|2024-03-10 09:01:00|A|1",
+                              "64|2024-03-09 10:00:05|C|1"}));
     }
 
     void aFailedImportOfAnExerciseLeavesNothing()
