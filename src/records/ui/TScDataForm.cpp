@@ -24,6 +24,7 @@
 #include "base/core/InterfaceTexts.h"
 #include "base/core/Prompter.h"
 #include "base/ui/Hints.h"
+#include "base/ui/WaitCursor.h"
 #include "shell/core/DateFormat.h"
 
 namespace examora::records {
@@ -33,6 +34,8 @@ using base::BoxKind;
 using base::Button;
 using base::InterfaceTexts;
 using base::Prompter;
+using base::shortHint;
+using base::WaitCursor;
 namespace Text = base::Text;
 namespace Line = base::Line;
 
@@ -49,20 +52,6 @@ TScDataForm::ProgressFactory &progressFactory()
 {
     static TScDataForm::ProgressFactory factory;
     return factory;
-}
-
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-QString shortHint(const QString &hint)
-{
-    const qsizetype bar = hint.indexOf(u'|');
-    return bar < 0 ? hint : hint.left(bar);
 }
 
 /** The folder without the separator at its end, when it ends with one. */

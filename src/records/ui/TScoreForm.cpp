@@ -27,6 +27,7 @@
 #include "base/core/Prompter.h"
 #include "base/core/TextFile.h"
 #include "base/ui/Hints.h"
+#include "base/ui/WaitCursor.h"
 #include "questionnaire/ui/TPasswordForm.h"
 #include "records/core/TrainingDb.h"
 #include "shell/core/SettingsFile.h"
@@ -39,6 +40,8 @@ using base::Button;
 using base::InterfaceTexts;
 namespace Line = base::Line;
 using base::Prompter;
+using base::shortHint;
+using base::WaitCursor;
 namespace Text = base::Text;
 
 namespace {
@@ -49,20 +52,6 @@ constexpr int DesignHeight = 420;
 constexpr int OkStrip = 70;
 constexpr int OkFromBottom = 47;
 constexpr int ColumnWidths[ResultsModel::ColumnCount] = {42, 295, 75, 42, 42, 150};
-
-/** The hourglass for the time of a database command, restored on every way out. */
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-QString shortHint(const QString &hint)
-{
-    return hint.section(u'|', 0, 0);
-}
 
 QDate today()
 {
