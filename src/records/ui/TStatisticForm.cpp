@@ -467,7 +467,7 @@ void TStatisticForm::buildItemPage()
     m_ItemGrid->verticalHeader()->hide();
     m_ItemGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_ItemGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    layout->addWidget(m_ItemGrid, 1);
+    layout->addWidget(m_ItemGrid, 2);
     // The explanations wrap, and scroll when the window is too low for all of them.
     m_ItemNotes = new QScrollArea(m_ItemPage);
     m_ItemNotes->setObjectName(QStringLiteral("ItemNotes"));
@@ -479,7 +479,8 @@ void TStatisticForm::buildItemPage()
     auto *notesLayout = new QVBoxLayout(notes);
     notesLayout->setContentsMargins(0, 0, 0, 0);
     m_ItemNotes->setWidget(notes);
-    layout->addWidget(m_ItemNotes);
+    // The grid and the explanations share the height: a long grid scrolls rather than hide the note.
+    layout->addWidget(m_ItemNotes, 3);
     auto label = [&](const char *name) {
         auto *l = new QLabel(notes);
         l->setObjectName(QString::fromLatin1(name));

@@ -871,6 +871,8 @@ private slots:
             const QRect shown = m_form->ItemNote()->visibleRegion().boundingRect();
             QVERIFY(!shown.isEmpty());
         }
+        // At the usual size the whole note is in sight.
+        QCOMPARE(m_form->ItemNote()->visibleRegion().boundingRect().size(), m_form->ItemNote()->size());
     }
 
     void textsFollowTheLanguage()
