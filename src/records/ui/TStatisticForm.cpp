@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGraphicsLayout>
+#include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
@@ -23,6 +25,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStandardItemModel>
@@ -57,6 +60,10 @@ namespace {
 constexpr int DesignWidth = 710;
 constexpr int DesignHeight = 460;
 constexpr int DesignGridWidth = 390;
+// The smallest window whose chart, beside the grid's share, keeps its axis labels and titles whole and
+// the marks of a question apart.
+constexpr int LeastWidth = 680;
+constexpr int LeastHeight = 420;
 // Below this width the chart no longer shows its bars and labels readably.
 constexpr int LeastChartWidth = 325;
 enum Column
@@ -69,6 +76,12 @@ enum Column
 };
 constexpr int ColumnWidths[ColumnCount] = {76, 114, 0, 37};
 constexpr double BarWidth = 0.85;
+// The room beyond 100 % for the mark of a full bar.
+constexpr double PercentAxisEnd = 115;
+// How far the 3-D look reaches back, in pixels.
+constexpr qreal Depth = 8;
+// Ticks at least this far apart keep their labels clear of each other.
+constexpr qreal LeastTickDistance = 60;
 
 const QColor RedSeriesColour(255, 190, 119);
 const QColor RedMarkColour(255, 199, 136);
@@ -76,6 +89,9 @@ const QColor GreenBarColour(164, 247, 205);
 const QColor GreenMarkColour(214, 255, 128);
 const QColor BottomWallColour(255, 255, 128);
 const QColor FlaggedRowColour(255, 214, 214);
+// The bars' tops and sides in the 3-D look: their colours in shadow.
+constexpr int TopShade = 115;
+constexpr int SideShade = 140;
 
 /** The hourglass for the time of a database command, restored on every way out. */
 struct WaitCursor
@@ -127,6 +143,51 @@ QBrush hatched(const QColor &ground, const QColor &lines, Qt::BrushStyle pattern
     painter.fillRect(tile.rect(), QBrush(lines, pattern));
     painter.end();
     return QBrush(tile);
+}
+
+/** A round step, 1, 2 or 5 times a power of ten, no smaller than `least`, that cuts `span` into at most `parts`. */
+double roundStep(double span, int parts, double least)
+{
+    const double raw = std::max(span / std::max(1, parts), least);
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * power >= raw * (1 - 1e-9))
+            return m * power;
+    return 10 * power;
+}
+
+/** The end of the time axis: a round number a little beyond the longest time, so its mark has room. */
+double timeAxisEnd(double longest)
+{
+    const double wanted = std::max(1.0, longest * 1.15);
+    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+    for (double m : {1.0, 1.2, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0})
+        if (m * power >= wanted * (1 - 1e-9))
+            return m * power;
+    return 10 * power;
+}
+
+/** Zooming out: a magnifier with a minus in its glass. */
+QIcon zoomOutIcon()
+{
+    QIcon icon;
+    for (int size : {20, 40}) {
+        QPixmap picture(size, size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 20.0, size / 20.0);
+        painter.setPen(QPen(QColor(90, 60, 30), 3, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(13, 13), QPointF(18.5, 18.5));
+        painter.setPen(QPen(QColor(50, 50, 50), 1.6));
+        painter.setBrush(QColor(220, 236, 255));
+        painter.drawEllipse(QPointF(8.5, 8.5), 6.5, 6.5);
+        painter.setPen(QPen(QColor(200, 0, 0), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(5.5, 8.5), QPointF(11.5, 8.5));
+        painter.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
 }
 
 QString figure(const std::optional<double> &value, int decimals)
@@ -219,6 +280,7 @@ void TStatisticForm::buildWindow()
     connect(m_ExportButton, &QToolButton::clicked, this, &TStatisticForm::ExportButtonClick);
     bar->addWidget(separator(m_ToolBar1));
     m_ZoomButton = toolButton("ZoomButton", QStyle::SP_BrowserReload, "zoom-original");
+    m_ZoomButton->setIcon(zoomOutIcon());
     connect(m_ZoomButton, &QToolButton::clicked, this, [this] { m_chart->zoomReset(); });
     m_ToolButton6 = switchButton("ToolButton6", QStringLiteral("3D"), palette().color(QPalette::ButtonText));
     connect(m_ToolButton6, &QToolButton::toggled, this, &TStatisticForm::applyDepth);
@@ -294,7 +356,7 @@ void TStatisticForm::buildWindow()
     buildChart();
     buildItemPage();
     setSizeGripEnabled(true);
-    setMinimumSize(m_ToolBar1->minimumSizeHint().width(), 260);
+    setMinimumSize(std::max(LeastWidth, m_ToolBar1->minimumSizeHint().width()), LeastHeight);
 }
 
 void TStatisticForm::buildChart()
@@ -343,12 +405,10 @@ void TStatisticForm::buildChart()
     m_percentAxis->setTitleFont(boldFont());
     m_percentAxis->setTitleBrush(Qt::red);
     m_percentAxis->setLabelsColor(Qt::red);
-    m_percentAxis->setLabelFormat(QStringLiteral("%d"));
     m_timeAxis = new QValueAxis;
     m_timeAxis->setTitleFont(boldFont());
     m_timeAxis->setTitleBrush(Qt::darkGreen);
     m_timeAxis->setLabelsColor(Qt::darkGreen);
-    m_timeAxis->setLabelFormat(QStringLiteral("%g"));
     m_chart->addAxis(m_questionAxis, Qt::AlignLeft);
     m_chart->addAxis(m_percentAxis, Qt::AlignBottom);
     m_chart->addAxis(m_timeAxis, Qt::AlignTop);
@@ -356,9 +416,26 @@ void TStatisticForm::buildChart()
     m_redSeries->attachAxis(m_percentAxis);
     m_greenSeries->attachAxis(m_questionAxis);
     m_greenSeries->attachAxis(m_timeAxis);
-    connect(m_chart, &QChart::plotAreaChanged, this, &TStatisticForm::placeMarks);
+    for (QValueAxis *axis : {m_percentAxis, m_timeAxis}) {
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setMinorTickCount(0);
+    }
+    // The labels in the grid's figures: grouped thousands, the decimal point of the language.
+    m_chart->setLocalizeNumbers(true);
+    m_floor = new QGraphicsPolygonItem(m_chart);
+    m_floor->setBrush(BottomWallColour);
+    m_floor->setPen(QPen(Qt::gray, 0));
+    m_floor->setZValue(-1);
+    connect(m_chart, &QChart::plotAreaChanged, this, [this] {
+        tuneTicks();
+        placeMarks();
+    });
     for (QValueAxis *axis : {m_percentAxis, m_timeAxis})
-        connect(axis, &QValueAxis::rangeChanged, this, &TStatisticForm::placeMarks);
+        connect(axis, &QValueAxis::rangeChanged, this, [this] {
+            tuneTicks();
+            placeMarks();
+        });
     connect(m_questionAxis, &QBarCategoryAxis::rangeChanged, this, &TStatisticForm::placeMarks);
     connect(m_redSeries, &QAbstractSeries::visibleChanged, this, &TStatisticForm::placeMarks);
     connect(m_greenSeries, &QAbstractSeries::visibleChanged, this, &TStatisticForm::placeMarks);
@@ -372,6 +449,7 @@ void TStatisticForm::buildChart()
                                                "padding: 1px 4px; }"));
     m_ChartTitle->move(8, 6);
     m_chart->setMargins(QMargins(4, m_ChartTitle->sizeHint().height() + 8, 4, 4));
+    showAxes();
     applyDepth();
     showRows();
 }
@@ -389,13 +467,26 @@ void TStatisticForm::buildItemPage()
     m_ItemGrid->verticalHeader()->hide();
     m_ItemGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_ItemGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    layout->addWidget(m_ItemGrid, 1);
+    layout->addWidget(m_ItemGrid, 2);
+    // The explanations wrap, and scroll when the window is too low for all of them.
+    m_ItemNotes = new QScrollArea(m_ItemPage);
+    m_ItemNotes->setObjectName(QStringLiteral("ItemNotes"));
+    m_ItemNotes->setWidgetResizable(true);
+    m_ItemNotes->setFrameShape(QFrame::NoFrame);
+    m_ItemNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *notes = new QWidget;
+    notes->setObjectName(QStringLiteral("ItemNotesPane"));
+    auto *notesLayout = new QVBoxLayout(notes);
+    notesLayout->setContentsMargins(0, 0, 0, 0);
+    m_ItemNotes->setWidget(notes);
+    // The grid and the explanations share the height: a long grid scrolls rather than hide the note.
+    layout->addWidget(m_ItemNotes, 3);
     auto label = [&](const char *name) {
-        auto *l = new QLabel(m_ItemPage);
+        auto *l = new QLabel(notes);
         l->setObjectName(QString::fromLatin1(name));
         l->setWordWrap(true);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        layout->addWidget(l);
+        notesLayout->addWidget(l);
         return l;
     };
     m_ItemSummary = label("ItemSummary");
@@ -403,6 +494,7 @@ void TStatisticForm::buildItemPage()
     bold.setBold(true);
     m_ItemSummary->setFont(bold);
     m_ItemNote = label("ItemNote");
+    notesLayout->addStretch(1);
     m_Pages->addTab(m_ItemPage, QString());
     connect(m_Pages, &QTabWidget::currentChanged, this, &TStatisticForm::analyseIfShown);
 }
@@ -454,7 +546,7 @@ void TStatisticForm::retranslate()
     updateCaption();
     showItems();
     m_ToolBar1->layout()->activate();
-    setMinimumWidth(m_ToolBar1->minimumSizeHint().width());
+    setMinimumWidth(std::max(LeastWidth, m_ToolBar1->minimumSizeHint().width()));
 }
 
 void TStatisticForm::fitColumns()
@@ -689,7 +781,6 @@ void TStatisticForm::showRows()
     QStringList categories;
     QList<qreal> percents;
     QList<qreal> times;
-    double mostPercent = 0;
     double mostTime = 0;
     for (const StatisticsRow &row : std::as_const(m_rows)) {
         const auto cell = [](const QString &text) {
@@ -704,7 +795,6 @@ void TStatisticForm::showRows()
         percents << qreal(row.Prozent);
         // The label shows what the grid shows: the time to a tenth of a second.
         times << std::round(row.FrTime * 10) / 10;
-        mostPercent = std::max(mostPercent, double(row.Prozent));
         mostTime = std::max(mostTime, row.FrTime);
     }
     m_redBars->remove(0, m_redBars->count());
@@ -736,13 +826,19 @@ void TStatisticForm::showRows()
         m_redBars->append(percents);
         m_greenBars->append(times);
     }
-    // Room beyond the longest bar for its value label.
-    m_percentAxis->setRange(0, std::max(10.0, mostPercent * 1.15));
-    m_percentAxis->applyNiceNumbers();
-    m_timeAxis->setRange(0, std::max(1.0, mostTime * 1.15));
-    m_timeAxis->applyNiceNumbers();
+    // Unzoomed first: a reset afterwards would bring back the ranges of the data shown before.
     m_chart->zoomReset();
-    placeMarks();
+    m_chart->setLocale(QLocale());
+    // Ranges that depend on the data alone, with room beyond the longest bar for its mark.
+    m_percentAxis->setRange(0, PercentAxisEnd);
+    m_timeAxis->setRange(0, timeAxisEnd(mostTime));
+    // An emptied chart names no questions: without categories the axis would keep its old labels and
+    // squeeze its title to nothing.
+    m_questionAxis->setLabelsVisible(!categories.isEmpty());
+    m_questionAxis->setGridLineVisible(!categories.isEmpty());
+    m_questionAxis->setTitleVisible(!categories.isEmpty());
+    tuneTicks();
+    settleChart();
     if (!m_titles.isEmpty())
         fitColumns();
 }
@@ -806,6 +902,31 @@ void TStatisticForm::showItems()
                                    u"(Trennschärfe unter %s oder punktbiserial unter %s) und sollte überarbeitet "
                                    u"werden."),
         {locale.toString(BadDiscrimination, 'f', 2), locale.toString(BadPointBiserial, 'f', 2)});
+    const auto decimal = [&](double value) { return locale.toString(value, 'f', 1); };
+    const QString figures[] = {
+        InterfaceTexts::byLanguage(u"Difficulty: the share right at the first try (higher is easier).",
+                                   u"Schwierigkeit: der Anteil richtig beim ersten Versuch (höher ist leichter)."),
+        InterfaceTexts::format(
+            InterfaceTexts::byLanguage(u"Discrimination: the share right among the best 27 %% minus that among the "
+                                       u"weakest 27 %% (%s and above good, below %s to revise).",
+                                       u"Trennschärfe: der Anteil richtig unter den besten 27 %% minus der unter den "
+                                       u"schwächsten 27 %% (ab %s gut, unter %s überarbeiten)."),
+            {decimal(0.3), decimal(0.2)}),
+        InterfaceTexts::byLanguage(u"Point-biserial: how well the question agrees with the rest of the test "
+                                   u"(negative: the strong learners got it wrong more often).",
+                                   u"Punktbiserial: wie gut die Frage mit dem übrigen Test übereinstimmt (negativ: "
+                                   u"die starken Lernenden lagen öfter falsch)."),
+        InterfaceTexts::format(
+            InterfaceTexts::byLanguage(u"KR-20: the reliability of the whole test (%s and above good; low or negative "
+                                       u"with few exercises or with questions that do not measure the same thing).",
+                                       u"KR-20: die Zuverlässigkeit des ganzen Tests (ab %s gut; niedrig oder negativ "
+                                       u"bei wenigen Übungen oder bei Fragen, die nicht dasselbe messen)."),
+            {decimal(0.7)}),
+        InterfaceTexts::byLanguage(u"Wrong A\u2013D: in how many exercises each answer was clicked wrongly.",
+                                   u"Falsch A\u2013D: in wie vielen Übungen jede Antwort falsch angeklickt wurde."),
+    };
+    for (const QString &line : figures)
+        note += u'\n' + line;
     m_ItemNote->setText(note);
 }
 
@@ -818,28 +939,111 @@ void TStatisticForm::placeMarks()
         const qreal shift = (place.series == m_redSeries ? -1 : 1) * BarWidth / 4;
         const QPointF end = m_chart->mapToPosition(QPointF(place.value, place.index + shift), place.series);
         QGraphicsRectItem *box = m_marks.at(i);
-        box->setPos(end.x() + 3, end.y() - box->rect().height() / 2);
+        // Beyond the side of the bar when the bars have depth.
+        const qreal gap = m_ToolButton6->isChecked() ? Depth + 3 : 3;
+        box->setPos(end.x() + gap, end.y() - box->rect().height() / 2);
         box->setVisible(place.series->isVisible() && plot.adjusted(-1, -1, 1, 1).contains(end));
     }
+    placeDepth();
+}
+
+void TStatisticForm::placeDepth()
+{
+    const bool depth = m_ToolButton6->isChecked();
+    const QRectF plot = m_chart->plotArea();
+    // The floor reaches from the foot of the back wall toward the viewer, down and to the left.
+    m_floor->setPolygon(QPolygonF({plot.bottomLeft(), plot.bottomRight(), plot.bottomRight() + QPointF(-Depth, Depth),
+                                   plot.bottomLeft() + QPointF(-Depth, Depth)}));
+    m_floor->setVisible(depth && !plot.isEmpty());
+    while (m_faces.size() < 2 * m_markPlaces.size()) {
+        auto *face = new QGraphicsPolygonItem(m_chart);
+        face->setPen(Qt::NoPen);
+        face->setZValue(9);
+        m_faces << face;
+    }
+    for (int i = 0; i < m_faces.size(); ++i)
+        m_faces.at(i)->setVisible(false);
+    if (!depth)
+        return;
+    const QPolygonF clip(plot.adjusted(0, -Depth, Depth, 0));
+    for (int i = 0; i < m_markPlaces.size(); ++i) {
+        const MarkPlace &place = m_markPlaces.at(i);
+        if (!place.series->isVisible() || place.value <= 0)
+            continue;
+        const qreal middle = place.index + (place.series == m_redSeries ? -1 : 1) * BarWidth / 4;
+        const QPointF a = m_chart->mapToPosition(QPointF(0, middle + BarWidth / 4), place.series);
+        const QPointF b = m_chart->mapToPosition(QPointF(place.value, middle - BarWidth / 4), place.series);
+        const QRectF bar = QRectF(a, b).normalized().intersected(plot);
+        if (bar.isEmpty())
+            continue;
+        const QPointF back(Depth, -Depth);
+        const QColor colour = place.series == m_redSeries ? RedSeriesColour : GreenBarColour;
+        QGraphicsPolygonItem *top = m_faces.at(2 * i);
+        top->setPolygon(
+            QPolygonF({bar.topLeft(), bar.topRight(), bar.topRight() + back, bar.topLeft() + back}).intersected(clip));
+        top->setBrush(colour.darker(TopShade));
+        top->setVisible(true);
+        // A bar cut off by a zoom shows no end.
+        if (b.x() > plot.right() + 0.5)
+            continue;
+        QGraphicsPolygonItem *side = m_faces.at(2 * i + 1);
+        side->setPolygon(QPolygonF({bar.topRight(), bar.bottomRight(), bar.bottomRight() + back, bar.topRight() + back})
+                             .intersected(clip));
+        side->setBrush(colour.darker(SideShade));
+        side->setVisible(true);
+    }
+}
+
+void TStatisticForm::tuneTicks()
+{
+    const int parts = std::clamp(int(m_chart->plotArea().width() / LeastTickDistance), 2, 6);
+    // Percentages in whole numbers, times to a tenth at most: the figures of the grid.
+    const struct
+    {
+        QValueAxis *axis;
+        double least;
+    } axes[] = {{m_percentAxis, 1}, {m_timeAxis, 0.1}};
+    for (const auto &a : axes) {
+        const double step = roundStep(a.axis->max() - a.axis->min(), parts, a.least);
+        a.axis->setTickInterval(step);
+        a.axis->setLabelFormat(step < 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+    }
+}
+
+void TStatisticForm::settleChart()
+{
+    // The chart lays its axes out when it next gets to its events; until then the labels keep the room of
+    // the data or the size before, cut to "...", and a print or a grab of the window would show them so.
+    m_chart->layout()->invalidate();
+    m_chart->layout()->activate();
+    placeMarks();
+}
+
+void TStatisticForm::showAxes()
+{
+    const bool red = m_redSeries->isVisible();
+    m_percentAxis->setVisible(red);
+    m_timeAxis->setVisible(m_greenSeries->isVisible());
+    m_percentAxis->setGridLineVisible(red);
+    m_timeAxis->setGridLineVisible(!red);
 }
 
 void TStatisticForm::applyDepth()
 {
     const bool depth = m_ToolButton6->isChecked();
-    // No 3-D in the charting: a white back wall standing on a light yellow floor, with a shadow under
-    // the chart, gives the plot its depth.
+    // No 3-D in the charting: a shaded back wall, a light yellow floor in front of it, and bars with a
+    // top and a side give the plot its depth.
     if (depth) {
-        QLinearGradient walls(0, 0, 0, 1);
-        walls.setCoordinateMode(QGradient::ObjectBoundingMode);
-        walls.setColorAt(0, QColor(228, 228, 228));
-        walls.setColorAt(0.955, Qt::white);
-        walls.setColorAt(0.956, BottomWallColour);
-        walls.setColorAt(1, BottomWallColour);
-        m_chart->setPlotAreaBackgroundBrush(walls);
+        QLinearGradient wall(0, 0, 0, 1);
+        wall.setCoordinateMode(QGradient::ObjectBoundingMode);
+        wall.setColorAt(0, QColor(228, 228, 228));
+        wall.setColorAt(1, Qt::white);
+        m_chart->setPlotAreaBackgroundBrush(wall);
         m_chart->setPlotAreaBackgroundPen(QPen(Qt::gray, 2));
     }
     m_chart->setPlotAreaBackgroundVisible(depth);
     m_chart->setDropShadowEnabled(depth);
+    placeMarks();
 }
 
 void TStatisticForm::seriesSwitched(QToolButton *clicked)
@@ -849,6 +1053,7 @@ void TStatisticForm::seriesSwitched(QToolButton *clicked)
         (clicked == m_ToolButtonRed ? m_ToolButtonGreen : m_ToolButtonRed)->setChecked(true);
     m_redSeries->setVisible(m_ToolButtonRed->isChecked());
     m_greenSeries->setVisible(m_ToolButtonGreen->isChecked());
+    showAxes();
 }
 
 void TStatisticForm::applyLayout()
@@ -867,6 +1072,7 @@ void TStatisticForm::layoutStatisticsPage()
     if (resized && !m_titles.isEmpty())
         fitColumns();
     m_DBChart1->setGeometry(m_gridWidth, 0, std::max(0, page.width() - m_gridWidth), page.height());
+    settleChart();
 }
 
 QString TStatisticForm::proposedName() const

@@ -16,10 +16,12 @@ class QBarSet;
 class QChart;
 class QChartView;
 class QComboBox;
+class QGraphicsPolygonItem;
 class QGraphicsRectItem;
 class QDateEdit;
 class QHorizontalBarSeries;
 class QLabel;
+class QScrollArea;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
@@ -123,8 +125,16 @@ private:
     void showRows();
     void showItems();
     void applyDepth();
-    /** Puts each value mark at the end of its bar, hidden with its series or outside a zoomed plot. */
+    /** Puts each value mark at the end of its bar, hidden with its series or outside a zoomed plot, and
+     *  the floor and the bars' sides of the 3-D look around the plot. */
     void placeMarks();
+    void placeDepth();
+    /** Ticks at round values for the range shown, whole or zoomed, in the grid's decimals. */
+    void tuneTicks();
+    /** Lays the chart out for its data and size now. */
+    void settleChart();
+    /** Each value axis goes with its series; the grid lines are those of the bottom axis while it is shown. */
+    void showAxes();
     void seriesSwitched(QToolButton *clicked);
     void applyLayout();
     void layoutStatisticsPage();
@@ -181,11 +191,15 @@ private:
         qreal value;
     };
     QList<QGraphicsRectItem *> m_marks;
+    /** The 3-D look: the floor under the plot, and per value mark the top and the side of its bar. */
+    QGraphicsPolygonItem *m_floor = nullptr;
+    QList<QGraphicsPolygonItem *> m_faces;
     QList<MarkPlace> m_markPlaces;
     QWidget *m_ItemPage = nullptr;
     QTableWidget *m_ItemGrid = nullptr;
     QLabel *m_ItemSummary = nullptr;
     QLabel *m_ItemNote = nullptr;
+    QScrollArea *m_ItemNotes = nullptr;
 };
 
 } // namespace examora::records

@@ -9,19 +9,24 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QValueAxis>
 
 #include "base/core/Clock.h"
 #include "base/core/Folders.h"
@@ -55,6 +60,14 @@ const QString Physics = QStringLiteral("Physics.qzd");
 // The colours a person tells the series by: the ground of the red hatching, the floor of the 3-D look.
 const QColor RedGround(255, 190, 119);
 const QColor Floor(255, 255, 128);
+// The sides of the bars in the 3-D look: the bar colours, darker.
+const QColor RedSide = RedGround.darker(140);
+const QColor GreenSide = QColor(164, 247, 205).darker(140);
+
+bool elided(const QString &text)
+{
+    return text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026));
+}
 
 int pixelsOf(const QImage &image, const QColor &colour, const QRect &area)
 {
@@ -172,6 +185,108 @@ class TestStatisticForm : public QObject
         return QRect(top, bottom).adjusted(1, 1, -1, -1);
     }
 
+    /** The plot in the chart view's pixels. */
+    QRect plotInView() const
+    {
+        const QRectF plot = m_form->chart()->plotArea();
+        return m_form->DBChart1()->mapFromScene(m_form->chart()->mapToScene(plot)).boundingRect();
+    }
+
+    enum Side
+    {
+        Left,
+        Top,
+        Bottom
+    };
+    /** The labels the chart draws beside the plot on one side, titles left out, left to right or top down;
+     *  unsettled, as they stand at once, before the events waiting are handled (what a print shows). */
+    QList<QGraphicsTextItem *> drawnLabels(Side side, bool settled = true) const
+    {
+        if (settled)
+            QApplication::processEvents();
+        QChart *chart = m_form->chart();
+        const QRectF plot = chart->mapToScene(chart->plotArea()).boundingRect();
+        QStringList titles;
+        for (QAbstractAxis *axis : chart->axes())
+            titles << axis->titleText();
+        QList<QGraphicsTextItem *> out;
+        for (QGraphicsItem *item : chart->scene()->items()) {
+            auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+            if (!text || !text->isVisible() || text->toPlainText().isEmpty() || titles.contains(text->toPlainText()))
+                continue;
+            const QRectF r = text->sceneBoundingRect();
+            if ((side == Left && r.right() <= plot.left() + 1) || (side == Top && r.bottom() <= plot.top() + 1) ||
+                (side == Bottom && r.top() >= plot.bottom() - 1))
+                out << text;
+        }
+        std::sort(out.begin(), out.end(), [side](QGraphicsTextItem *a, QGraphicsTextItem *b) {
+            return side == Left ? a->sceneBoundingRect().top() < b->sceneBoundingRect().top()
+                                : a->sceneBoundingRect().left() < b->sceneBoundingRect().left();
+        });
+        return out;
+    }
+    QStringList labelTexts(Side side, bool settled = true) const
+    {
+        QStringList out;
+        for (QGraphicsTextItem *text : drawnLabels(side, settled))
+            out << text->toPlainText();
+        return out;
+    }
+    /** Where the vertical grid lines stand across the plot, in scene x. */
+    QList<int> gridLines() const
+    {
+        QChart *chart = m_form->chart();
+        const QRectF plot = chart->mapToScene(chart->plotArea()).boundingRect();
+        QList<int> xs;
+        for (QGraphicsItem *item : chart->scene()->items()) {
+            auto *line = qgraphicsitem_cast<QGraphicsLineItem *>(item);
+            if (!line || !line->isVisible())
+                continue;
+            const QLineF l(line->mapToScene(line->line().p1()), line->mapToScene(line->line().p2()));
+            if (std::abs(l.dx()) < 0.5 && std::abs(l.dy()) >= plot.height() - 2 && !xs.contains(qRound(l.x1())))
+                xs << qRound(l.x1());
+        }
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    }
+    /** The labels stand at round values, evenly spaced, with the grid's decimals at most. */
+    void roundTicks(const QStringList &labels, int decimals)
+    {
+        QVERIFY2(labels.size() >= 2, qPrintable(labels.join(u' ')));
+        QList<double> ticks;
+        for (const QString &label : labels) {
+            bool ok = false;
+            ticks << QLocale().toDouble(label, &ok);
+            QVERIFY2(ok, qPrintable(label));
+            const qsizetype point = label.indexOf(QLocale().decimalPoint());
+            QVERIFY2(point < 0 || label.size() - point - 1 <= decimals, qPrintable(labels.join(u' ')));
+        }
+        const double step = ticks.at(1) - ticks.at(0);
+        QVERIFY(step > 0);
+        for (int i = 1; i < ticks.size(); ++i)
+            QVERIFY2(std::abs(ticks.at(i) - ticks.at(i - 1) - step) < 1e-6, qPrintable(labels.join(u' ')));
+        // Multiples of 1, 2 or 5 times a power of ten.
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        QVERIFY2(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 || std::abs(mantissa - 2.5) < 1e-6 ||
+                     std::abs(mantissa - 5) < 1e-6,
+                 qPrintable(labels.join(u' ')));
+        const double first = ticks.at(0) / step;
+        QVERIFY2(std::abs(first - std::round(first)) < 1e-6, qPrintable(labels.join(u' ')));
+    }
+    /** Nothing the chart writes is cut short, and no value marks cover each other. */
+    void chartReadable(bool settled = true)
+    {
+        for (Side side : {Left, Top, Bottom})
+            for (const QString &label : labelTexts(side, settled))
+                QVERIFY2(!elided(label), qPrintable(label));
+        const QList<QGraphicsRectItem *> &marks = m_form->valueMarks();
+        for (int i = 0; i < marks.size(); ++i)
+            for (int j = i + 1; j < marks.size(); ++j)
+                QVERIFY2(!marks.at(i)->isVisible() || !marks.at(j)->isVisible() ||
+                             !marks.at(i)->sceneBoundingRect().intersects(marks.at(j)->sceneBoundingRect()),
+                         qPrintable(QStringLiteral("marks %1 and %2").arg(i).arg(j)));
+    }
+
     /** The longer titles of another language do not push a column out of the grid's sight. */
     void gridShowsEveryColumn()
     {
@@ -228,6 +343,8 @@ private slots:
         // Question 1: never wrong, so an empty count and 0 %; two of three are 67 %, half-even rounding aside.
         QCOMPARE(gridRows(), (QStringList{"1|12.3||0", "2|24|2|67", "3|32|1|33"}));
         QCOMPARE(m_form->ChartTitle()->text(), QStringLiteral("Number of exercises: 3"));
+        QCOMPARE(labelTexts(Left, false), (QStringList{"3", "2", "1"}));
+        chartReadable(false);
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Statistics: Physics.qzd - ") + QApplication::applicationName());
         QCOMPARE(m_form->questionAxis()->categories(), (QStringList{"1", "2", "3"}));
         QCOMPARE(values(m_form->redBars()), (QList<qreal>{0, 67, 33}));
@@ -317,6 +434,69 @@ private slots:
         QVERIFY(pixelsOf(chartPicture(), Floor, m_form->DBChart1()->viewport()->rect()) > 100);
     }
 
+    void depthLiesBelowThePlotAndBesideTheBars()
+    {
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        QImage picture = chartPicture();
+        const QRect plot = plotInView();
+        // The floor lies under the plot, not as a band over the lowest question.
+        QCOMPARE(pixelsOf(picture, Floor, questionBand(0)), 0);
+        QCOMPARE(pixelsOf(picture, Floor, plot.adjusted(1, 1, -1, -1)), 0);
+        QVERIFY(pixelsOf(picture, Floor, QRect(plot.left(), plot.bottom(), plot.width(), 40)) > 100);
+        // Every bar shows a side in its own colour, darker; question 1 has no red bar, so no red side.
+        QCOMPARE(pixelsOf(picture, RedSide, questionBand(0)), 0);
+        for (int i = 1; i < 3; ++i)
+            QVERIFY2(pixelsOf(picture, RedSide, questionBand(i).adjusted(0, -12, 0, 0)) > 10,
+                     qPrintable(QString::number(i)));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(pixelsOf(picture, GreenSide, questionBand(i).adjusted(0, -12, 0, 0)) > 10,
+                     qPrintable(QString::number(i)));
+        // The marks stay clear of the sides.
+        for (QGraphicsRectItem *mark : m_form->valueMarks()) {
+            const QRect box = m_form->DBChart1()->mapFromScene(mark->sceneBoundingRect()).boundingRect();
+            QCOMPARE(pixelsOf(picture, RedSide, box) + pixelsOf(picture, GreenSide, box), 0);
+        }
+        m_form->ToolButton6()->click();
+        picture = chartPicture();
+        QCOMPARE(pixelsOf(picture, Floor, picture.rect()), 0);
+        QCOMPARE(pixelsOf(picture, RedSide, picture.rect()) + pixelsOf(picture, GreenSide, picture.rect()), 0);
+    }
+
+    void axisGoesWithItsSeries_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::newRow("red series, bottom axis") << true;
+        QTest::newRow("green series, top axis") << false;
+    }
+    void axisGoesWithItsSeries()
+    {
+        QFETCH(bool, red);
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        const Side side = red ? Bottom : Top;
+        const QColor ink = red ? QColor(Qt::red) : QColor(Qt::darkGreen);
+        auto axisArea = [&] {
+            const QRect plot = plotInView();
+            const QRect view = m_form->DBChart1()->viewport()->rect();
+            return red ? QRect(view.left(), plot.bottom() + 2, view.width(), view.bottom() - plot.bottom() - 2)
+                       : QRect(view.left(), m_form->ChartTitle()->geometry().bottom() + 1, view.width(),
+                               plot.top() - m_form->ChartTitle()->geometry().bottom() - 3);
+        };
+        QVERIFY(!labelTexts(side).isEmpty());
+        QVERIFY(pixelsOf(chartPicture(), ink, axisArea()) > 0);
+        (red ? m_form->ToolButtonRed() : m_form->ToolButtonGreen())->click();
+        QCOMPARE(labelTexts(side), QStringList());
+        QCOMPARE(pixelsOf(chartPicture(), ink, axisArea()), 0);
+        // The other axis stays.
+        QVERIFY(!labelTexts(red ? Top : Bottom).isEmpty());
+        (red ? m_form->ToolButtonRed() : m_form->ToolButtonGreen())->click();
+        QVERIFY(!labelTexts(side).isEmpty());
+        QVERIFY(pixelsOf(chartPicture(), ink, axisArea()) > 0);
+    }
+
     void engineErrorIsSaidAndTheWindowStaysEmpty()
     {
         makeRecords();
@@ -345,6 +525,138 @@ private slots:
         QVERIFY(m_form->chart()->isZoomed());
         m_form->ZoomButton()->click();
         QVERIFY(!m_form->chart()->isZoomed());
+        // Its picture is a drawn one, not an empty button.
+        QVERIFY(!m_form->ZoomButton()->icon().isNull());
+        const QImage zoomOut = m_form->ZoomButton()->icon().pixmap(20).toImage();
+        QVERIFY(inkPixels(zoomOut) > 20);
+        QVERIFY(zoomOut != m_form->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(20).toImage());
+    }
+
+    void axisLabelsAtRoundValues_data()
+    {
+        QTest::addColumn<QRectF>("zoom"); // a share of the plot, empty for all of it
+        QTest::newRow("whole chart") << QRectF();
+        QTest::newRow("zoomed into the middle") << QRectF(0.43, 0.4, 0.17, 0.3);
+        QTest::newRow("zoomed small") << QRectF(0.2, 0.3, 0.05, 0.05);
+    }
+    void axisLabelsAtRoundValues()
+    {
+        QFETCH(QRectF, zoom);
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        if (!zoom.isEmpty()) {
+            const QRectF plot = m_form->chart()->plotArea();
+            m_form->chart()->zoomIn(QRectF(plot.left() + zoom.x() * plot.width(), plot.top() + zoom.y() * plot.height(),
+                                           zoom.width() * plot.width(), zoom.height() * plot.height()));
+        }
+        // Percentages in whole numbers, times to a tenth at most, as in the grid.
+        roundTicks(labelTexts(Bottom), 0);
+        roundTicks(labelTexts(Top), 1);
+        chartReadable();
+    }
+
+    void axesKeepTheirRangeForTheSameData()
+    {
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        auto *percent = qobject_cast<QValueAxis *>(m_form->redSeries()->attachedAxes().constLast());
+        auto *time = qobject_cast<QValueAxis *>(m_form->greenSeries()->attachedAxes().constLast());
+        QVERIFY(percent && time);
+        const QStringList bottom = labelTexts(Bottom);
+        const QStringList top = labelTexts(Top);
+        const std::pair<qreal, qreal> percentRange{percent->min(), percent->max()};
+        const std::pair<qreal, qreal> timeRange{time->min(), time->max()};
+        QCOMPARE(percentRange.first, 0.0);
+        QVERIFY2(percentRange.second >= 100 && percentRange.second <= 130,
+                 qPrintable(QString::number(percentRange.second)));
+        QCOMPARE(timeRange.first, 0.0);
+        // The longest time is 32 s.
+        QVERIFY2(timeRange.second > 32 && timeRange.second <= 50, qPrintable(QString::number(timeRange.second)));
+        QCOMPARE(labelTexts(Bottom).constLast(), QStringLiteral("100"));
+
+        // Zoomed, emptied by a date change and chosen again: the same axes.
+        m_form->chart()->zoomIn(QRectF(m_form->chart()->plotArea().center(), QSizeF(30, 30)));
+        m_form->DateEdit1()->setDate(QDate(2024, 3, 1));
+        m_form->DateEdit1()->setDate(QDate(2024, 1, 10));
+        choose(Physics);
+        QCOMPARE(std::make_pair(percent->min(), percent->max()), percentRange);
+        QCOMPARE(std::make_pair(time->min(), time->max()), timeRange);
+        QCOMPARE(labelTexts(Bottom), bottom);
+        QCOMPARE(labelTexts(Top), top);
+
+        // 100 % fills the plot but for the room of its mark.
+        m_form->DateEdit2()->setDate(QDate(2024, 3, 9));
+        choose(Physics);
+        const QRectF plot = m_form->chart()->plotArea();
+        const QPointF full = m_form->chart()->mapToPosition(QPointF(100, 1), m_form->redSeries());
+        QVERIFY2(full.x() - plot.left() >= 0.75 * plot.width(), qPrintable(QString::number(full.x() - plot.left())));
+    }
+
+    void gridLinesStandAtTheLabels_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("empty chart") << false;
+        QTest::newRow("Physics") << true;
+    }
+    void gridLinesStandAtTheLabels()
+    {
+        QFETCH(bool, chosen);
+        makeRecords();
+        m_form->showWindow();
+        if (chosen)
+            choose(Physics);
+        // The grid lines are those of the bottom axis, one at each of its labels; the green axis draws none.
+        for (bool redShown : {true, false}) {
+            const QList<QGraphicsTextItem *> labels = drawnLabels(redShown ? Bottom : Top);
+            const QList<int> lines = gridLines();
+            QVERIFY(!labels.isEmpty());
+            QCOMPARE(lines.size(), labels.size());
+            for (int i = 0; i < labels.size(); ++i)
+                QVERIFY2(std::abs(labels.at(i)->sceneBoundingRect().center().x() - lines.at(i)) <= 2,
+                         qPrintable(labels.at(i)->toPlainText()));
+            if (redShown)
+                m_form->ToolButtonRed()->click();
+        }
+    }
+
+    void chartReadableAtEverySize_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("empty chart") << false;
+        QTest::newRow("Physics") << true;
+    }
+    void chartReadableAtEverySize()
+    {
+        QFETCH(bool, chosen);
+        makeRecords();
+        m_form->showWindow();
+        if (chosen)
+            choose(Physics);
+        for (QSize least : {QSize(652, 260), QSize(1, 1)}) {
+            m_form->resize(least);
+            QCOMPARE(m_form->size(), least.expandedTo(m_form->minimumSize()));
+            // Laid out at once, not only once the events waiting are handled.
+            chartReadable(false);
+            chartReadable();
+        }
+        saveShot(m_form.get(), QStringLiteral("statisticform-least-") + QTest::currentDataTag());
+        // The smallest window still leaves the chart room for its labels.
+        const QList<QGraphicsTextItem *> left = drawnLabels(Left);
+        QCOMPARE(left.size(), chosen ? 3 : 0);
+        m_form->resize(1000, 700);
+        QCOMPARE(m_form->width(), 1000);
+        chartReadable(false);
+        chartReadable();
+        // Laid out for the new size: the grid lines spread over a plot that fills most of the chart.
+        const QRect plot = plotInView();
+        QVERIFY2(plot.width() > m_form->DBChart1()->width() / 2, qPrintable(QString::number(plot.width())));
+        QVERIFY2(plot.height() > m_form->DBChart1()->height() / 2, qPrintable(QString::number(plot.height())));
+        const QList<int> lines = gridLines();
+        QVERIFY(lines.size() >= 3);
+        QVERIFY(lines.constLast() - lines.constFirst() > plot.width() / 2);
+        saveShot(m_form.get(), QStringLiteral("statisticform-large-") + QTest::currentDataTag());
     }
 
     void dateChangeEmptiesAndDropsQuestionnaires()
@@ -363,8 +675,11 @@ private slots:
         // Chemistry's January exercise is out of the range now.
         QCOMPARE(comboItems(), QStringList{Physics});
         QCOMPARE(m_form->ComboBox1()->currentIndex(), -1);
+        // An emptied chart shows no questions.
+        QCOMPARE(labelTexts(Left), QStringList());
         choose(Physics);
         QCOMPARE(gridRows().size(), 3);
+        QCOMPARE(labelTexts(Left), (QStringList{"3", "2", "1"}));
         // The end date moves the range as well: up to the 9th, only Cleo's exercise of the 8th counts.
         m_form->DateEdit2()->setDate(QDate(2024, 3, 9));
         QCOMPARE(m_form->model()->rowCount(), 0);
@@ -380,8 +695,8 @@ private slots:
         QTest::addColumn<int>("gridWidth");
         QTest::newRow("wider") << QList<int>{1000} << 390;
         QTest::newRow("narrower, the chart still wide enough") << QList<int>{1000, 720} << 390;
-        QTest::newRow("chart too narrow") << QList<int>{620} << 620 * 390 / 710;
-        QTest::newRow("wide, then too narrow") << QList<int>{1000, 640} << 640 * 390 / 710;
+        QTest::newRow("chart too narrow") << QList<int>{690} << 690 * 390 / 710;
+        QTest::newRow("wide, then too narrow") << QList<int>{1000, 700} << 700 * 390 / 710;
     }
     void narrowChartGivesTheGridsShare()
     {
@@ -514,6 +829,50 @@ private slots:
         choose(Physics);
         QVERIFY(m_form->ItemSummary()->text().startsWith(QStringLiteral("Exercises: 1   Mean score: 33.0 %")));
         QVERIFY(m_form->ItemSummary()->text().endsWith(QStringLiteral("KR-20: \u2014")));
+    }
+
+    void itemNoteExplainsEveryFigure_data()
+    {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("English") << false << QStringList{"Difficulty:", "higher is easier", "Discrimination:",
+                                                         "27 %",        "Point-biserial:",  "KR-20:",
+                                                         "0.7",         "Wrong A",          "! (highlighted)"};
+        QTest::newRow("German")
+            << true
+            << QStringList{
+                   "Schwierigkeit:", "höher ist leichter", "Trennschärfe:", "27 %", "Punktbiserial:", "KR-20:", "0,7",
+                   "Falsch A",       "! (hervorgehoben)"};
+    }
+    void itemNoteExplainsEveryFigure()
+    {
+        QFETCH(bool, german);
+        QFETCH(QStringList, lines);
+        if (german)
+            QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        makeRecords();
+        m_form->showWindow();
+        choose(Physics);
+        m_form->Pages()->setCurrentIndex(1);
+        if (german)
+            InterfaceTexts::applyGerman();
+        const QString note = m_form->ItemNote()->text();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        for (const QString &line : lines)
+            QVERIFY2(note.contains(line), qPrintable(line + QStringLiteral(" in ") + note));
+        // One line per figure.
+        QVERIFY2(note.count(u'\n') >= 6, qPrintable(note));
+        // Whole at the smallest size and at the usual one: it wraps, and the page scrolls.
+        for (QSize size : {QSize(400, 200), QSize(710, 460)}) {
+            m_form->resize(size);
+            QApplication::processEvents();
+            QStringList problems = layoutProblems(m_form->Pages()->widget(1));
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+            const QRect shown = m_form->ItemNote()->visibleRegion().boundingRect();
+            QVERIFY(!shown.isEmpty());
+        }
+        // At the usual size the whole note is in sight.
+        QCOMPARE(m_form->ItemNote()->visibleRegion().boundingRect().size(), m_form->ItemNote()->size());
     }
 
     void textsFollowTheLanguage()
