@@ -43,6 +43,7 @@
 #include "base/core/Prompter.h"
 #include "base/core/TextFile.h"
 #include "base/ui/Hints.h"
+#include "base/ui/WaitCursor.h"
 #include "records/core/TrainingDb.h"
 
 namespace examora::records {
@@ -51,6 +52,8 @@ using base::Beep;
 using base::BoxKind;
 using base::Button;
 using base::InterfaceTexts;
+using base::shortHint;
+using base::WaitCursor;
 namespace Line = base::Line;
 using base::Prompter;
 namespace Text = base::Text;
@@ -92,20 +95,6 @@ const QColor FlaggedRowColour(255, 214, 214);
 // The bars' tops and sides in the 3-D look: their colours in shadow.
 constexpr int TopShade = 115;
 constexpr int SideShade = 140;
-
-/** The hourglass for the time of a database command, restored on every way out. */
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-QString shortHint(const QString &hint)
-{
-    return hint.section(u'|', 0, 0);
-}
 
 QDate today()
 {
