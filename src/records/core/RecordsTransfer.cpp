@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -577,11 +578,41 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
             bytesBefore += namen.file.size();
         }
 
-        // Exercises and then their question rows, streamed, numbered in blocks: one counter booking for
-        // a block of rows rather than one for every row.
+        // Exercises and then their question rows, streamed. The exercises are numbered in the order of
+        // their numbers in the file, not in the order the file lists them (by learner): the question rows
+        // follow in that order, so their new exercise numbers rise and each row is added at the end of
+        // the indexes that lead with the exercise number, instead of somewhere in the middle of twenty
+        // million entries. A first reading of the file hands out the numbers, one counter booking for all.
         constexpr qsizetype Block = 4096;
         QHash<QByteArray, qint64> datNrOf;
         QMultiHash<QByteArray, qint64> moreDatNrsOf; // a number given twice in the file
+        std::vector<qint64> newDatNr;                // by exercise to add, in the file's order
+        {
+            Source dat;
+            if (!openSource(1, dat))
+                return false;
+            std::vector<std::pair<qint64, qint64>> order; // (number in the file, exercise to add)
+            QByteArrayList fields;
+            int lineNo = 0;
+            while (nextRow(dat, fields, lineNo)) {
+                const qsizetype owners = nameNrsOf.count(fields.at(1));
+                const qint64 inFile = wholeNumber(fields.at(0)).value_or(std::numeric_limits<qint64>::max());
+                for (qsizetype i = 0; i < owners; ++i)
+                    order.emplace_back(inFile, qint64(order.size()));
+            }
+            if (b.failure() != Booking::Failure::None)
+                return false;
+            std::sort(order.begin(), order.end());
+            newDatNr.resize(order.size());
+            if (!order.empty()) {
+                const std::optional<qint64> last = b.allocateId(Counter::DatID, qint64(order.size()));
+                if (!last)
+                    return false;
+                const qint64 first = *last - qint64(order.size()) + 1;
+                for (size_t rank = 0; rank < order.size(); ++rank)
+                    newDatNr[size_t(order[rank].second)] = first + qint64(rank);
+            }
+        }
         {
             Source dat;
             if (!openSource(1, dat))
@@ -589,19 +620,13 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
             struct Row
             {
                 QByteArray oldNr;
-                QVariantList values; // without DatNr
+                QVariantList values;
             };
             QList<Row> rows;
+            size_t added = 0;
             auto write = [&] {
-                if (rows.isEmpty())
-                    return true;
-                const std::optional<qint64> last = b.allocateId(Counter::DatID, rows.size());
-                if (!last)
-                    return false;
-                qint64 nr = *last - rows.size();
                 for (Row &row : rows) {
-                    ++nr;
-                    row.values.prepend(nr);
+                    const qint64 nr = row.values.first().toLongLong();
                     if (!b.exec(QStringLiteral("INSERT INTO Dat (DatNr, NameNr, Datum, Score, Zeit, A, F, fertig) "
                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                                 row.values))
@@ -639,8 +664,9 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
                     return false;
                 // QMultiHash hands the latest first; the file's order is the other way round.
                 for (auto owner = owners.crbegin(); owner != owners.crend(); ++owner)
-                    rows.append(
-                        Row{fields.at(0), {*owner, datum, score, zeit, a, f, isTrueBytes(fields.at(7)) ? 1 : 0}});
+                    rows.append(Row{
+                        fields.at(0),
+                        {newDatNr.at(added++), *owner, datum, score, zeit, a, f, isTrueBytes(fields.at(7)) ? 1 : 0}});
                 if (rows.size() >= Block && !write())
                     return false;
             }
