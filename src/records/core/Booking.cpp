@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 
+#include "DirectReader.h"
 #include "Schema.h"
 #include "TrainingDb.h"
 
@@ -104,6 +105,17 @@ bool Booking::exec(const QString &sql, const QVariantList &values)
         return false;
     q->finish();
     return true;
+}
+
+bool Booking::execMany(const QString &sql, const QVariantList &values)
+{
+    if (m_failure != Failure::None)
+        return false;
+    if (m_db.m_direct) {
+        const DirectReader::Outcome outcome = m_db.m_direct->read(sql, values, [](const RowReader &) {});
+        return outcome.ok || noteFailure(outcome.busy, outcome.message);
+    }
+    return exec(sql, values);
 }
 
 QSqlQuery *Booking::select(const QString &sql, const QVariantList &values)

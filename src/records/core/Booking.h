@@ -38,6 +38,9 @@ public:
 
     /** Runs one statement with `values` bound to its "?" in order. */
     bool exec(const QString &sql, const QVariantList &values = {});
+    /** The same for a statement run very many times in one booking (an import's rows): straight through
+     *  SQLite's C interface where it can, which costs a fraction of Qt's binding of every value. */
+    bool execMany(const QString &sql, const QVariantList &values);
     /** The same for a statement whose rows are read: the forward-only query positioned before
      *  its first row, or nullptr when it failed. Read it to the end before the next statement. */
     QSqlQuery *select(const QString &sql, const QVariantList &values = {});

@@ -29,6 +29,9 @@ private:
 
 int bind(sqlite3_stmt *statement, int index, const QVariant &value)
 {
+    // A null value of any type is NULL, as Qt's driver binds it.
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
     switch (value.typeId()) {
     case QMetaType::Bool:
     case QMetaType::Int:

@@ -627,9 +627,9 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
             auto write = [&] {
                 for (Row &row : rows) {
                     const qint64 nr = row.values.first().toLongLong();
-                    if (!b.exec(QStringLiteral("INSERT INTO Dat (DatNr, NameNr, Datum, Score, Zeit, A, F, fertig) "
-                                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                                row.values))
+                    if (!b.execMany(QStringLiteral("INSERT INTO Dat (DatNr, NameNr, Datum, Score, Zeit, A, F, fertig) "
+                                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                    row.values))
                         return false;
                     if (datNrOf.contains(row.oldNr))
                         moreDatNrsOf.insert(row.oldNr, nr);
@@ -688,9 +688,10 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
                 qint64 nr = *last - rows.size();
                 for (QVariantList &row : rows) {
                     row.prepend(++nr);
-                    if (!b.exec(QStringLiteral("INSERT INTO SplStand (SpielStandNr, DatNr, FrageNo, FrZeit, falsch, "
-                                               "notsolved) VALUES (?, ?, ?, ?, ?, ?)"),
-                                row))
+                    if (!b.execMany(
+                            QStringLiteral("INSERT INTO SplStand (SpielStandNr, DatNr, FrageNo, FrZeit, falsch, "
+                                           "notsolved) VALUES (?, ?, ?, ?, ?, ?)"),
+                            row))
                         return false;
                 }
                 counts.states += rows.size();
