@@ -211,6 +211,67 @@ private slots:
         QCOMPARE(recordsOf(target), recordsOf(source));
     }
 
+    void linesBrokenAtTheEndOfARead_data()
+    {
+        // Where the first megabyte of the file ends: the read stops there and the reader must wait for
+        // the rest rather than take what it has as a line.
+        QTest::addColumn<QByteArray>("straddling"); // the line whose bytes reach over the boundary
+        QTest::addColumn<int>("at");                // how many of its bytes the first read holds
+        QTest::addColumn<QString>("name");          // the learner key it gives
+        QTest::newRow("between CR and LF") << QByteArray("7,Ann,1,q.exa\r\n") << 14 << "Ann,1";
+        QTest::newRow("inside a doubled quote") << QByteArray("7,\"A \"\"B\"\"\",1,q.exa\r\n") << 6 << "A \"B\",1";
+        QTest::newRow("a line break inside quotes, CR at the end")
+            << QByteArray("7,\"A\r\nB\",1,q.exa\r\n") << 5 << "A\r\nB,1";
+        QTest::newRow("a closing quote at the end") << QByteArray("7,\"Ann\",1,q.exa\r\n") << 7 << "Ann,1";
+    }
+    void linesBrokenAtTheEndOfARead()
+    {
+        QFETCH(QByteArray, straddling);
+        QFETCH(int, at);
+        QFETCH(QString, name);
+        constexpr int Read = 1 << 20;
+        QByteArray namen = "NameNr,Name,IDNumber,Datei\r\n";
+        int filler = 0;
+        QStringList expected;
+        const int lineLength = 30; // "1NNNNN,Filler 1NNNNN,1,q.exa\r\n"
+        auto fill = [&](int upTo) {
+            // Filler lines up to a last one of 20 to 49 bytes, which ends exactly at upTo.
+            while (namen.size() + lineLength + 20 <= upTo) {
+                ++filler;
+                namen += QByteArray::number(100000 + filler) + ",Filler " + QByteArray::number(100000 + filler) +
+                         ",1,q.exa\r\n";
+            }
+            // One line of the length that brings the file exactly to upTo.
+            const int rest = upTo - int(namen.size());
+            QVERIFY(rest >= 20);
+            namen += "9," + QByteArray(rest - 12, 'x') + ",1,q.exa\r\n";
+            QCOMPARE(namen.size(), qsizetype(upTo));
+        };
+        fill(Read - at);
+        namen += straddling;
+        namen += "8,Last,2,q.exa\r\n";
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("csv"));
+        QDir().mkpath(csv);
+        {
+            QFile f(csv + QStringLiteral("/Namen.csv"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(namen);
+        }
+        writeFile(csv + QStringLiteral("/Dat.csv"), DatHeader + QStringLiteral("\r\n1,7,03/04/2026,1,2,3,0,True"));
+        writeFile(csv + QStringLiteral("/SplStand.csv"), SplStandHeader);
+        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        {
+            TrainingDb db(target);
+            const Result<ImportCounts> counts = RecordsTransfer::importTables(db, csv);
+            QVERIFY2(counts.ok(), qPrintable(counts.error().message));
+        }
+        SqlConnection c(fileOf(target));
+        QCOMPARE(c.value("SELECT count(*) FROM Namen"), QString::number(filler + 3));
+        QCOMPARE(c.rows("SELECT N.Name FROM Dat D JOIN Namen N ON N.NameNr = D.NameNr"), QStringList{name});
+        QCOMPARE(c.value("SELECT Name FROM Namen WHERE Name LIKE 'Last%'"), QStringLiteral("Last,2"));
+    }
+
     void importRules_data()
     {
         QTest::addColumn<QStringList>("namen");
