@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one parser for a bounded time with libFuzzer under ASan and UBSan. Not run by CI.
 #   bench/fuzz.sh TARGET [SECONDS]     TARGET: fuzz_questionnaire, fuzz_settings, fuzz_rtf_reader,
-#                                       fuzz_html_load, fuzz_package; SECONDS defaults to 60
+#                                       fuzz_html_load, fuzz_package, fuzz_csv_import; SECONDS defaults to 60
 # Needs clang (apt-get install clang). Builds into EXAMORA_FUZZ_BUILD_DIR (default build-fuzz/),
 # keeps each target's growing corpus there, and writes crashes to the current folder as crash-*.
 set -euo pipefail
@@ -26,6 +26,7 @@ case "$target" in
     fuzz_rtf_reader) seeds=("$root"/tests/data/richtext/*.rtf) ;;
     fuzz_html_load) seeds=("$root"/tests/data/richtext/*.html) ;;
     fuzz_package) seeds=("$root"/tests/data/package/*.zip) ;;
+    fuzz_csv_import) seeds=("$root"/tests/data/records/*.csvs) ;;
     *) echo "fuzz.sh: unknown target $target" >&2; exit 2 ;;
 esac
 for seed in "${seeds[@]}"; do

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 
@@ -45,6 +46,7 @@ inline QString folder()
 inline QString writeInput(const QString &name, const QByteArray &bytes)
 {
     const QString path = folder() + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         __builtin_trap();

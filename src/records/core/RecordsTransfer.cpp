@@ -466,10 +466,12 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
             QFile file;
             std::unique_ptr<CsvReader> reader;
             qsizetype width = 0;
+            int which = 0;          ///< 0 names, 1 exercises, 2 question rows
             QByteArrayList pending; ///< the line read ahead to learn the width
             int pendingLine = 0;
         };
         auto openSource = [&](int i, Source &source) {
+            source.which = i;
             source.path = paths.at(i);
             source.file.setFileName(source.path);
             if (!source.file.open(QIODevice::ReadOnly))
@@ -506,7 +508,9 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
                     InterfaceTexts::format(InterfaceTexts::byLanguage(u"%s fields where the first line has %s.",
                                                                       u"%s Felder, wo die erste Zeile %s hat."),
                                            {QString::number(fields.size()), QString::number(source.width)}));
-            while (fields.size() < source.width)
+            // A header with fewer names than the table has fields still reads: the missing ones are empty.
+            static constexpr qsizetype FieldsOf[] = {4, 8, 6};
+            while (fields.size() < std::max(source.width, FieldsOf[source.which]))
                 fields << QByteArray("");
             return true;
         };
@@ -646,7 +650,7 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
                 const QList<qint64> owners = nameNrsOf.values(fields.at(1));
                 if (owners.isEmpty())
                     continue;
-                QVariant datum(QMetaType(QMetaType::QString));
+                QVariant datum{QMetaType(QMetaType::QString)};
                 if (const QByteArrayView text = QByteArrayView(fields.at(2)).trimmed(); !text.isEmpty()) {
                     const QString stored = storedDatum(text);
                     if (stored.isEmpty())

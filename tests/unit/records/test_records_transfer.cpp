@@ -299,6 +299,10 @@ private slots:
         QTest::newRow("short lines leave the last fields empty")
             << oneName << QStringList{DatHeader, "1,1,03/04/2026,,,2,0"} << QStringList{SplStandHeader, "1,1,4"}
             << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|||2|0|0", "S|1|4||0|0"};
+        QTest::newRow("a header naming fewer fields than the table has")
+            << oneName << QStringList{DatHeader, "1,1,03/04/2026,,,2,0"}
+            << QStringList{"SpielStandNr,DatNr,FrageNo", "1,1,4"}
+            << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|||2|0|0", "S|1|4||0|0"};
         QTest::newRow("empty text fields stay text")
             << QStringList{NamenHeader, "1,,,q.exa"} << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False"}
             << QStringList{SplStandHeader} << QStringList{"D|,|q.exa|2026-03-04 00:00:00|0|0|0|0|0"};
@@ -372,6 +376,9 @@ private slots:
         QTest::newRow("a name line without its file name")
             << QStringList{NamenHeader, "1,Ann,7,q.exa", "2,Bob,8"} << dat << QStringList{SplStandHeader}
             << "Namen.csv, line 3: the questionnaire file name is missing.";
+        QTest::newRow("a name file whose header names two fields")
+            << QStringList{"NameNr,Name", "1,Ann"} << dat << QStringList{SplStandHeader}
+            << "Namen.csv, line 2: the questionnaire file name is missing.";
         QTest::newRow("too many fields in the third file")
             << namen << dat << QStringList{SplStandHeader, "1,1,1,0,False,False", "2,2,1,0,True,False,extra"}
             << "SplStand.csv is corrupted!\r\n";
