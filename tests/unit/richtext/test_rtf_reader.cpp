@@ -268,6 +268,19 @@ private slots:
         QTest::newRow("Big5 (950)") << rtf(R"({\fonttbl{\f5\fcharset136 MingLiU;}}\f5 \'a4\'a4)")
                                     << QString::fromUtf16(u"中");
 
+        QTest::newRow("Shift-JIS document code page 932")
+            << QByteArray(R"({\rtf1\ansi\ansicpg932 \'93\'fa\'96\'7b})") << QString::fromUtf16(u"日本");
+        QTest::newRow("Shift-JIS Mac code page 10001")
+            << QByteArray(R"({\rtf1\mac\ansicpg10001 \'93\'fa\'96\'7b})") << QString::fromUtf16(u"日本");
+        QTest::newRow("Shift-JIS font charset 128")
+            << rtf(R"({\fonttbl{\f5\fnil\fcharset128 MS Mincho;}}\f5 \'93\'fa\'96\'7b\f0  x)")
+            << QString::fromUtf16(u"日本 x");
+        QTest::newRow("Shift-JIS Mac font charset 78")
+            << rtf(R"({\fonttbl{\f5\fnil\fcharset78 Osaka;}}\f5 \'93\'fa\'96\'7b)") << QString::fromUtf16(u"日本");
+        QTest::newRow("Mac Roman code page 10000")
+            << QByteArray(R"({\rtf1\ansi\ansicpg10000 caf\'8e})") << QString::fromUtf16(u"café");
+        QTest::newRow("Mac Roman font charset 77")
+            << rtf(R"({\fonttbl{\f5\fcharset77 Geneva;}}\f5 caf\'8e\f0  caf\'e9)") << QString::fromUtf16(u"café café");
         QTest::newRow("destinations left out")
             << rtf(R"({\stylesheet{\s0 Normal;}}{\info{\title T}{\author A}}{\header H}{\footer F}a{\footnote N}b)"
                    R"({\*\bkmkstart x}{\*\unknowndest X}{\*\generator G;}c)")
