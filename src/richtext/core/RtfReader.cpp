@@ -1,6 +1,7 @@
 #include "RtfReader.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <QTextDocument>
@@ -87,6 +88,7 @@ private:
     int m_skipChars = 0;
     QByteArray m_pendingBytes; ///< double-byte text waiting for its trail bytes
     QString m_capture;         ///< text of the level-text, \pn-text or list-label group being read
+    QString m_nestCellText;    ///< text inside a nested table's properties, kept only if a \nestcell ends it
 
     FontTable m_fonts;
     ColorTable m_colors;
@@ -354,6 +356,9 @@ void Reader::openDestination(Dest dest)
     if (capturesText(dest))
         m_capture.clear();
     switch (dest) {
+    case Dest::NestTableProps:
+        m_nestCellText.clear();
+        return;
     case Dest::ColorTable:
         m_colors.begin();
         return;
@@ -411,6 +416,9 @@ void Reader::endDestination(const GroupState &closing)
         return;
     case Dest::ListLabel:
         m_builder.addListLabel(m_capture);
+        return;
+    case Dest::NestTableProps:
+        m_nestCellText.clear();
         return;
     default:
         return;
@@ -503,11 +511,22 @@ void Reader::documentWord(DocOp op, int level)
         if (inDocument) {
             flushBytes();
             m_builder.endCell(level);
+        } else if (m_state.dest == Dest::NestTableProps) {
+            // The group holds only the row's properties, yet some writers end nested cells inside it:
+            // the text before such a \nestcell is the cell's and goes to the document after all.
+            flushBytes();
+            const QString text = std::exchange(m_nestCellText, QString());
+            m_state.dest = Dest::Document;
+            for (const QChar ch : text)
+                emitChar(ch.unicode());
+            m_builder.endCell(level);
+            m_state.dest = Dest::NestTableProps;
         }
         return;
     case DocOp::RowEnd:
         if (inDocument || m_state.dest == Dest::NestTableProps) {
             flushBytes();
+            m_nestCellText.clear();
             m_builder.endRow(level);
         }
         return;
@@ -563,6 +582,7 @@ void Reader::byte(uchar b)
         return;
     }
     case Dest::Document:
+    case Dest::NestTableProps:
     case Dest::FieldInst:
     case Dest::LevelText:
     case Dest::LevelNumbers:
@@ -620,6 +640,9 @@ void Reader::emitChar(char16_t ch)
         return;
     case Dest::FontTable:
         m_fonts.addChar(ch);
+        return;
+    case Dest::NestTableProps:
+        m_nestCellText.append(QChar(ch));
         return;
     default:
         if (capturesText(m_state.dest))

@@ -628,6 +628,10 @@ private slots:
             << rtf(R"(\pard\intbl outer1\par\pard\intbl\itap2 i1\nestcell i2\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow}{\nonesttables\par}\pard\intbl after inner\cell outer2\cell{\trowd\cellx3000\cellx6000\row}\pard z)")
             << "outer1/[i1,i2]/after inner,outer2"
             << "z";
+        QTest::newRow("nested cell ended inside the table properties")
+            << rtf(R"(\pard\intbl\itap2 i1\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000 {\b i2}\nestcell props only\nestrow}{\nonesttables\par}\pard\intbl after inner\cell outer2\cell{\trowd\cellx3000\cellx6000\row}\pard z)")
+            << "/[i1,i2]/after inner,outer2"
+            << "z";
     }
     void tables()
     {
