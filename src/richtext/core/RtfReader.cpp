@@ -341,6 +341,7 @@ void Reader::destinationWord(DestOp op, Dest dest)
             openDestination(Dest::Ignore);
             return;
         }
+        m_fields.setHasResult(m_state.fieldIndex);
         if (const QString href = m_fields.hyperlink(m_state.fieldIndex); !href.isEmpty())
             m_state.chr.href = href;
         openDestination(Dest::Document);
@@ -419,6 +420,14 @@ void Reader::endDestination(const GroupState &closing)
         return;
     case Dest::NestTableProps:
         m_nestCellText.clear();
+        return;
+    case Dest::Ignore:
+        // The field's own group ends (its inner groups share its number): one stored without a
+        // result shows what can be read from its instruction.
+        if (closing.fieldIndex >= 0 && closing.fieldIndex != m_state.fieldIndex && closing.fieldInDocument &&
+            m_state.dest == Dest::Document)
+            for (const QChar ch : m_fields.shownWithoutResult(closing.fieldIndex))
+                emitChar(ch.unicode());
         return;
     default:
         return;

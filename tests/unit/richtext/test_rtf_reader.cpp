@@ -288,6 +288,23 @@ private slots:
         QTest::newRow("field result without a link")
             << rtf(R"({\field{\*\fldinst PAGE}{\fldrslt 3}} of 5)") << "3 of 5";
         QTest::newRow("field without result") << rtf(R"({\field{\*\fldinst PAGE}}x)") << "x";
+        QTest::newRow("equation without result: fraction")
+            << rtf(R"(a {\field{\*\fldinst EQ \\f(1,2)}} b)") << "a 1/2 b";
+        QTest::newRow("equation without result: roots")
+            << rtf(R"({\field{\*\fldinst EQ \\r(3)} } {\field{\*\fldinst {EQ \\r(3,x)}}})")
+            << QString::fromUtf16(u"√3 3√x");
+        QTest::newRow("equation without result: raised and lowered")
+            << rtf(R"({\field{\*\fldinst EQ x\\s\\up8(2)+y\\s\\do4(i)}})") << "x2+yi";
+        QTest::newRow("equation without result: overstrike and brackets")
+            << rtf(R"({\field{\*\fldinst EQ \\o(=,/) \\b\\lc\\[\\rc\\](\\f(\\r(2),(a+b)))}})")
+            << QString::fromUtf16(u"= [√2/(a+b)]");
+        QTest::newRow("deeply nested equation is bounded")
+            << rtf("{\\field{\\*\\fldinst EQ " + QByteArray(100000, '(') + "x" + QByteArray(100000, ')') + "}}")
+            << QString(100000, u'(') + u'x' + QString(100000, u')');
+        QTest::newRow("equation with result shows the result")
+            << rtf(R"({\field{\*\fldinst EQ \\f(1,2)}{\fldrslt R}} x)") << "R x";
+        QTest::newRow("equation inside another field's instruction")
+            << rtf(R"({\field{\*\fldinst IF {\field{\*\fldinst EQ \\f(1,2)}} = 1 "y"}{\fldrslt y}})") << "y";
         QTest::newRow("list label shown when no list is drawn")
             << rtf(R"({\pntext 1.\tab}first\par{\listtext 2.\tab}\ls7 second\par)") << "1.\tfirst\n2.\tsecond";
         QTest::newRow("hidden text stays in the document") << rtf(R"(\v secret\v0  open)") << "secret open";
