@@ -1,6 +1,7 @@
 #include "CodePages.h"
 
 #include <unicode/ucnv.h>
+#include <vector>
 
 #include "base/core/TextFile.h"
 
@@ -258,25 +259,30 @@ struct CharsetCodePage
 };
 
 constexpr CharsetCodePage kCharsets[] = {
-    {0, 1252},   {2, SymbolCodePage}, {77, 10000}, {128, 932},  {129, 949},  {130, 1361},
-    {134, 936},  {136, 950},          {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255},
-    {178, 1256}, {186, 1257},         {204, 1251}, {222, 874},  {238, 1250}, {255, 437},
+    {0, 1252},   {2, SymbolCodePage}, {77, 10000}, {78, 10001}, {128, 932},  {129, 949},  {130, 1361},
+    {134, 936},  {136, 950},          {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
+    {186, 1257}, {204, 1251},         {222, 874},  {238, 1250}, {255, 437},
 };
 
-QByteArray icuName(int codePage)
+/** ICU's names for a code page, the most fitting first. Mac Japanese (10001) has no converter of its own
+ *  in ICU; its text is Shift-JIS, which the Windows variant reads (it adds only rarely used rows). */
+std::vector<QByteArray> icuNames(int codePage)
 {
     switch (codePage) {
     case 10000:
-        return "macintosh";
+        return {"macintosh", "x-mac-roman"};
+    case 932:
+    case 10001:
+        return {"ibm-943_P15A-2003", "windows-932", "Shift_JIS"};
     case 65001:
-        return "UTF-8";
+        return {"UTF-8"};
     case 437:
     case 850:
     case 852:
     case 866:
-        return "ibm-" + QByteArray::number(codePage);
+        return {"ibm-" + QByteArray::number(codePage)};
     default:
-        return "windows-" + QByteArray::number(codePage);
+        return {"windows-" + QByteArray::number(codePage)};
     }
 }
 
@@ -336,7 +342,7 @@ CodePageDecoder::~CodePageDecoder()
 bool CodePageDecoder::isDoubleByte(int codePage)
 {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 1361 ||
-           codePage == 65001;
+           codePage == 10001 || codePage == 65001;
 }
 
 UConverter *CodePageDecoder::converter(int codePage)
@@ -344,10 +350,13 @@ UConverter *CodePageDecoder::converter(int codePage)
     auto it = m_converters.find(codePage);
     if (it != m_converters.end())
         return it->second;
-    UErrorCode status = U_ZERO_ERROR;
-    // ICU answers U_AMBIGUOUS_ALIAS_WARNING for the windows-125x names: a warning, not a failure.
-    UConverter *conv = ucnv_open(icuName(codePage).constData(), &status);
-    if (U_FAILURE(status)) {
+    UConverter *conv = nullptr;
+    for (const QByteArray &name : icuNames(codePage)) {
+        UErrorCode status = U_ZERO_ERROR;
+        // ICU answers U_AMBIGUOUS_ALIAS_WARNING for the windows-125x names: a warning, not a failure.
+        conv = ucnv_open(name.constData(), &status);
+        if (U_SUCCESS(status))
+            break;
         if (conv)
             ucnv_close(conv);
         conv = nullptr;

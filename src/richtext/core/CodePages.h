@@ -19,7 +19,8 @@ constexpr int DingbatCodePage = 0xF000;
 
 /**
  * The Windows code page of a font character set (RTF \fcharset): 0 gives 1252, 2 the symbol layout,
- * 161 Greek 1253, 204 Cyrillic 1251, 128/134/136/129 the East Asian double-byte pages, and so on.
+ * 161 Greek 1253, 204 Cyrillic 1251, 128/134/136/129 the East Asian double-byte pages, 77 and 78 the Mac
+ * Roman and Mac Japanese pages (10000, 10001), and so on.
  * The default set (1) and unknown sets give `documentCodePage`.
  */
 int codePageForCharset(int charset, int documentCodePage);
@@ -37,7 +38,7 @@ QString decodeSymbol(QByteArrayView bytes);
 
 /**
  * Turns bytes of Windows code pages into Unicode. Single-byte pages decode through a 256-entry
- * table built once per page; double-byte pages (932, 936, 949, 950) and UTF-8 through ICU. A code page that
+ * table built once per page; double-byte pages (932, 936, 949, 950, 10001) and UTF-8 through ICU. A code page that
  * ICU does not know decodes as Windows-1252, so text is never dropped. Bytes a page leaves undefined
  * become U+FFFD, except in 1252, where they stay the C1 controls of the same value (byte-exact).
  * Not thread-safe: one decoder per reader.

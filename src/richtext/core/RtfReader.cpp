@@ -1,6 +1,7 @@
 #include "RtfReader.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <QTextDocument>
@@ -87,6 +88,7 @@ private:
     int m_skipChars = 0;
     QByteArray m_pendingBytes; ///< double-byte text waiting for its trail bytes
     QString m_capture;         ///< text of the level-text, \pn-text or list-label group being read
+    QString m_nestCellText;    ///< text inside a nested table's properties, kept only if a \nestcell ends it
 
     FontTable m_fonts;
     ColorTable m_colors;
@@ -339,6 +341,7 @@ void Reader::destinationWord(DestOp op, Dest dest)
             openDestination(Dest::Ignore);
             return;
         }
+        m_fields.setHasResult(m_state.fieldIndex);
         if (const QString href = m_fields.hyperlink(m_state.fieldIndex); !href.isEmpty())
             m_state.chr.href = href;
         openDestination(Dest::Document);
@@ -354,6 +357,9 @@ void Reader::openDestination(Dest dest)
     if (capturesText(dest))
         m_capture.clear();
     switch (dest) {
+    case Dest::NestTableProps:
+        m_nestCellText.clear();
+        return;
     case Dest::ColorTable:
         m_colors.begin();
         return;
@@ -411,6 +417,17 @@ void Reader::endDestination(const GroupState &closing)
         return;
     case Dest::ListLabel:
         m_builder.addListLabel(m_capture);
+        return;
+    case Dest::NestTableProps:
+        m_nestCellText.clear();
+        return;
+    case Dest::Ignore:
+        // The field's own group ends (its inner groups share its number): one stored without a
+        // result shows what can be read from its instruction.
+        if (closing.fieldIndex >= 0 && closing.fieldIndex != m_state.fieldIndex && closing.fieldInDocument &&
+            m_state.dest == Dest::Document)
+            for (const QChar ch : m_fields.shownWithoutResult(closing.fieldIndex))
+                emitChar(ch.unicode());
         return;
     default:
         return;
@@ -503,11 +520,22 @@ void Reader::documentWord(DocOp op, int level)
         if (inDocument) {
             flushBytes();
             m_builder.endCell(level);
+        } else if (m_state.dest == Dest::NestTableProps) {
+            // The group holds only the row's properties, yet some writers end nested cells inside it:
+            // the text before such a \nestcell is the cell's and goes to the document after all.
+            flushBytes();
+            const QString text = std::exchange(m_nestCellText, QString());
+            m_state.dest = Dest::Document;
+            for (const QChar ch : text)
+                emitChar(ch.unicode());
+            m_builder.endCell(level);
+            m_state.dest = Dest::NestTableProps;
         }
         return;
     case DocOp::RowEnd:
         if (inDocument || m_state.dest == Dest::NestTableProps) {
             flushBytes();
+            m_nestCellText.clear();
             m_builder.endRow(level);
         }
         return;
@@ -563,6 +591,7 @@ void Reader::byte(uchar b)
         return;
     }
     case Dest::Document:
+    case Dest::NestTableProps:
     case Dest::FieldInst:
     case Dest::LevelText:
     case Dest::LevelNumbers:
@@ -620,6 +649,9 @@ void Reader::emitChar(char16_t ch)
         return;
     case Dest::FontTable:
         m_fonts.addChar(ch);
+        return;
+    case Dest::NestTableProps:
+        m_nestCellText.append(QChar(ch));
         return;
     default:
         if (capturesText(m_state.dest))

@@ -268,6 +268,19 @@ private slots:
         QTest::newRow("Big5 (950)") << rtf(R"({\fonttbl{\f5\fcharset136 MingLiU;}}\f5 \'a4\'a4)")
                                     << QString::fromUtf16(u"中");
 
+        QTest::newRow("Shift-JIS document code page 932")
+            << QByteArray(R"({\rtf1\ansi\ansicpg932 \'93\'fa\'96\'7b})") << QString::fromUtf16(u"日本");
+        QTest::newRow("Shift-JIS Mac code page 10001")
+            << QByteArray(R"({\rtf1\mac\ansicpg10001 \'93\'fa\'96\'7b})") << QString::fromUtf16(u"日本");
+        QTest::newRow("Shift-JIS font charset 128")
+            << rtf(R"({\fonttbl{\f5\fnil\fcharset128 MS Mincho;}}\f5 \'93\'fa\'96\'7b\f0  x)")
+            << QString::fromUtf16(u"日本 x");
+        QTest::newRow("Shift-JIS Mac font charset 78")
+            << rtf(R"({\fonttbl{\f5\fnil\fcharset78 Osaka;}}\f5 \'93\'fa\'96\'7b)") << QString::fromUtf16(u"日本");
+        QTest::newRow("Mac Roman code page 10000")
+            << QByteArray(R"({\rtf1\ansi\ansicpg10000 caf\'8e})") << QString::fromUtf16(u"café");
+        QTest::newRow("Mac Roman font charset 77")
+            << rtf(R"({\fonttbl{\f5\fcharset77 Geneva;}}\f5 caf\'8e\f0  caf\'e9)") << QString::fromUtf16(u"café café");
         QTest::newRow("destinations left out")
             << rtf(R"({\stylesheet{\s0 Normal;}}{\info{\title T}{\author A}}{\header H}{\footer F}a{\footnote N}b)"
                    R"({\*\bkmkstart x}{\*\unknowndest X}{\*\generator G;}c)")
@@ -275,6 +288,23 @@ private slots:
         QTest::newRow("field result without a link")
             << rtf(R"({\field{\*\fldinst PAGE}{\fldrslt 3}} of 5)") << "3 of 5";
         QTest::newRow("field without result") << rtf(R"({\field{\*\fldinst PAGE}}x)") << "x";
+        QTest::newRow("equation without result: fraction")
+            << rtf(R"(a {\field{\*\fldinst EQ \\f(1,2)}} b)") << "a 1/2 b";
+        QTest::newRow("equation without result: roots")
+            << rtf(R"({\field{\*\fldinst EQ \\r(3)} } {\field{\*\fldinst {EQ \\r(3,x)}}})")
+            << QString::fromUtf16(u"√3 3√x");
+        QTest::newRow("equation without result: raised and lowered")
+            << rtf(R"({\field{\*\fldinst EQ x\\s\\up8(2)+y\\s\\do4(i)}})") << "x2+yi";
+        QTest::newRow("equation without result: overstrike and brackets")
+            << rtf(R"({\field{\*\fldinst EQ \\o(=,/) \\b\\lc\\[\\rc\\](\\f(\\r(2),(a+b)))}})")
+            << QString::fromUtf16(u"= [√2/(a+b)]");
+        QTest::newRow("deeply nested equation is bounded")
+            << rtf("{\\field{\\*\\fldinst EQ " + QByteArray(100000, '(') + "x" + QByteArray(100000, ')') + "}}")
+            << QString(100000, u'(') + u'x' + QString(100000, u')');
+        QTest::newRow("equation with result shows the result")
+            << rtf(R"({\field{\*\fldinst EQ \\f(1,2)}{\fldrslt R}} x)") << "R x";
+        QTest::newRow("equation inside another field's instruction")
+            << rtf(R"({\field{\*\fldinst IF {\field{\*\fldinst EQ \\f(1,2)}} = 1 "y"}{\fldrslt y}})") << "y";
         QTest::newRow("list label shown when no list is drawn")
             << rtf(R"({\pntext 1.\tab}first\par{\listtext 2.\tab}\ls7 second\par)") << "1.\tfirst\n2.\tsecond";
         QTest::newRow("hidden text stays in the document") << rtf(R"(\v secret\v0  open)") << "secret open";
@@ -614,6 +644,10 @@ private slots:
         QTest::newRow("nested table (Word 2000)")
             << rtf(R"(\pard\intbl outer1\par\pard\intbl\itap2 i1\nestcell i2\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow}{\nonesttables\par}\pard\intbl after inner\cell outer2\cell{\trowd\cellx3000\cellx6000\row}\pard z)")
             << "outer1/[i1,i2]/after inner,outer2"
+            << "z";
+        QTest::newRow("nested cell ended inside the table properties")
+            << rtf(R"(\pard\intbl\itap2 i1\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000 {\b i2}\nestcell props only\nestrow}{\nonesttables\par}\pard\intbl after inner\cell outer2\cell{\trowd\cellx3000\cellx6000\row}\pard z)")
+            << "/[i1,i2]/after inner,outer2"
             << "z";
     }
     void tables()
