@@ -2,7 +2,9 @@
 #include <functional>
 #include <memory>
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -83,6 +85,35 @@ private slots:
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    void companionFoundBesideOrSaidMissing()
+    {
+        // The records commands live in examora-cli-full: found beside examora-cli as installed, and
+        // said clearly, not run half, when it is not there.
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("usr/bin"));
+        QDir().mkpath(bin);
+        QVERIFY(QFile::copy(clitest::Cli, bin + QStringLiteral("/examora-cli")));
+        QFile::setPermissions(bin + QStringLiteral("/examora-cli"), QFile::ReadOwner | QFile::ExeOwner);
+        const QString folder = dir.filePath(QStringLiteral("Tallyrix"));
+        QProcess p;
+        p.start(bin + QStringLiteral("/examora-cli"), {QStringLiteral("records"), QStringLiteral("init"), folder});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY2(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("needs examora-cli-full")),
+                 "the missing companion is named");
+        QVERIFY(!QFileInfo::exists(folder));
+
+        const QString libexec = dir.filePath(QStringLiteral("usr/libexec/examora"));
+        QDir().mkpath(libexec);
+        QVERIFY(QFile::copy(QFileInfo(clitest::Cli).absolutePath() + QStringLiteral("/examora-cli-full"),
+                            libexec + QStringLiteral("/examora-cli-full")));
+        QFile::setPermissions(libexec + QStringLiteral("/examora-cli-full"), QFile::ReadOwner | QFile::ExeOwner);
+        p.start(bin + QStringLiteral("/examora-cli"), {QStringLiteral("records"), QStringLiteral("init"), folder});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Tallyrix.sqlite")));
     }
 
     void busyDatabaseEndsTheCommand()
