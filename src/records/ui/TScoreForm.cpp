@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "RangeToolBar.h"
 #include "ResultsModel.h"
 #include "base/core/Clock.h"
 #include "base/core/Folders.h"
@@ -58,14 +59,6 @@ QDate today()
     return base::Clock::instance().now().date();
 }
 
-QFrame *separator(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 } // namespace
 
 TScoreForm::TScoreForm(shell::SettingsFile &settings, QWidget *parent)
@@ -92,71 +85,34 @@ TScoreForm::~TScoreForm() = default;
 
 void TScoreForm::buildWindow()
 {
-    m_ToolBar1 = new QWidget(this);
-    m_ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    auto *bar = new QHBoxLayout(m_ToolBar1);
-    bar->setContentsMargins(2, 2, 2, 2);
-    bar->setSpacing(2);
-
-    auto toolButton = [&](const char *name, QStyle::StandardPixmap pixmap, const char *themeIcon) {
-        auto *b = new QToolButton(m_ToolBar1);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoRaise(true);
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon), style()->standardIcon(pixmap)));
-        b->setIconSize(QSize(20, 20));
-        bar->addWidget(b);
-        return b;
-    };
-    m_ReportButton = toolButton("ReportButton", QStyle::SP_FileDialogContentsView, "document-print-preview");
+    RangeToolBar bar(this);
+    m_ToolBar1 = bar.widget();
+    m_ReportButton = bar.addButton("ReportButton", QStyle::SP_FileDialogContentsView, "document-print-preview");
     connect(m_ReportButton, &QToolButton::clicked, this, &TScoreForm::ReportButtonClick);
-    m_ToolButton3 = toolButton("ToolButton3", QStyle::SP_FileDialogInfoView, "x-office-document");
+    m_ToolButton3 = bar.addButton("ToolButton3", QStyle::SP_FileDialogInfoView, "x-office-document");
     connect(m_ToolButton3, &QToolButton::clicked, this, &TScoreForm::ToolButton3Click);
-    bar->addWidget(separator(m_ToolBar1));
-    m_PrintButton = toolButton("PrintButton", QStyle::SP_DesktopIcon, "document-print");
+    bar.addSeparator();
+    m_PrintButton = bar.addButton("PrintButton", QStyle::SP_DesktopIcon, "document-print");
     connect(m_PrintButton, &QToolButton::clicked, this, &TScoreForm::PrintButtonClick);
-    m_PrintSeparator = separator(m_ToolBar1);
-    bar->addWidget(m_PrintSeparator);
-    m_ExportButton = toolButton("ExportButton", QStyle::SP_DialogSaveButton, "document-save-as");
+    m_PrintSeparator = bar.addSeparator();
+    m_ExportButton = bar.addButton("ExportButton", QStyle::SP_DialogSaveButton, "document-save-as");
     connect(m_ExportButton, &QToolButton::clicked, this, &TScoreForm::ExportButtonClick);
-    bar->addWidget(separator(m_ToolBar1));
+    bar.addSeparator();
 
-    m_ComboBox1 = new QComboBox(m_ToolBar1);
-    m_ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    m_ComboBox1->setMinimumWidth(150);
-    m_ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    bar->addWidget(m_ComboBox1, 1);
+    const RangeToolBar::Range range = bar.addRange("Label2", "Label3");
+    m_ComboBox1 = range.list;
     connect(m_ComboBox1, &QComboBox::currentTextChanged, this, [this] {
         if (!m_filling)
             openRanking();
     });
-
-    auto dateEdit = [&](const char *name) {
-        auto *edit = new QDateEdit(m_ToolBar1);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setCalendarPopup(true);
+    m_Label2 = range.fromLabel;
+    m_DateEdit1 = range.from;
+    m_Label3 = range.toLabel;
+    m_DateEdit2 = range.to;
+    for (QDateEdit *edit : {m_DateEdit1, m_DateEdit2})
         connect(edit, &QDateEdit::dateChanged, this, &TScoreForm::dateChanged);
-        return edit;
-    };
-    m_Label2 = new QLabel(m_ToolBar1);
-    m_Label2->setObjectName(QStringLiteral("Label2"));
-    bar->addWidget(m_Label2);
-    m_DateEdit1 = dateEdit("DateEdit1");
-    bar->addWidget(m_DateEdit1);
-    m_Label3 = new QLabel(m_ToolBar1);
-    m_Label3->setObjectName(QStringLiteral("Label3"));
-    bar->addWidget(m_Label3);
-    m_DateEdit2 = dateEdit("DateEdit2");
-    bar->addWidget(m_DateEdit2);
-    m_Label2->setBuddy(m_DateEdit1);
-    m_Label3->setBuddy(m_DateEdit2);
-
-    m_ToolButton1 = new QWidget(m_ToolBar1);
-    m_ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    m_ToolButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    m_ToolButton1->setMinimumWidth(4);
-    bar->addWidget(m_ToolButton1);
-    m_CloseButton = toolButton("CloseButton", QStyle::SP_DialogCloseButton, "window-close");
+    m_ToolButton1 = range.gap;
+    m_CloseButton = range.close;
     connect(m_CloseButton, &QToolButton::clicked, this, &QDialog::reject);
 
     m_model = new ResultsModel(this);

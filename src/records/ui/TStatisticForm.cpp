@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "RangeToolBar.h"
 #include "base/core/Clock.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
@@ -99,14 +100,6 @@ constexpr int SideShade = 140;
 QDate today()
 {
     return base::Clock::instance().now().date();
-}
-
-QFrame *separator(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
 }
 
 /** A number with thousands grouping and at most `decimals` decimals, trailing zeros left out ("#,##0.#"). */
@@ -229,21 +222,12 @@ void TStatisticForm::buildWindow()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    m_ToolBar1 = new QWidget(this);
-    m_ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    auto *bar = new QHBoxLayout(m_ToolBar1);
-    bar->setContentsMargins(2, 2, 2, 2);
-    bar->setSpacing(2);
+    RangeToolBar toolBar(this);
+    m_ToolBar1 = toolBar.widget();
+    QHBoxLayout *bar = toolBar.layout();
     outer->addWidget(m_ToolBar1);
-
     auto toolButton = [&](const char *name, QStyle::StandardPixmap pixmap, const char *themeIcon) {
-        auto *b = new QToolButton(m_ToolBar1);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoRaise(true);
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon), style()->standardIcon(pixmap)));
-        b->setIconSize(QSize(20, 20));
-        bar->addWidget(b);
-        return b;
+        return toolBar.addButton(name, pixmap, themeIcon);
     };
     // The switches show their colour, so that a person sees which series each one is for.
     auto switchButton = [&](const char *name, const QString &text, const QColor &colour) {
@@ -267,7 +251,7 @@ void TStatisticForm::buildWindow()
     connect(m_PrintButton, &QToolButton::clicked, this, &TStatisticForm::PrintButtonClick);
     m_ExportButton = toolButton("ExportButton", QStyle::SP_DialogSaveButton, "document-save-as");
     connect(m_ExportButton, &QToolButton::clicked, this, &TStatisticForm::ExportButtonClick);
-    bar->addWidget(separator(m_ToolBar1));
+    toolBar.addSeparator();
     m_ZoomButton = toolButton("ZoomButton", QStyle::SP_BrowserReload, "zoom-original");
     m_ZoomButton->setIcon(zoomOutIcon());
     connect(m_ZoomButton, &QToolButton::clicked, this, [this] { m_chart->zoomReset(); });
@@ -277,44 +261,22 @@ void TStatisticForm::buildWindow()
     connect(m_ToolButtonRed, &QToolButton::clicked, this, [this] { seriesSwitched(m_ToolButtonRed); });
     m_ToolButtonGreen = switchButton("ToolButtonGreen", QStringLiteral("s"), Qt::darkGreen);
     connect(m_ToolButtonGreen, &QToolButton::clicked, this, [this] { seriesSwitched(m_ToolButtonGreen); });
-    bar->addWidget(separator(m_ToolBar1));
+    toolBar.addSeparator();
 
-    m_ComboBox1 = new QComboBox(m_ToolBar1);
-    m_ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    m_ComboBox1->setMinimumWidth(150);
-    m_ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    bar->addWidget(m_ComboBox1, 1);
+    const RangeToolBar::Range range = toolBar.addRange("Label1", "Label2");
+    m_ComboBox1 = range.list;
     connect(m_ComboBox1, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
             chooseQuestionnaire();
     });
-
-    auto dateEdit = [&](const char *name) {
-        auto *edit = new QDateEdit(m_ToolBar1);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setCalendarPopup(true);
+    m_Label1 = range.fromLabel;
+    m_DateEdit1 = range.from;
+    m_Label2 = range.toLabel;
+    m_DateEdit2 = range.to;
+    for (QDateEdit *edit : {m_DateEdit1, m_DateEdit2})
         connect(edit, &QDateEdit::dateChanged, this, &TStatisticForm::dateChanged);
-        return edit;
-    };
-    m_Label1 = new QLabel(m_ToolBar1);
-    m_Label1->setObjectName(QStringLiteral("Label1"));
-    bar->addWidget(m_Label1);
-    m_DateEdit1 = dateEdit("DateEdit1");
-    bar->addWidget(m_DateEdit1);
-    m_Label2 = new QLabel(m_ToolBar1);
-    m_Label2->setObjectName(QStringLiteral("Label2"));
-    bar->addWidget(m_Label2);
-    m_DateEdit2 = dateEdit("DateEdit2");
-    bar->addWidget(m_DateEdit2);
-    m_Label1->setBuddy(m_DateEdit1);
-    m_Label2->setBuddy(m_DateEdit2);
-
-    m_ToolButton1 = new QWidget(m_ToolBar1);
-    m_ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    m_ToolButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    m_ToolButton1->setMinimumWidth(4);
-    bar->addWidget(m_ToolButton1);
-    m_CloseButton = toolButton("CloseButton", QStyle::SP_DialogCloseButton, "window-close");
+    m_ToolButton1 = range.gap;
+    m_CloseButton = range.close;
     connect(m_CloseButton, &QToolButton::clicked, this, &QDialog::reject);
 
     m_Pages = new QTabWidget(this);
