@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "WindowCommands.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/Prompter.h"
@@ -625,25 +626,11 @@ void TScDataForm::ToolButton6Click()
     TrainingDb *db = shown();
     if (!db)
         return;
-    Prompter &prompter = Prompter::instance();
     QStringList paths;
     bool any = false;
     for (const QString &file : RecordsTransfer::fileNames()) {
-        base::FileRequest request;
-        request.caption = shortHint(InterfaceTexts::text(Text::ExportCsvHint));
-        request.fileName = QFileInfo(file).completeBaseName();
-        request.filter =
-            QStringLiteral("CSV Files (comma separated values)|*.csv|Text Files (*.TXT)|*.txt|All Files|*.*");
-        request.defaultExtensions = QStringLiteral("csv");
-        std::optional<QString> path = prompter.saveFile(request);
-        if (path && QFileInfo(*path).suffix().isEmpty())
-            *path += QStringLiteral(".csv");
-        if (path && QFileInfo::exists(*path) &&
-            prompter.ask(Beep::Question, BoxKind::Confirmation,
-                         InterfaceTexts::text(Text::TheFile) + QDir::toNativeSeparators(*path) +
-                             InterfaceTexts::text(Text::ExistsAlready),
-                         Button::Yes | Button::No) != Button::Yes)
-            path.reset();
+        const std::optional<QString> path =
+            askCsvPath(shortHint(InterfaceTexts::text(Text::ExportCsvHint)), QFileInfo(file).completeBaseName());
         // A cancelled dialog leaves that table out.
         paths << (path ? *path : QString());
         any = any || path.has_value();

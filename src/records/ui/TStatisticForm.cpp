@@ -38,6 +38,7 @@
 #include <QValueAxis>
 
 #include "RangeToolBar.h"
+#include "WindowCommands.h"
 #include "base/core/Clock.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
@@ -1034,57 +1035,22 @@ QString TStatisticForm::proposedName() const
 
 void TStatisticForm::ExportButtonClick()
 {
-    Prompter &prompter = Prompter::instance();
-    base::FileRequest request;
-    request.caption = shortHint(InterfaceTexts::line(Line::StatisticsExportButtonHint));
-    request.fileName = proposedName();
-    request.filter = QStringLiteral("CSV Files (comma separated values)|*.csv|Text Files (*.TXT)|*.txt|All Files|*.*");
-    request.defaultExtensions = QStringLiteral("csv");
-    std::optional<QString> path = prompter.saveFile(request);
+    const std::optional<QString> path =
+        askCsvPath(shortHint(InterfaceTexts::line(Line::StatisticsExportButtonHint)), proposedName());
     if (!path)
-        return;
-    if (QFileInfo(*path).suffix().isEmpty())
-        *path += QStringLiteral(".csv");
-    if (QFileInfo::exists(*path) &&
-        prompter.ask(Beep::Question, BoxKind::Confirmation,
-                     InterfaceTexts::text(Text::TheFile) + *path + InterfaceTexts::text(Text::ExistsAlready),
-                     Button::Yes | Button::No) != Button::Yes)
         return;
     // Before a questionnaire is chosen there are no statistics, and the file is empty.
     QStringList lines;
     if (m_open)
         lines =
             statisticsCsv(m_rows, m_titles.at(FrageNoColumn), m_titles.at(FrTimeColumn), m_titles.at(AnzahlFColumn));
-    QString reason;
-    if (!base::saveFileSafely(*path, base::encodePlainText(base::joinCrLf(lines)), &reason))
-        prompter.inform(Beep::Error, BoxKind::Error, QDir::toNativeSeparators(*path) + QStringLiteral("\r\n") + reason);
+    saveCsvLines(*path, lines);
 }
 
 void TStatisticForm::PrintButtonClick()
 {
     m_DBGrid1->setFocus();
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    dialog.setMinMax(1, 1);
-    dialog.setPrintRange(QAbstractPrintDialog::PageRange);
-    dialog.setFromTo(1, 1);
-    if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
-        return;
-    const QImage picture = grab().toImage();
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        Prompter::instance().inform(Beep::Error, BoxKind::Error,
-                                    InterfaceTexts::byLanguage(u"The printer could not be opened.",
-                                                               u"Der Drucker konnte nicht geöffnet werden.") +
-                                        QStringLiteral("\r\n") + printer.outputFileName());
-        return;
-    }
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRect(QPoint(0, 0), size), picture);
-    painter.end();
+    printWindowImage(this);
 }
 
 } // namespace examora::records
