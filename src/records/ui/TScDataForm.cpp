@@ -688,16 +688,4 @@ TransferProgress TScDataForm::progressOf(QProgressDialog *dialog)
     };
 }
 
-template <typename R> bool TScDataForm::told(const R &result)
-{
-    if (result)
-        return true;
-    const QString &message = result.error().message;
-    if (message == RecordsTransfer::cancelledText())
-        Prompter::instance().inform(Beep::Default, BoxKind::Information, message);
-    else if (!message.isEmpty())
-        Prompter::instance().inform(Beep::Error, BoxKind::Error, message);
-    return false;
-}
-
 } // namespace examora::records

@@ -115,8 +115,6 @@ private:
     /** A progress window for the time of one command and the callback that drives it. */
     std::unique_ptr<QProgressDialog> makeProgress(const QString &label);
     static TransferProgress progressOf(QProgressDialog *dialog);
-    /** Shows what the records refused; true when they did not. */
-    template <typename R> bool told(const R &result);
 
     Mode m_mode;
     std::unique_ptr<TrainingDb> m_local;

@@ -294,10 +294,7 @@ void TScoreForm::FormShow()
         return;
     }
     m_db = std::make_unique<TrainingDb>(folder);
-    m_db->setBusyQuestion([] {
-        return Prompter::instance().ask(Beep::Error, BoxKind::Warning, InterfaceTexts::text(Text::DatabaseBusyTryAgain),
-                                        Button::Yes | Button::Cancel) == Button::Yes;
-    });
+    m_db->setBusyQuestion(askTryAgainWhenBusy);
     if (const auto files = m_db->questionnaireFiles(); told(files))
         m_ComboBox1->addItems(*files);
     if (m_quizMode)
@@ -333,16 +330,6 @@ void TScoreForm::dateChanged()
 {
     if (!m_filling && !m_ComboBox1->currentText().isEmpty())
         openRanking();
-}
-
-template <typename R> bool TScoreForm::told(const R &result)
-{
-    Prompter &prompter = Prompter::instance();
-    if (!result.notice().isEmpty())
-        prompter.inform(Beep::Warning, BoxKind::Warning, result.notice());
-    if (!result.ok() && !result.error().message.isEmpty())
-        prompter.inform(Beep::Error, BoxKind::Error, result.error().message);
-    return result.ok();
 }
 
 void TScoreForm::openRanking()

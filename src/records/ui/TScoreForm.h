@@ -107,8 +107,6 @@ private:
     ReportTexts reportTexts(const QString &what) const;
     /** The export's proposed name: the questionnaire's name without its extension, and "R". */
     QString proposedName() const;
-    /** Tells the user what the records refused; false when they did. */
-    template <typename R> bool told(const R &result);
 
     shell::SettingsFile &m_settings;
     bool m_quizMode = true;

@@ -619,10 +619,7 @@ void TStatisticForm::FormShow()
         return;
     }
     m_db = std::make_unique<TrainingDb>(folder);
-    m_db->setBusyQuestion([] {
-        return Prompter::instance().ask(Beep::Error, BoxKind::Warning, InterfaceTexts::text(Text::DatabaseBusyTryAgain),
-                                        Button::Yes | Button::Cancel) == Button::Yes;
-    });
+    m_db->setBusyQuestion(askTryAgainWhenBusy);
     m_filling = true;
     m_DateEdit2->setDate(today().addDays(1));
     m_filling = false;
@@ -663,16 +660,6 @@ void TStatisticForm::dateChanged()
     if (isVisible())
         fillQuestionnaires();
     closeStatistics();
-}
-
-template <typename R> bool TStatisticForm::told(const R &result)
-{
-    Prompter &prompter = Prompter::instance();
-    if (!result.notice().isEmpty())
-        prompter.inform(Beep::Warning, BoxKind::Warning, result.notice());
-    if (!result.ok() && !result.error().message.isEmpty())
-        prompter.inform(Beep::Error, BoxKind::Error, result.error().message);
-    return result.ok();
 }
 
 void TStatisticForm::closeStatistics()

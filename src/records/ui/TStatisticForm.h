@@ -143,7 +143,6 @@ private:
     void updateChartTitle();
     void applyDateFormat();
     QString proposedName() const;
-    template <typename R> bool told(const R &result);
 
     bool m_open = false;
 

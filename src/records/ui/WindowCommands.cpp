@@ -11,6 +11,7 @@
 #include "base/core/InterfaceTexts.h"
 #include "base/core/Prompter.h"
 #include "base/core/TextFile.h"
+#include "records/core/RecordsTransfer.h"
 
 namespace examora::records {
 
@@ -48,6 +49,25 @@ void saveCsvLines(const QString &path, const QStringList &lines)
     if (!base::saveFileSafely(path, base::encodePlainText(base::joinCrLf(lines)), &reason))
         Prompter::instance().inform(Beep::Error, BoxKind::Error,
                                     QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason);
+}
+
+bool askTryAgainWhenBusy()
+{
+    return Prompter::instance().ask(Beep::Error, BoxKind::Warning, InterfaceTexts::text(Text::DatabaseBusyTryAgain),
+                                    Button::Yes | Button::Cancel) == Button::Yes;
+}
+
+void tellOutcome(const QString &notice, bool ok, const QString &message)
+{
+    Prompter &prompter = Prompter::instance();
+    if (!notice.isEmpty())
+        prompter.inform(Beep::Warning, BoxKind::Warning, notice);
+    if (ok || message.isEmpty())
+        return;
+    if (message == RecordsTransfer::cancelledText())
+        prompter.inform(Beep::Default, BoxKind::Information, message);
+    else
+        prompter.inform(Beep::Error, BoxKind::Error, message);
 }
 
 void printWindowImage(QWidget *window)
