@@ -179,6 +179,7 @@ constexpr Entry kLists[] = {
 
     {"listid", of(ListOp::ListId)}, {"levelnfc", of(ListOp::LevelStyle)}, {"levelnfcn", of(ListOp::LevelStyle)},
     {"levelstartat", of(ListOp::LevelStart)}, {"levelnorestart", of(ListOp::LevelNoRestart)},
+    {"levellegal", of(ListOp::LevelLegal)},
 };
 
 constexpr Entry kTables[] = {

@@ -128,6 +128,7 @@ enum class ListOp : quint8
     LevelStyle,     ///< \levelnfc
     LevelStart,     ///< \levelstartat
     LevelNoRestart, ///< \levelnorestart: the level counts on after items of higher levels
+    LevelLegal,     ///< \levellegal: the higher levels' numbers in the label show as decimal
     Override,       ///< \ls: the override's number in the override table, a paragraph's list elsewhere
 };
 

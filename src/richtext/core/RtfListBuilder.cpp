@@ -68,7 +68,8 @@ void ListBuilder::planWordList(Plan &plan, const ParaState &p, const ListTables 
             const int level = levelDef->text.at(i).unicode();
             const ListLevelDef *def = tables.level(p.ls, level);
             if (def && !def->none)
-                text += listNumberText(def->style, numberOf(level));
+                text += listNumberText(levelDef->legal && level != ilvl ? QTextListFormat::ListDecimal : def->style,
+                                       numberOf(level));
         }
         return text;
     };

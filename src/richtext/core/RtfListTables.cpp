@@ -130,6 +130,10 @@ void ListTables::word(Dest dest, ListOp op, int param)
         if (dest == Dest::ListLevel)
             m_level.restarts = param == 0;
         return;
+    case ListOp::LevelLegal:
+        if (dest == Dest::ListLevel)
+            m_level.legal = param != 0;
+        return;
     case ListOp::Override:
         if (dest == Dest::ListOverride)
             m_overrideLs = param;

@@ -25,6 +25,7 @@ struct ListLevelDef
     QTextListFormat::Style style = QTextListFormat::ListDecimal;
     int start = 1;
     bool restarts = true; ///< counts from `start` again after an item of a higher level
+    bool legal = false;   ///< the label shows the higher levels' numbers as decimal ("1.1." under "I.")
     /** The label's text; the characters at `numberAt` stand for the current number of the level they
      *  name (0 to 8), so "\0.\1." shows as "2.3." at the second level. */
     QString text;

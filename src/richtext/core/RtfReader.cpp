@@ -548,7 +548,7 @@ void Reader::listWord(ListOp op, WordParam param)
     // \ls numbers an override inside the override table; everywhere else it picks a paragraph's list.
     if (op == ListOp::Override && m_state.dest != Dest::ListOverride)
         m_state.para.ls = std::max(0, param.value);
-    else if (op == ListOp::LevelNoRestart)
+    else if (op == ListOp::LevelNoRestart || op == ListOp::LevelLegal)
         m_lists.word(m_state.dest, op, param.on() ? 1 : 0);
     else
         m_lists.word(m_state.dest, op, param.value);

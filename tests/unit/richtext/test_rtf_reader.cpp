@@ -631,6 +631,11 @@ private slots:
                    R"(\ls8 a\par\ls8\ilvl1 b\par\ls8\ilvl1 c\par\ls8\ilvl0 d\par\ls8\ilvl1 e\par\ls8\ilvl2 f\par)"
                    R"(\ls8\ilvl1 g\par\ls8\ilvl2 h\par)")
             << QStringList{"1.\ta", "1.1.\tb", "1.2.\tc", "2.\td", "2.3.\te", "2.3.3.\tf", "2.4.\tg", "2.4.3.\th"};
+        // \ls9: capital Roman numerals whose second level shows them as decimal; the third skips the second.
+        QTest::newRow("legal numbering and a skipped level")
+            << QByteArray(
+                   R"(\ls9 a\par\ls9\ilvl1 b\par\ls9\ilvl0 c\par\ls9\ilvl1 d\par\ls9\ilvl2 e\par\ls9\ilvl2 f\par)")
+            << QStringList{"I.\ta", "1.1.\tb", "II.\tc", "2.1.\td", "II.a)\te", "II.b)\tf"};
     }
     void multiLevelLabels()
     {
@@ -639,8 +644,9 @@ private slots:
         const QByteArray lists = R"rtf({\*\listtable
 {\list\listtemplateid6{\listlevel\levelnfc0\levelnfcn0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc0\levelnfcn0\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc0\levelnfcn0\levelstartat1{\leveltext\'06\'00.\'01.\'02.;}{\levelnumbers\'01\'03\'05;}\fi-360\li1440}{\listlevel\levelnfc0\levelnfcn0\levelstartat1{\leveltext\'08\'00.\'01.\'02.\'03.;}{\levelnumbers\'01\'03\'05\'07;}\fi-360\li1800}\listid600}
 {\list\listtemplateid7{\listlevel\levelnfc0\levelnfcn0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc4\levelnfcn4\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc2\levelnfcn2\levelstartat1{\leveltext\'06\'00.\'01.\'02.;}{\levelnumbers\'01\'03\'05;}\fi-360\li1440}{\listlevel\levelnfc3\levelnfcn3\levelnorestart\levelstartat1{\leveltext\'02\'03);}{\levelnumbers\'01;}\fi-360\li1800}{\listlevel\levelnfc1\levelnfcn1\levelstartat1{\leveltext\'04\'03-\'04.;}{\levelnumbers\'01\'03;}\fi-360\li2160}\listid700}
-{\list\listtemplateid8{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc0\levelnorestart\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc0\levelstartat3{\leveltext\'06\'00.\'01.\'02.;}{\levelnumbers\'01\'03\'05;}\fi-360\li1440}\listid800}}
-{\*\listoverridetable{\listoverride\listid600\listoverridecount0\ls6}{\listoverride\listid700\listoverridecount0\ls7}{\listoverride\listid800\listoverridecount0\ls8}}
+{\list\listtemplateid8{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc0\levelnorestart\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc0\levelstartat3{\leveltext\'06\'00.\'01.\'02.;}{\levelnumbers\'01\'03\'05;}\fi-360\li1440}\listid800}
+{\list\listtemplateid9{\listlevel\levelnfc1\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc0\levellegal\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc4\levelstartat1{\leveltext\'04\'00.\'02);}{\levelnumbers\'01\'03;}\fi-360\li1440}\listid900}}
+{\*\listoverridetable{\listoverride\listid600\listoverridecount0\ls6}{\listoverride\listid700\listoverridecount0\ls7}{\listoverride\listid800\listoverridecount0\ls8}{\listoverride\listid900\listoverridecount0\ls9}}
 )rtf";
         QTextDocument doc;
         QVERIFY(RtfReader::read(rtf(lists + body), &doc).ok());
