@@ -659,6 +659,10 @@ private slots:
                 continue;
             QCOMPARE(list->itemText(block) + u'\t' + block.text(), expected.at(block.blockNumber()));
         }
+        // Saved and read again, the items keep their labels.
+        QTextDocument again;
+        QVERIFY(RtfReader::read(RtfWriter::write(doc), &again).ok());
+        QCOMPARE(PlainText::lines(again), expected);
     }
 
     void listIndentIsNotCountedTwice()
