@@ -178,7 +178,8 @@ constexpr Entry kLists[] = {
     {"pnlcrm", of(PnOp::Style, QTextListFormat::ListLowerRoman)}, {"pnstart", of(PnOp::Start)},
 
     {"listid", of(ListOp::ListId)}, {"levelnfc", of(ListOp::LevelStyle)}, {"levelnfcn", of(ListOp::LevelStyle)},
-    {"levelstartat", of(ListOp::LevelStart)},
+    {"levelstartat", of(ListOp::LevelStart)}, {"levelnorestart", of(ListOp::LevelNoRestart)},
+    {"levellegal", of(ListOp::LevelLegal)},
 };
 
 constexpr Entry kTables[] = {

@@ -37,6 +37,7 @@ void ListTables::begin(Dest dest)
         return;
     case Dest::ListLevel:
         m_level = ListLevelDef();
+        m_levelNumbers.clear();
         return;
     case Dest::ListOverride:
         m_overrideLs = 0;
@@ -51,11 +52,16 @@ void ListTables::end(Dest dest, const QString &captured)
 {
     switch (dest) {
     case Dest::ListLevel:
+        finishLevel();
         m_list.levels.push_back(m_level);
         m_level = ListLevelDef();
+        m_levelNumbers.clear();
         return;
     case Dest::LevelText:
         levelText(captured);
+        return;
+    case Dest::LevelNumbers:
+        m_levelNumbers = captured;
         return;
     case Dest::List:
         m_lists.insert(m_list.id, m_list);
@@ -76,22 +82,31 @@ void ListTables::levelText(const QString &captured)
 {
     if (captured.isEmpty())
         return;
-    // The first character holds the length; characters below 9 stand for level numbers.
+    // The first character holds the length.
     const int length = std::min<int>(captured.at(0).unicode(), int(captured.size()) - 1);
-    const QString text = captured.mid(1, std::max(0, length));
-    qsizetype first = -1, last = -1;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text.at(i).unicode() < 9) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    if (first >= 0) {
-        m_level.prefix = text.left(first);
-        m_level.suffix = text.mid(last + 1);
-    } else if (m_level.style == QTextListFormat::ListDisc && !text.isEmpty()) {
-        m_level.style = bulletStyle(text.at(0));
+    m_level.text = captured.mid(1, std::max(0, length));
+}
+
+void ListTables::finishLevel()
+{
+    const QString &text = m_level.text;
+    const auto isNumber = [&text](qsizetype i) {
+        return i >= 0 && i < text.size() && text.at(i).unicode() < kListLevels;
+    };
+    // \levelnumbers holds one-based offsets into the level text, counting its length character.
+    for (const QChar offset : std::as_const(m_levelNumbers)) {
+        const qsizetype at = qsizetype(offset.unicode()) - 1;
+        if (isNumber(at) && std::find(m_level.numberAt.begin(), m_level.numberAt.end(), at) == m_level.numberAt.end())
+            m_level.numberAt.push_back(at);
     }
+    std::sort(m_level.numberAt.begin(), m_level.numberAt.end());
+    // Writers that leave \levelnumbers out still mark the numbers with characters below 9.
+    if (m_level.numberAt.empty())
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (isNumber(i))
+                m_level.numberAt.push_back(i);
+    if (m_level.numberAt.empty() && m_level.style == QTextListFormat::ListDisc && !text.isEmpty())
+        m_level.style = bulletStyle(text.at(0));
 }
 
 void ListTables::word(Dest dest, ListOp op, int param)
@@ -110,6 +125,14 @@ void ListTables::word(Dest dest, ListOp op, int param)
     case ListOp::LevelStart:
         if (dest == Dest::ListLevel)
             m_level.start = std::clamp(param, 0, 32767);
+        return;
+    case ListOp::LevelNoRestart:
+        if (dest == Dest::ListLevel)
+            m_level.restarts = param == 0;
+        return;
+    case ListOp::LevelLegal:
+        if (dest == Dest::ListLevel)
+            m_level.legal = param != 0;
         return;
     case ListOp::Override:
         if (dest == Dest::ListOverride)

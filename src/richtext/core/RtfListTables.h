@@ -16,13 +16,20 @@ QTextListFormat::Style bulletStyle(QChar bullet);
 /** True for the list styles that draw a bullet rather than a number. */
 bool isBulletStyle(QTextListFormat::Style style);
 
+/** Word lists have at most nine levels, \ilvl0 to \ilvl8. */
+constexpr int kListLevels = 9;
+
 struct ListLevelDef
 {
     bool none = false; ///< the level shows no number: its paragraphs are no list items
     QTextListFormat::Style style = QTextListFormat::ListDecimal;
-    QString prefix;
-    QString suffix = QStringLiteral(".");
     int start = 1;
+    bool restarts = true; ///< counts from `start` again after an item of a higher level
+    bool legal = false;   ///< the label shows the higher levels' numbers as decimal ("1.1." under "I.")
+    /** The label's text; the characters at `numberAt` stand for the current number of the level they
+     *  name (0 to 8), so "\0.\1." shows as "2.3." at the second level. */
+    QString text;
+    std::vector<qsizetype> numberAt;
 };
 
 struct ListDef
@@ -43,7 +50,7 @@ public:
     void begin(Dest dest);
     /** A destination of the tables closes; `captured` is the text a \leveltext group held. */
     void end(Dest dest, const QString &captured);
-    /** \listid, \levelnfc, \levelstartat or \ls read inside destination `dest`. */
+    /** \listid, \levelnfc, \levelstartat, \levelnorestart or \ls read inside destination `dest`. */
     void word(Dest dest, ListOp op, int param);
 
     /** The level definition that paragraphs with \lsN\ilvlM use; null when there is none. */
@@ -51,9 +58,11 @@ public:
 
 private:
     void levelText(const QString &captured);
+    void finishLevel();
     void levelStyle(int nfc);
 
     ListLevelDef m_level;
+    QString m_levelNumbers; ///< the \levelnumbers of the level being read: offsets into its level text
     ListDef m_list;
     qint64 m_overrideListId = 0;
     int m_overrideLs = 0;

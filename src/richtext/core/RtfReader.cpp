@@ -401,6 +401,7 @@ void Reader::endDestination(const GroupState &closing)
         return;
     case Dest::ListLevel:
     case Dest::LevelText:
+    case Dest::LevelNumbers:
     case Dest::List:
     case Dest::ListOverride:
         m_lists.end(closing.dest, m_capture);
@@ -547,6 +548,8 @@ void Reader::listWord(ListOp op, WordParam param)
     // \ls numbers an override inside the override table; everywhere else it picks a paragraph's list.
     if (op == ListOp::Override && m_state.dest != Dest::ListOverride)
         m_state.para.ls = std::max(0, param.value);
+    else if (op == ListOp::LevelNoRestart || op == ListOp::LevelLegal)
+        m_lists.word(m_state.dest, op, param.on() ? 1 : 0);
     else
         m_lists.word(m_state.dest, op, param.value);
 }

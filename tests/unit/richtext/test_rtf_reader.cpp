@@ -598,6 +598,73 @@ private slots:
         QVERIFY2(lines.contains(label + u'\t' + needle), qPrintable(lines.join(u'\n')));
     }
 
+    void multiLevelLabels_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("expected");
+
+        // \ls6: decimal outline "1.", "1.1.", "1.1.1.", "1.1.1.1."
+        QTest::newRow("labels carry the higher levels' numbers")
+            << QByteArray(
+                   R"(\ls6 a\par\ls6\ilvl1 b\par\ls6\ilvl1 c\par\ls6\ilvl1 d\par\ls6\ilvl2 e\par\ls6\ilvl2 f\par)"
+                   R"(\ls6\ilvl3 g\par)")
+            << QStringList{"1.\ta", "1.1.\tb", "1.2.\tc", "1.3.\td", "1.3.1.\te", "1.3.2.\tf", "1.3.2.1.\tg"};
+        QTest::newRow("sub-levels restart after a higher item")
+            << QByteArray(
+                   R"(\ls6 a\par\ls6\ilvl1 b\par\ls6\ilvl1 c\par\ls6\ilvl0 d\par\ls6\ilvl1 e\par\ls6\ilvl2 f\par)"
+                   R"(\ls6\ilvl1 g\par\ls6\ilvl2 h\par\ls6\ilvl0 i\par\ls6\ilvl2 j\par)")
+            << QStringList{"1.\ta",     "1.1.\tb", "1.2.\tc",   "2.\td", "2.1.\te",
+                           "2.1.1.\tf", "2.2.\tg", "2.2.1.\th", "3.\ti", "3.1.1.\tj"};
+        QTest::newRow("numbering goes on across plain paragraphs")
+            << QByteArray(R"(\ls6 a\par\ls6\ilvl1 b\par\pard plain\par\ls6\ilvl1 c\par)")
+            << QStringList{"1.\ta", "1.1.\tb", "plain", "1.2.\tc"};
+        // \ls7: decimal, lower letters, lower Roman, then capital letters and capital Roman numerals.
+        QTest::newRow("each level in its own style")
+            << QByteArray(
+                   R"(\ls7 a\par\ls7\ilvl1 b\par\ls7\ilvl1 c\par\ls7\ilvl0 d\par\ls7\ilvl1 e\par\ls7\ilvl2 f\par)"
+                   R"(\ls7\ilvl2 g\par\ls7\ilvl3 h\par\ls7\ilvl4 i\par\ls7\ilvl4 j\par\ls7\ilvl3 k\par)")
+            << QStringList{"1.\ta",      "1.a.\tb", "1.b.\tc", "2.\td",    "2.a.\te", "2.a.i.\tf",
+                           "2.a.ii.\tg", "A)\th",   "A-I.\ti", "A-II.\tj", "B)\tk"};
+        // \ls8: the second level never restarts, the third starts at 3.
+        QTest::newRow("a level that does not restart")
+            << QByteArray(
+                   R"(\ls8 a\par\ls8\ilvl1 b\par\ls8\ilvl1 c\par\ls8\ilvl0 d\par\ls8\ilvl1 e\par\ls8\ilvl2 f\par)"
+                   R"(\ls8\ilvl1 g\par\ls8\ilvl2 h\par)")
+            << QStringList{"1.\ta", "1.1.\tb", "1.2.\tc", "2.\td", "2.3.\te", "2.3.3.\tf", "2.4.\tg", "2.4.3.\th"};
+        // \ls9: capital Roman numerals whose second level shows them as decimal; the third skips the second.
+        QTest::newRow("legal numbering and a skipped level")
+            << QByteArray(
+                   R"(\ls9 a\par\ls9\ilvl1 b\par\ls9\ilvl0 c\par\ls9\ilvl1 d\par\ls9\ilvl2 e\par\ls9\ilvl2 f\par)")
+            << QStringList{"I.\ta", "1.1.\tb", "II.\tc", "2.1.\td", "II.a)\te", "II.b)\tf"};
+    }
+    void multiLevelLabels()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, expected);
+        const QByteArray lists = R"rtf({\*\listtable
+{\list\listtemplateid6{\listlevel\levelnfc0\levelnfcn0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc0\levelnfcn0\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc0\levelnfcn0\levelstartat1{\leveltext\'06\'00.\'01.\'02.;}{\levelnumbers\'01\'03\'05;}\fi-360\li1440}{\listlevel\levelnfc0\levelnfcn0\levelstartat1{\leveltext\'08\'00.\'01.\'02.\'03.;}{\levelnumbers\'01\'03\'05\'07;}\fi-360\li1800}\listid600}
+{\list\listtemplateid7{\listlevel\levelnfc0\levelnfcn0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc4\levelnfcn4\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc2\levelnfcn2\levelstartat1{\leveltext\'06\'00.\'01.\'02.;}{\levelnumbers\'01\'03\'05;}\fi-360\li1440}{\listlevel\levelnfc3\levelnfcn3\levelnorestart\levelstartat1{\leveltext\'02\'03);}{\levelnumbers\'01;}\fi-360\li1800}{\listlevel\levelnfc1\levelnfcn1\levelstartat1{\leveltext\'04\'03-\'04.;}{\levelnumbers\'01\'03;}\fi-360\li2160}\listid700}
+{\list\listtemplateid8{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc0\levelnorestart\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc0\levelstartat3{\leveltext\'06\'00.\'01.\'02.;}{\levelnumbers\'01\'03\'05;}\fi-360\li1440}\listid800}
+{\list\listtemplateid9{\listlevel\levelnfc1\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc0\levellegal\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc4\levelstartat1{\leveltext\'04\'00.\'02);}{\levelnumbers\'01\'03;}\fi-360\li1440}\listid900}}
+{\*\listoverridetable{\listoverride\listid600\listoverridecount0\ls6}{\listoverride\listid700\listoverridecount0\ls7}{\listoverride\listid800\listoverridecount0\ls8}{\listoverride\listid900\listoverridecount0\ls9}}
+)rtf";
+        QTextDocument doc;
+        QVERIFY(RtfReader::read(rtf(lists + body), &doc).ok());
+        const QStringList lines = PlainText::lines(doc);
+        QCOMPARE(lines, expected);
+        // What the document draws before an item is the same label, wherever Qt numbers the list itself.
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            const QTextList *list = block.textList();
+            if (!list || list->format().hasProperty(TextProperty::ListStart))
+                continue;
+            QCOMPARE(list->itemText(block) + u'\t' + block.text(), expected.at(block.blockNumber()));
+        }
+        // Saved and read again, the items keep their labels.
+        QTextDocument again;
+        QVERIFY(RtfReader::read(RtfWriter::write(doc), &again).ok());
+        QCOMPARE(PlainText::lines(again), expected);
+    }
+
     void listIndentIsNotCountedTwice()
     {
         // \li covers the list's own indent: QTextDocument adds one indent width per level itself.
