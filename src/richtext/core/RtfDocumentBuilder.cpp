@@ -34,6 +34,8 @@ void DocumentBuilder::finish()
         finishParagraph();
     while (m_tables.depth() > 0)
         m_tables.close();
+    writeNotes(m_footnotes);
+    writeNotes(m_endnotes);
     m_cursor.endEditBlock();
     m_doc->setUndoRedoEnabled(m_undo);
     m_doc->setModified(false);
@@ -189,6 +191,45 @@ void DocumentBuilder::insertImage(const QImage &image, QTextImageFormat format)
     prepareForContent();
     m_cursor.insertImage(format);
     m_blockHasContent = true;
+}
+
+void DocumentBuilder::addNote(bool endnote, int number, const QString &text)
+{
+    (endnote ? m_endnotes : m_footnotes).push_back(Note{number, text});
+}
+
+void DocumentBuilder::writeNotes(const std::vector<Note> &notes)
+{
+    if (notes.empty())
+        return;
+    // The notes are plain text in the document's default font, their numbers raised as in the body.
+    const QTextCharFormat plain = m_formats.format(CharState());
+    CharState raised;
+    raised.vertical = QTextCharFormat::AlignSuperScript;
+    const QTextCharFormat number = m_formats.format(raised);
+    m_cursor.movePosition(QTextCursor::End);
+    // An empty last block (after a table) already parts the notes from the body.
+    if (!m_cursor.block().text().isEmpty())
+        m_cursor.insertBlock(QTextBlockFormat(), plain);
+    for (const Note &note : notes) {
+        QString text = note.text;
+        if (note.number > 0 && !text.contains(QChar(kNoteNumberPlace)))
+            text.prepend(text.startsWith(u' ') ? QString(QChar(kNoteNumberPlace))
+                                               : QChar(kNoteNumberPlace) + QString(u' '));
+        const QString shown = note.number > 0 ? QString::number(note.number) : QString();
+        // Block formats as reading the written notes back gives them, so saving again changes nothing.
+        for (const QString &paragraph : text.split(u'\n')) {
+            m_cursor.insertBlock(QTextBlockFormat(), paragraph.isEmpty() ? plain : QTextCharFormat());
+            const QStringList parts = paragraph.split(QChar(kNoteNumberPlace));
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                if (i > 0 && !shown.isEmpty())
+                    m_cursor.insertText(shown, number);
+                if (!parts.at(i).isEmpty())
+                    m_cursor.insertText(parts.at(i), plain);
+            }
+        }
+    }
+    m_needBlock = false;
 }
 
 } // namespace examora::richtext::rtf

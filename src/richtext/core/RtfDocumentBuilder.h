@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include <QString>
 #include <QTextCursor>
@@ -63,12 +64,29 @@ public:
     /** Registers the image as a document resource and puts it at the cursor. */
     void insertImage(const QImage &image, QTextImageFormat format);
 
+    /** Marks the place of a note's number in the text given to addNote. */
+    static constexpr char16_t kNoteNumberPlace = u'\x01';
+    /**
+     * Keeps a footnote or endnote to be shown below the body when the document is finished: footnotes
+     * after the body, endnotes at the very end, each group below an empty paragraph. Paragraphs are
+     * separated by '\n'; number 0 is a note with a mark of its own (written in its text), otherwise
+     * the number is shown, raised, at each kNoteNumberPlace or else in front of the text.
+     */
+    void addNote(bool endnote, int number, const QString &text);
+
 private:
     void ensureRun();
     void flushRun();
     int tableLevel(int minLevel) const;
     void prepareForContent(int minLevel = 0);
     void freshPlace();
+
+    struct Note
+    {
+        int number = 0;
+        QString text;
+    };
+    void writeNotes(const std::vector<Note> &notes);
 
     QTextDocument *m_doc;
     const GroupState &m_state;
@@ -89,6 +107,8 @@ private:
     bool m_breakBefore = false;
     QString m_listLabel;
     int m_imageCount = 0;
+    std::vector<Note> m_footnotes;
+    std::vector<Note> m_endnotes;
 };
 
 } // namespace examora::richtext::rtf

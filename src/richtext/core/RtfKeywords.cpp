@@ -111,7 +111,7 @@ constexpr Entry kDestinations[] = {
     {"listoverridetable", dest(Dest::ListOverrideTable)}, {"listoverride", dest(Dest::ListOverride)},
     {"pn", dest(Dest::Pn)}, {"pntxta", dest(Dest::PnTextAfter)}, {"pntxtb", dest(Dest::PnTextBefore)},
     {"pntext", dest(Dest::ListLabel)}, {"listtext", dest(Dest::ListLabel)},
-    {"nesttableprops", dest(Dest::NestTableProps)},
+    {"nesttableprops", dest(Dest::NestTableProps)}, {"footnote", of(DestOp::Note)},
 };
 
 constexpr Entry kDocumentWords[] = {
@@ -119,7 +119,8 @@ constexpr Entry kDocumentWords[] = {
     {"pc", of(FontOp::CharacterSet, 437)}, {"pca", of(FontOp::CharacterSet, 850)},
     {"ansicpg", of(FontOp::AnsiCodePage)}, {"deff", of(FontOp::DefaultFont)}, {"fcharset", of(FontOp::Charset)},
     {"cpg", of(FontOp::CodePage)}, {"red", color(0)}, {"green", color(1)}, {"blue", color(2)},
-    {"uc", of(TextOp::UnicodeSkip)}, {"u", of(TextOp::Unicode)},
+    {"uc", of(TextOp::UnicodeSkip)}, {"u", of(TextOp::Unicode)}, {"chftn", of(TextOp::NoteNumber)},
+    {"ftnalt", of(DocOp::Endnote)},
 };
 
 constexpr Entry kCharacterFormats[] = {
@@ -210,7 +211,7 @@ constexpr Entry kPictures[] = {
 // readers that lack a feature this reader has.
 constexpr std::string_view kSkippedDestinations[] = {
     "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
-    "footerf", "footnote", "annotation", "atnid", "atnauthor", "atndate", "atnref", "atntime", "atrfstart",
+    "footerf", "annotation", "atnid", "atnauthor", "atndate", "atnref", "atntime", "atrfstart",
     "atrfend", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "nonshppict", "nonesttables",
     "listname", "lfolevel", "pnseclvl", "shpinst", "do", "picprop", "blipuid", "xe", "tc", "txe", "rxe",
     "bkmkstart", "bkmkend", "pgdsctbl", "filetbl", "revtbl", "rsidtbl", "mmathPr", "themedata",

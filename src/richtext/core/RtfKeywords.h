@@ -33,6 +33,7 @@ enum class DestOp : quint8
     Open,        ///< value is the Dest the group's text goes to
     Field,       ///< \field
     FieldResult, ///< \fldrslt
+    Note,        ///< \footnote: a footnote or endnote, shown below the body
 };
 
 enum class TextOp : quint8
@@ -40,6 +41,7 @@ enum class TextOp : quint8
     Character,   ///< value is the character
     Unicode,     ///< \uN
     UnicodeSkip, ///< \ucN
+    NoteNumber,  ///< \chftn: the number of the note it stands in or anchors
 };
 
 enum class FontOp : quint8
@@ -138,6 +140,7 @@ enum class DocOp : quint8
     PageBreak,
     CellEnd, ///< value is the table level: 1 for \cell, 2 for \nestcell
     RowEnd,  ///< value is the table level: 1 for \row, 2 for \nestrow
+    Endnote, ///< \ftnalt: the note being read is an endnote
 };
 
 enum class TableOp : quint8

@@ -75,6 +75,12 @@ private:
     void updateCodePage();
     void showPicture(const ShownPicture &picture);
 
+    // notes
+    void noteNumber();
+    void endNote();
+    void showAnchor(int number);
+    void releaseAnchor();
+
     const QByteArray m_bytes; ///< holds the input for as long as the lexer points into it
     Lexer m_lexer;
     CodePageDecoder m_decoder;
@@ -89,6 +95,16 @@ private:
     QByteArray m_pendingBytes; ///< double-byte text waiting for its trail bytes
     QString m_capture;         ///< text of the level-text, \pn-text or list-label group being read
     QString m_nestCellText;    ///< text inside a nested table's properties, kept only if a \nestcell ends it
+
+    // A \chftn in the body waits for the note that follows it, which tells whether it counts among the
+    // footnotes or the endnotes; a \footnote without one has a mark of its own written before it.
+    bool m_anchorPending = false;
+    CharState m_anchorChar;
+    bool m_noteNumbered = false;
+    bool m_noteIsEndnote = false;
+    QString m_noteText;
+    int m_footnoteCount = 0;
+    int m_endnoteCount = 0;
 
     FontTable m_fonts;
     ColorTable m_colors;
@@ -105,6 +121,7 @@ RtfReadResult Reader::run()
     updateCodePage();
     parse();
     flushBytes();
+    releaseAnchor();
     m_builder.finish();
     result.complete = m_finished;
     return result;
@@ -347,6 +364,17 @@ void Reader::destinationWord(DestOp op, Dest dest)
         openDestination(Dest::Document);
         m_builder.formatChanged();
         return;
+    case DestOp::Note:
+        // Notes inside notes, headers or fields have nowhere to go.
+        if (m_state.dest != Dest::Document) {
+            skipGroup();
+            return;
+        }
+        m_noteNumbered = std::exchange(m_anchorPending, false);
+        m_noteIsEndnote = false;
+        m_noteText.clear();
+        openDestination(Dest::Note);
+        return;
     }
 }
 
@@ -422,6 +450,9 @@ void Reader::endDestination(const GroupState &closing)
     case Dest::NestTableProps:
         m_nestCellText.clear();
         return;
+    case Dest::Note:
+        endNote();
+        return;
     case Dest::Ignore:
         // The field's own group ends (its inner groups share its number): one stored without a
         // result shows what can be read from its instruction.
@@ -459,6 +490,9 @@ void Reader::textWord(TextOp op, int value, WordParam param)
         return;
     case TextOp::UnicodeSkip:
         m_state.uc = std::clamp(param.value, 0, kMaxUnicodeSkip);
+        return;
+    case TextOp::NoteNumber:
+        noteNumber();
         return;
     }
 }
@@ -508,7 +542,11 @@ void Reader::documentWord(DocOp op, int level)
     case DocOp::ParagraphEnd:
         if (inDocument) {
             flushBytes();
+            releaseAnchor();
             m_builder.finishParagraph();
+        } else if (m_state.dest == Dest::Note) {
+            flushBytes();
+            m_noteText.append(u'\n');
         }
         return;
     case DocOp::PageBreak:
@@ -520,6 +558,7 @@ void Reader::documentWord(DocOp op, int level)
     case DocOp::CellEnd:
         if (inDocument) {
             flushBytes();
+            releaseAnchor();
             m_builder.endCell(level);
         } else if (m_state.dest == Dest::NestTableProps) {
             // The group holds only the row's properties, yet some writers end nested cells inside it:
@@ -536,9 +575,14 @@ void Reader::documentWord(DocOp op, int level)
     case DocOp::RowEnd:
         if (inDocument || m_state.dest == Dest::NestTableProps) {
             flushBytes();
+            releaseAnchor();
             m_nestCellText.clear();
             m_builder.endRow(level);
         }
+        return;
+    case DocOp::Endnote:
+        if (m_state.dest == Dest::Note)
+            m_noteIsEndnote = true;
         return;
     }
 }
@@ -601,6 +645,7 @@ void Reader::byte(uchar b)
     case Dest::PnTextBefore:
     case Dest::PnTextAfter:
     case Dest::ListLabel:
+    case Dest::Note:
         if (!m_state.table) {
             m_pendingBytes.append(char(b));
             return;
@@ -645,7 +690,13 @@ void Reader::emitChar(char16_t ch)
 {
     switch (m_state.dest) {
     case Dest::Document:
+        releaseAnchor();
         m_builder.appendChar(ch);
+        return;
+    case Dest::Note:
+        // Control characters would be taken for the number's place or a paragraph end.
+        if (ch >= 0x20 || ch == u'\t')
+            m_noteText.append(QChar(ch));
         return;
     case Dest::FieldInst:
         m_fields.append(m_state.fieldIndex, QChar(ch));
@@ -677,7 +728,54 @@ void Reader::showPicture(const ShownPicture &picture)
     if (m_state.dest != Dest::Document && m_state.dest != Dest::Ignore)
         return;
     flushBytes();
+    releaseAnchor();
     m_builder.insertImage(picture.image, picture.format);
+}
+
+// --- notes ----------------------------------------------------------------------------------------
+
+void Reader::noteNumber()
+{
+    if (m_state.dest == Dest::Note) {
+        m_noteText.append(QChar(DocumentBuilder::kNoteNumberPlace));
+        return;
+    }
+    if (m_state.dest != Dest::Document)
+        return;
+    releaseAnchor();
+    m_anchorPending = true;
+    m_anchorChar = m_state.chr;
+}
+
+void Reader::endNote()
+{
+    int number = 0;
+    if (m_noteNumbered)
+        number = m_noteIsEndnote ? ++m_endnoteCount : ++m_footnoteCount;
+    while (m_noteText.endsWith(u'\n'))
+        m_noteText.chop(1);
+    m_builder.addNote(m_noteIsEndnote, number, m_noteText);
+    m_noteText.clear();
+    if (number > 0)
+        showAnchor(number);
+}
+
+void Reader::showAnchor(int number)
+{
+    const CharState text = std::exchange(m_state.chr, m_anchorChar);
+    m_state.chr.vertical = QTextCharFormat::AlignSuperScript;
+    m_builder.formatChanged();
+    for (const QChar ch : QString::number(number))
+        m_builder.appendChar(ch.unicode());
+    m_state.chr = text;
+    m_builder.formatChanged();
+}
+
+void Reader::releaseAnchor()
+{
+    // A number with no note after it is taken for a footnote's.
+    if (std::exchange(m_anchorPending, false))
+        showAnchor(++m_footnoteCount);
 }
 
 } // namespace

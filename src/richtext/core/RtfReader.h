@@ -33,8 +33,9 @@ struct RtfReadResult
  * properties of TextProperties.h), paragraph formats (alignment, indents, spacing, line spacing, tab
  * stops, page breaks, direction), bullets and numbering (old \pn and Word 97 \listtable lists) as
  * QTextList, tables as QTextTable (nested too), PNG and JPEG pictures as document image resources,
- * other pictures and embedded objects as placeholders that keep their RTF, and hyperlink fields as
- * anchors.
+ * other pictures and embedded objects as placeholders that keep their RTF, hyperlink fields as
+ * anchors, and footnotes and endnotes as raised numbers in the text with the notes' plain text below
+ * the body (footnotes first, endnotes at the very end).
  *
  * Malformed input never fails: unbalanced or truncated groups, absurd numbers, deep nesting and bad
  * \bin lengths give the best document the bytes allow. Time and memory grow linearly with the input.

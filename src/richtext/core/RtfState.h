@@ -35,6 +35,7 @@ enum class Dest : quint8
     PnTextAfter,
     ListLabel, ///< \pntext or \listtext: the label a reader without list support shows
     NestTableProps,
+    Note, ///< a footnote's or endnote's text, gathered to be shown below the body
 };
 
 /** True for destinations whose text is collected and used when the group closes. */

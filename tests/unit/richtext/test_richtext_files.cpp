@@ -513,7 +513,7 @@ private slots:
         QCOMPARE(runCli({QStringLiteral("convert"), kData + "word2003.rtf", out}).exitCode, 0);
         // The Greek letters do not fit Windows-1252: the whole file is UTF-8 behind its byte order mark.
         const QByteArray expected = "\xef\xbb\xbfPhotosynthesis\r\n"
-                                    "Plants turn light into sugar.\r\n"
+                                    "Plants turn light into sugar.1\r\n"
                                     "\xe2\x80\xa2\tWater\r\n"
                                     "o\tfrom the roots\r\n"
                                     "\xe2\x80\xa2\tCarbon dioxide\r\n"
@@ -525,7 +525,9 @@ private slots:
                                     "Oxygen\t21 %\r\n"
                                     "Greek: \xce\xb1\xce\xb2\xce\xb3, symbols: \xce\xb1\xce\xb2\xce\xb3, fixed text\r\n"
                                     "\r\n"
-                                    "Second page\r\n";
+                                    "Second page\r\n"
+                                    "\r\n"
+                                    "1 Footnote text.\r\n";
         QCOMPARE(fileBytes(out), expected);
     }
 

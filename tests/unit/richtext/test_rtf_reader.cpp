@@ -282,7 +282,7 @@ private slots:
         QTest::newRow("Mac Roman font charset 77")
             << rtf(R"({\fonttbl{\f5\fcharset77 Geneva;}}\f5 caf\'8e\f0  caf\'e9)") << QString::fromUtf16(u"café café");
         QTest::newRow("destinations left out")
-            << rtf(R"({\stylesheet{\s0 Normal;}}{\info{\title T}{\author A}}{\header H}{\footer F}a{\footnote N}b)"
+            << rtf(R"({\stylesheet{\s0 Normal;}}{\info{\title T}{\author A}}{\header H}{\footer F}a{\ftnsep x}b)"
                    R"({\*\bkmkstart x}{\*\unknowndest X}{\*\generator G;}c)")
             << "abc";
         QTest::newRow("field result without a link")
@@ -927,14 +927,60 @@ private slots:
         QCOMPARE(pictures.first().width(), 48.0);
     }
 
+    // --- footnotes and endnotes ------------------------------------------------------------------
+
+    void footnotes_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("numbered notes, a custom mark and an endnote")
+            << rtf(R"(Plants{\super\chftn{\footnote\pard\plain{\super\chftn} Light note.}} grow)"
+                   R"({\super\chftn{\footnote\ftnalt\pard\plain{\super\chftn} End note.}} tall*)"
+                   R"({\footnote\pard\plain * Star note.} and{\super\chftn{\footnote\pard\plain{\super\chftn} Second\par)"
+                   R"( More.}} fast.\par Next paragraph.\par)")
+            << "Plants1 grow1 tall* and2 fast.\nNext paragraph.\n\n1 Light note.\n* Star note.\n2 Second\nMore.\n\n1 "
+               "End note.";
+        QTest::newRow("note without its own mark gets its number")
+            << rtf(R"(Text{\super\chftn}{\footnote Plain note.} ends.)") << "Text1 ends.\n\n1 Plain note.";
+        QTest::newRow("only endnotes")
+            << rtf(R"(A{\chftn{\footnote\ftnalt {\chftn} one}}B{\chftn{\footnote\ftnalt {\chftn} two}})")
+            << "A1B2\n\n1 one\n2 two";
+        QTest::newRow("note in a table cell")
+            << rtf(R"(\trowd\cellx1000\intbl x{\chftn{\footnote {\chftn} in cell}}\cell\row after)")
+            << "\nx1\nafter\n\n1 in cell";
+    }
+    void footnotes()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, expected);
+        QTextDocument doc;
+        QVERIFY(RtfReader::read(input, &doc).ok());
+        QCOMPARE(blockTexts(doc), expected);
+    }
+
+    void footnoteMarksAreSuperscript()
+    {
+        QTextDocument doc;
+        QVERIFY(RtfReader::read(rtf(R"(Word{\chftn{\footnote{\chftn} Note.}} rest)"), &doc).ok());
+        QCOMPARE(charValue(formatAt(doc, "d1 rest"), Char::Vertical), QVariant(int(QTextCharFormat::AlignNormal)));
+        QCOMPARE(charValue(formatAt(doc, "1 rest"), Char::Vertical), QVariant(int(QTextCharFormat::AlignSuperScript)));
+        QCOMPARE(charValue(formatAt(doc, " rest"), Char::Vertical), QVariant(int(QTextCharFormat::AlignNormal)));
+        QCOMPARE(charValue(formatAt(doc, "1 Note."), Char::Vertical), QVariant(int(QTextCharFormat::AlignSuperScript)));
+        QCOMPARE(charValue(formatAt(doc, " Note."), Char::Vertical), QVariant(int(QTextCharFormat::AlignNormal)));
+    }
+
     void wordDocument()
     {
         QTextDocument doc;
         QVERIFY(RtfReader::read(fileBytes(kData + "word2003.rtf"), &doc).ok());
         const QString text = blockTexts(doc);
         QVERIFY(text.startsWith(QStringLiteral("Photosynthesis\nPlants turn light into sugar.")));
-        for (const char *absent : {"Header text", "Footnote text", "Normal;", "Sample", "Teacher", "Default Paragraph"})
+        for (const char *absent : {"Header text", "Normal;", "Sample", "Teacher", "Default Paragraph"})
             QVERIFY2(!text.contains(QLatin1String(absent)), absent);
+        // The footnote leaves its number in the sentence and its text below the body.
+        QVERIFY(text.contains(QStringLiteral("Plants turn light into sugar.1\n")));
+        QVERIFY(text.endsWith(QStringLiteral("\n\n1 Footnote text.")));
+        QCOMPARE(text.count(QStringLiteral("Footnote text")), 1);
         QCOMPARE(doc.begin().blockFormat().alignment(), Qt::AlignHCenter);
         QCOMPARE(charValue(formatAt(doc, "Photo"), Char::Family), QVariant("Arial"));
         QCOMPARE(charValue(formatAt(doc, "sugar"), Char::Foreground), QVariant("#ff0000"));
