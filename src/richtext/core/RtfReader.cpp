@@ -348,7 +348,8 @@ void Reader::destinationWord(DestOp op, Dest dest)
         openDestination(dest);
         return;
     case DestOp::Field:
-        m_state.fieldInDocument = m_state.dest == Dest::Document;
+        m_state.fieldInDocument = m_state.dest == Dest::Document || m_state.dest == Dest::Note;
+        m_state.fieldInNote = m_state.dest == Dest::Note;
         openDestination(Dest::Ignore);
         m_state.fieldIndex = m_fields.open();
         return;
@@ -361,7 +362,7 @@ void Reader::destinationWord(DestOp op, Dest dest)
         m_fields.setHasResult(m_state.fieldIndex);
         if (const QString href = m_fields.hyperlink(m_state.fieldIndex); !href.isEmpty())
             m_state.chr.href = href;
-        openDestination(Dest::Document);
+        openDestination(m_state.fieldInNote ? Dest::Note : Dest::Document);
         m_builder.formatChanged();
         return;
     case DestOp::Note:
@@ -451,13 +452,16 @@ void Reader::endDestination(const GroupState &closing)
         m_nestCellText.clear();
         return;
     case Dest::Note:
-        endNote();
+        // A field's result inside the note reopens its destination; only the note's own group, which
+        // stands in the body, ends it.
+        if (m_state.dest == Dest::Document)
+            endNote();
         return;
     case Dest::Ignore:
         // The field's own group ends (its inner groups share its number): one stored without a
         // result shows what can be read from its instruction.
         if (closing.fieldIndex >= 0 && closing.fieldIndex != m_state.fieldIndex && closing.fieldInDocument &&
-            m_state.dest == Dest::Document)
+            (m_state.dest == Dest::Document || m_state.dest == Dest::Note))
             for (const QChar ch : m_fields.shownWithoutResult(closing.fieldIndex))
                 emitChar(ch.unicode());
         return;

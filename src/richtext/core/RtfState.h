@@ -116,7 +116,8 @@ struct GroupState
     ParaState para;
     int uc = 1;
     int fieldIndex = -1;
-    bool fieldInDocument = false;
+    bool fieldInDocument = false; ///< the field stands in the body or in a note: its result is shown
+    bool fieldInNote = false;
     int codePage = 1252;
     const char16_t *table = nullptr; ///< single-byte table of codePage; nullptr for double-byte pages
     qsizetype groupStart = 0;

@@ -945,6 +945,10 @@ private slots:
         QTest::newRow("only endnotes")
             << rtf(R"(A{\chftn{\footnote\ftnalt {\chftn} one}}B{\chftn{\footnote\ftnalt {\chftn} two}})")
             << "A1B2\n\n1 one\n2 two";
+        QTest::newRow("fields in a note show their results")
+            << rtf(R"(A{\chftn{\footnote{\chftn} See {\field{\*\fldinst HYPERLINK "http://x.org"}{\fldrslt site}})"
+                   R"( and {\field{\*\fldinst EQ \\f(1,2)}}.}} B)")
+            << "A1 B\n\n1 See site and 1/2.";
         QTest::newRow("note in a table cell")
             << rtf(R"(\trowd\cellx1000\intbl x{\chftn{\footnote {\chftn} in cell}}\cell\row after)")
             << "\nx1\nafter\n\n1 in cell";
