@@ -73,6 +73,23 @@ int runTool(const QString &program, const QStringList &args, const QString &fold
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+/** A package opened with the teacher's password typed once, as the quiz window asks for it. */
+ReadResult readWithPassword(const QString &path, const QString &password)
+{
+    base::ScriptedPrompter prompter;
+    prompter.texts << password;
+    return ReadPackage(path);
+}
+
+/** The package folder's Bio.zip copied into other, where it is unpacked away from the files it was made of. */
+QString copyOfPackage(const QTemporaryDir &folder, const QTemporaryDir &other)
+{
+    const QString copy = other.filePath(QStringLiteral("Bio.zip"));
+    if (!QFile::copy(folder.filePath(QStringLiteral("Bio.zip")), copy))
+        qFatal("cannot copy the package");
+    return copy;
+}
+
 } // namespace
 
 class TestPackage : public QObject
@@ -394,11 +411,7 @@ private slots:
                          dir.path()),
                  0);
         QTemporaryDir other;
-        const QString copy = other.filePath(QStringLiteral("Bio.zip"));
-        QVERIFY(QFile::copy(dir.filePath(QStringLiteral("Bio.zip")), copy));
-        base::ScriptedPrompter prompter;
-        prompter.texts << QStringLiteral("lehrer");
-        const ReadResult read = ReadPackage(copy);
+        const ReadResult read = readWithPassword(copyOfPackage(dir, other), QStringLiteral("lehrer"));
         QCOMPARE(read.status, Status::Ok);
         QCOMPARE(read.prompts, 1);
         QCOMPARE(read.lines, twoQuestions());
@@ -443,11 +456,8 @@ private slots:
                      0);
         }
         QTemporaryDir other;
-        const QString copy = other.filePath(QStringLiteral("Bio.zip"));
-        QVERIFY(QFile::copy(dir.filePath(QStringLiteral("Bio.zip")), copy));
-        base::ScriptedPrompter prompter;
-        prompter.texts << QStringLiteral("lehrer");
-        const ReadResult read = ReadPackage(copy);
+        const QString copy = copyOfPackage(dir, other);
+        const ReadResult read = readWithPassword(copy, QStringLiteral("lehrer"));
         QCOMPARE(read.status, Status::Ok);
         QCOMPARE(read.lines, twoQuestions());
         QCOMPARE(read.notUnpacked, QStringList());
@@ -459,8 +469,7 @@ private slots:
         const qsizetype at = zipBytes.indexOf("big.rtf") + 200000 / (zipOptions == QStringList{"-0"} ? 1 : 3);
         zipBytes[at] = char(zipBytes.at(at) ^ 0x5a);
         QVERIFY(base::saveFileSafely(copy, zipBytes));
-        prompter.texts << QStringLiteral("lehrer");
-        const ReadResult damaged = ReadPackage(copy);
+        const ReadResult damaged = readWithPassword(copy, QStringLiteral("lehrer"));
         QCOMPARE(damaged.status, Status::Ok);
         QVERIFY(damaged.notUnpacked.contains(QStringLiteral("Knowledge/big.rtf")));
         QCOMPARE(fileBytes(other.filePath(QStringLiteral("Knowledge/big.rtf"))), big);
