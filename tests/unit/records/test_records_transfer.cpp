@@ -1,3 +1,6 @@
+#include <csignal>
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -5,6 +8,7 @@
 #include <QTest>
 
 #include "base/core/TextFile.h"
+#include "common/ChildProcess.h"
 #include "common/CliRun.h"
 #include "common/SqlConnection.h"
 #include "records/core/RecordsTransfer.h"
@@ -270,6 +274,40 @@ private slots:
         QCOMPARE(c.value("SELECT count(*) FROM Namen"), QString::number(filler + 3));
         QCOMPARE(c.rows("SELECT N.Name FROM Dat D JOIN Namen N ON N.NameNr = D.NameNr"), QStringList{name});
         QCOMPARE(c.value("SELECT Name FROM Namen WHERE Name LIKE 'Last%'"), QStringLiteral("Last,2"));
+    }
+
+    void aFailedExportKeepsTheOldFiles()
+    {
+        // The disk refuses more than 64 KB in the middle of the names file: the files of the last export
+        // stay as they were, no half file or temporary file is left, and the failure is said.
+        QTemporaryDir dir;
+        const QString source = emptyDatabase(dir, QStringLiteral("a"));
+        {
+            SqlConnection c(fileOf(source));
+            c.exec("BEGIN");
+            for (int i = 1; i <= 4000; ++i)
+                c.exec(QStringLiteral("INSERT INTO Namen VALUES (%1, 'Learner number %1,ID%1', 'quiz.exa')").arg(i));
+            c.exec("COMMIT");
+        }
+        const QString out = dir.filePath(QStringLiteral("csv"));
+        QDir().mkpath(out);
+        for (const QString &name : RecordsTransfer::fileNames())
+            writeFile(out + u'/' + name, QStringLiteral("old ") + name);
+        const QByteArray reply = childtest::inChild([&] {
+            const rlimit limit{64 * 1024, 64 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_IGN);
+            TrainingDb db(source);
+            const Result<void> done = RecordsTransfer::exportTables(db, out);
+            return (done ? QByteArray("1") : "0" + done.error().message.toUtf8());
+        });
+        QVERIFY2(reply.startsWith('0'), reply.constData());
+        QVERIFY2(reply.contains("Namen.csv"), reply.constData());
+        for (const QString &name : RecordsTransfer::fileNames())
+            QCOMPARE(bytesOf(out + u'/' + name), (QStringLiteral("old ") + name).toLatin1());
+        QStringList expected = RecordsTransfer::fileNames();
+        expected.sort();
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     }
 
     void importRules_data()
