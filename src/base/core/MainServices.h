@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,21 @@ struct PackageOption
     int value = 0;
 
     bool operator==(const PackageOption &) const = default;
+};
+
+/** What the rich text editor keeps in the settings file: page margins in whole millimetres, the
+ *  page-number switch, and where the editor and its preview stand. */
+struct DocumentSettings
+{
+    int marginTop = 25;
+    int marginBottom = 20;
+    int marginLeft = 25;
+    int marginRight = 25;
+    bool pageNumbers = false;
+    QRect editorPlacement{50, 40, 800, 600};
+    QRect previewPlacement{50, 40, 600, 400};
+
+    bool operator==(const DocumentSettings &) const = default;
 };
 
 /** The four sounds of an answer, whose file names depend on the interface language. */
@@ -100,6 +116,11 @@ public:
     /** The composer's own font name (settings line 0): read when a composer opens, written when one closes. */
     virtual QString composerFontName() const { return {}; }
     virtual void setComposerFontName(const QString &) {}
+
+    /** The editor's page margins, page numbers and placements; the placements fit the screen. */
+    virtual DocumentSettings documentSettings() const { return {}; }
+    /** Keeps them in the settings file, written when the program closes. */
+    virtual void setDocumentSettings(const DocumentSettings &) {}
 };
 
 } // namespace examora::base

@@ -1149,6 +1149,45 @@ void TQuizForm::setComposerFontName(const QString &name)
     m_settings.setLine(SettingsLine::ComposerFont, name);
 }
 
+base::DocumentSettings TQuizForm::documentSettings() const
+{
+    // Placements stored on another screen, or larger than this one, are brought within reach.
+    const auto fitted = [](const QRect &placement) {
+        const QScreen *screen = QGuiApplication::screenAt(placement.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        return screen ? placementWithin(placement, screen->availableGeometry()) : placement;
+    };
+    const PageMargins margins = m_settings.pageMargins();
+    base::DocumentSettings settings;
+    settings.marginTop = margins.top;
+    settings.marginBottom = margins.bottom;
+    settings.marginLeft = margins.left;
+    settings.marginRight = margins.right;
+    settings.pageNumbers = m_settings.pageNumbers();
+    settings.editorPlacement = fitted(m_settings.editorGeometry());
+    settings.previewPlacement = fitted(m_settings.previewGeometry());
+    return settings;
+}
+
+void TQuizForm::setDocumentSettings(const base::DocumentSettings &settings)
+{
+    m_settings.setLine(SettingsLine::MarginTop, QString::number(settings.marginTop));
+    m_settings.setLine(SettingsLine::MarginBottom, QString::number(settings.marginBottom));
+    m_settings.setLine(SettingsLine::MarginLeft, QString::number(settings.marginLeft));
+    m_settings.setLine(SettingsLine::MarginRight, QString::number(settings.marginRight));
+    m_settings.setLine(SettingsLine::PageNumbers,
+                       settings.pageNumbers ? QStringLiteral("PageNoPrint") : QStringLiteral("No PageNo"));
+    const auto store = [this](int first, const QRect &placement) {
+        m_settings.setLine(first, QString::number(placement.x()));
+        m_settings.setLine(first + 1, QString::number(placement.y()));
+        m_settings.setLine(first + 2, QString::number(placement.width()));
+        m_settings.setLine(first + 3, QString::number(placement.height()));
+    };
+    store(SettingsLine::EditorLeft, settings.editorPlacement);
+    store(SettingsLine::PreviewLeft, settings.previewPlacement);
+}
+
 void TQuizForm::EExitClick()
 {
     close();

@@ -222,6 +222,8 @@ public:
     records::TStatisticForm *StatisticForm();
     QString composerFontName() const override;
     void setComposerFontName(const QString &name) override;
+    base::DocumentSettings documentSettings() const override;
+    void setDocumentSettings(const base::DocumentSettings &settings) override;
     /** A package's settings, each through its option switch; prevent cheating goes off only with the teacher password.
      */
     void applyPackageSettings(const QList<base::PackageOption> &settings) override;
