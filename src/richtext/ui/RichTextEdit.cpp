@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -31,10 +33,12 @@ void RichTextEdit::watchDocument()
 
 void RichTextEdit::replaceDocument(QTextDocument *document)
 {
-    QTextDocument *old = this->document();
+    // The control deletes a document of its own making itself; ours go when replaced.
+    QPointer<QTextDocument> old = this->document();
+    const bool ours = old && old->parent() == this;
     document->setParent(this);
     setDocument(document);
-    if (old && old != document && old->parent() == this)
+    if (ours && old && old != document)
         old->deleteLater();
     watchDocument();
     emit documentReplaced();
@@ -50,6 +54,7 @@ void RichTextEdit::commandAdded()
     while (m_undoKinds.size() > document()->availableUndoSteps() && !m_undoKinds.isEmpty())
         m_undoKinds.removeFirst();
     m_redoKinds.clear();
+    emit undoKindsChanged();
 }
 
 RichTextEdit::EditKind RichTextEdit::undoKind() const
@@ -69,6 +74,7 @@ void RichTextEdit::undoEdit()
     const EditKind kind = m_undoKinds.isEmpty() ? EditKind::Unknown : m_undoKinds.takeLast();
     undo();
     m_redoKinds.append(kind);
+    emit undoKindsChanged();
 }
 
 void RichTextEdit::redoEdit()
@@ -78,6 +84,7 @@ void RichTextEdit::redoEdit()
     const EditKind kind = m_redoKinds.isEmpty() ? EditKind::Unknown : m_redoKinds.takeLast();
     redo();
     m_undoKinds.append(kind);
+    emit undoKindsChanged();
 }
 
 bool RichTextEdit::protectedAt(int position) const
@@ -105,8 +112,7 @@ bool RichTextEdit::refusesEdit(int from, int to) const
         std::swap(from, to);
     if (from == to)
         return from > 0 && protectedAt(from - 1) && protectedAt(from);
-    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
-         block = block.next())
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to; block = block.next())
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.position() < to && fragment.position() + fragment.length() > from &&
@@ -209,8 +215,8 @@ void RichTextEdit::keyPressEvent(QKeyEvent *event)
 
 void RichTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!isReadOnly() && (!event->commitString().isEmpty() || !event->preeditString().isEmpty() ||
-                          event->replacementLength() > 0)) {
+    if (!isReadOnly() &&
+        (!event->commitString().isEmpty() || !event->preeditString().isEmpty() || event->replacementLength() > 0)) {
         const QTextCursor cursor = textCursor();
         int from = cursor.selectionStart();
         int to = cursor.selectionEnd();
@@ -268,9 +274,8 @@ void RichTextEdit::dropEvent(QDropEvent *event)
     const int at = cursorForPosition(event->position().toPoint()).position();
     const QTextCursor cursor = textCursor();
     const bool moving = event->source() == this || event->source() == viewport();
-    if (!isReadOnly() &&
-        (refusesEdit(at, at) || (moving && event->dropAction() == Qt::MoveAction &&
-                                 refusesEdit(cursor.selectionStart(), cursor.selectionEnd())))) {
+    if (!isReadOnly() && (refusesEdit(at, at) || (moving && event->dropAction() == Qt::MoveAction &&
+                                                  refusesEdit(cursor.selectionStart(), cursor.selectionEnd())))) {
         event->ignore();
         return;
     }
@@ -311,7 +316,7 @@ void RichTextEdit::refreshMarks()
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
-            if (!isHidden(format) && !isDisabled(format))
+            if (!richtext::isHidden(format) && !isDisabled(format))
                 continue;
             ExtraSelection mark;
             mark.cursor = QTextCursor(document());
@@ -319,7 +324,7 @@ void RichTextEdit::refreshMarks()
             mark.cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
             // A teacher edits the hidden notes too, so they stay visible, marked as a word processor
             // marks them when it shows formatting.
-            if (isHidden(format)) {
+            if (richtext::isHidden(format)) {
                 mark.format.setFontUnderline(true);
                 mark.format.setUnderlineStyle(QTextCharFormat::DotLine);
             }

@@ -61,6 +61,8 @@ public:
 signals:
     void linkActivated(const QString &href);
     void documentReplaced();
+    /** The kind of the step to undo or redo may have changed. */
+    void undoKindsChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

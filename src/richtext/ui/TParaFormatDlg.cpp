@@ -121,7 +121,7 @@ QTextBlockFormat TParaFormatDlg::applyTo(QTextBlockFormat format) const
     format.setTextIndent(-following);
     format.setLeftMargin(std::max(0.0, first + following));
     format.setRightMargin(toPixels(RightIndent->value()));
-    format.setAlignment(CenterAlign->isChecked() ? Qt::AlignHCenter
+    format.setAlignment(CenterAlign->isChecked()  ? Qt::AlignHCenter
                         : RightAlign->isChecked() ? Qt::AlignRight
                                                   : Qt::AlignLeft);
     format.setTopMargin(toPixels(SpaceBefore->value()));

@@ -56,6 +56,7 @@
 #include "records/ui/TScoreForm.h"
 #include "records/ui/TStatisticForm.h"
 #include "richtext/ui/DocumentViewer.h"
+#include "richtext/ui/TRichTextForm.h"
 #include "shell/core/DataRoot.h"
 #include "shell/core/DateFormat.h"
 
@@ -330,7 +331,7 @@ void TQuizForm::buildChoiceMenu()
     m_EExit = commandItem("EExit", 0);
     connect(m_Quizbeginnen, &QAction::triggered, this, &TQuizForm::QuizbeginnenClick);
     connect(m_Quizerstellen, &QAction::triggered, this, &TQuizForm::QuizerstellenClick);
-    connect(m_Knowledge, &QAction::triggered, this, [this] { comesLater(m_Knowledge); });
+    connect(m_Knowledge, &QAction::triggered, this, &TQuizForm::KnowledgeClick);
     connect(m_RList1, &QAction::triggered, this, &TQuizForm::showResultsBrowse);
     connect(m_Statistik1, &QAction::triggered, this, [this] { StatisticForm()->showWindow(); });
     connect(m_EExit, &QAction::triggered, this, &TQuizForm::EExitClick);
@@ -1203,6 +1204,8 @@ void TQuizForm::FormClose(QCloseEvent *event)
     // Every child is asked before any of them closes: one Cancel keeps every window and its work
     // as it was, instead of ending the program with the others already gone.
     if (!queryCloseChildren() || !closeChildren()) {
+        if (m_richTextForm)
+            m_richTextForm->setCloseApproved(false);
         event->ignore();
         return;
     }
@@ -1212,7 +1215,8 @@ void TQuizForm::FormClose(QCloseEvent *event)
     else
         m_settings.storeMainWindowNormal(QRect(pos(), size()));
 
-    // (The rich text editor is closed here once it exists.)
+    if (m_richTextForm)
+        m_richTextForm->close(); // already asked above
 
     storeSettings();
     event->accept();
@@ -1230,6 +1234,12 @@ bool TQuizForm::queryCloseChildren()
         if (!guard->queryClose())
             return false;
         guards.append(guard);
+    }
+    // The editor is a window of its own, beside the child windows, and is asked with them.
+    if (m_richTextForm) {
+        if (!m_richTextForm->queryClose())
+            return false;
+        guards.append(m_richTextForm);
     }
     for (base::ChildCloseGuard *guard : guards)
         guard->setCloseApproved(true);
@@ -1574,6 +1584,17 @@ void TQuizForm::contextMenuEvent(QContextMenuEvent *event)
 {
     showContextHelp();
     event->accept();
+}
+
+void TQuizForm::KnowledgeClick()
+{
+    if (!m_richTextForm) {
+        // A window of its own that stays above the main window.
+        m_richTextForm = new richtext::TRichTextForm(this, this);
+    }
+    m_richTextForm->show();
+    m_richTextForm->raise();
+    m_richTextForm->activateWindow();
 }
 
 void TQuizForm::ReadMeClick()

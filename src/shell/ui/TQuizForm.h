@@ -37,7 +37,8 @@ class TStatisticForm;
 
 namespace examora::richtext {
 class DocumentViewer;
-}
+class TRichTextForm;
+} // namespace examora::richtext
 
 namespace examora::shell {
 
@@ -145,6 +146,10 @@ public:
     void Info1Click();
     void Help1Click();
     void ReadMeClick();
+    /** "Open &knowledge etc.": the one rich text editor, with whatever document it holds. */
+    void KnowledgeClick();
+    /** The rich text editor, made at its first use and kept; null before. */
+    richtext::TRichTextForm *richTextForm() const { return m_richTextForm; }
     /** Context help for the focused control (PopupMenu1, F1). */
     void showContextHelp();
     HelpSystem *help() const { return m_help; }
@@ -332,6 +337,7 @@ private:
     QMenu *m_Hilfe = nullptr;
     HelpSystem *m_help = nullptr;
     richtext::DocumentViewer *m_readMeViewer = nullptr;
+    richtext::TRichTextForm *m_richTextForm = nullptr;
     std::unique_ptr<TAboutBox> m_ownAboutBox;
     QTimer *m_Timer1 = nullptr;
     QSoundEffect *m_sound = nullptr;

@@ -1,0 +1,192 @@
+// Printing, the preview, page setup, line wrap as printed, and PDF files.
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QPageSetupDialog>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "RichTextEdit.h"
+#include "TPageSetupForm.h"
+#include "TRichTextForm.h"
+#include "base/core/Folders.h"
+#include "base/core/InterfaceTexts.h"
+#include "base/core/Prompter.h"
+
+namespace examora::richtext {
+
+namespace {
+
+using base::InterfaceTexts;
+namespace Line = base::Line;
+
+int g_pageParity = 0;
+
+/** The printer's paper in millimetres, as the layout needs it. */
+QSizeF paperOf(const QPrinter &printer)
+{
+    return printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+}
+
+} // namespace
+
+int TRichTextForm::pageParityChoice()
+{
+    return g_pageParity;
+}
+
+void TRichTextForm::setPageParityChoice(int choice)
+{
+    g_pageParity = (choice >= 0 && choice <= 2) ? choice : 0;
+}
+
+PageSetup TRichTextForm::pageSetup() const
+{
+    PageSetup setup;
+    setup.margins = m_margins;
+    setup.pageNumbers = PageNo1->isChecked();
+    return setup;
+}
+
+void TRichTextForm::renderInto(QPagedPaintDevice &device, const QTextDocument &doc, const PageSetup &setup,
+                               const PageSelection &selection) const
+{
+    const DocumentPages pages(doc, setup);
+    QPainter painter;
+    if (pages.selectedPages(selection).isEmpty() || !painter.begin(&device))
+        return;
+    PageTarget target;
+    target.painter = &painter;
+    target.dpi = device.logicalDpiX();
+    target.newSheet = [&device] { return device.newPage(); };
+    renderPages(pages, selection, target);
+    painter.end();
+}
+
+void TRichTextForm::FilePrintClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(isUntitled() ? windowTitle() : m_documentName);
+    printer.setFullPage(true); // the layout measures from the paper's corner
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    dialog.setMinMax(1, 9999);
+    QPrintDialog::PrintDialogOptions options = QPrintDialog::PrintPageRange | QPrintDialog::PrintToFile;
+    if (m_editor->textCursor().hasSelection())
+        options |= QPrintDialog::PrintSelection;
+    dialog.setOptions(options);
+    // The odd and even pages, below the range; the choice holds for the rest of the program run.
+    auto *pagesTab = new QWidget;
+    pagesTab->setObjectName(QStringLiteral("PageParityTab"));
+    pagesTab->setWindowTitle(InterfaceTexts::line(Line::EditorPageRangeAll));
+    auto *parity = new QComboBox(pagesTab);
+    parity->setObjectName(QStringLiteral("PageParityBox"));
+    parity->addItems({InterfaceTexts::line(Line::EditorPageRangeAll), InterfaceTexts::line(Line::EditorPageRangeOdd),
+                      InterfaceTexts::line(Line::EditorPageRangeEven)});
+    parity->setCurrentIndex(g_pageParity);
+    parity->setAccessibleName(InterfaceTexts::line(Line::EditorPageRangeAll));
+    auto *form = new QFormLayout(pagesTab);
+    form->addRow(parity);
+    dialog.setOptionTabs({pagesTab});
+    if (base::Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
+        return;
+    setPageParityChoice(parity->currentIndex());
+
+    PageSetup setup = pageSetup();
+    setup.paperMm = paperOf(printer);
+    if (printer.printRange() == QPrinter::Selection) {
+        const std::unique_ptr<QTextDocument> part = selectionDocument(true);
+        setup.pageNumbers = false;
+        renderInto(printer, *part, setup, PageSelection{});
+        return;
+    }
+    PageSelection selection;
+    if (printer.printRange() == QPrinter::PageRange) {
+        selection.from = std::max(1, printer.fromPage());
+        selection.to = std::max(selection.from, printer.toPage());
+    }
+    selection.parity = PageParity(g_pageParity);
+    renderInto(printer, *document(), setup, selection);
+}
+
+void TRichTextForm::PreviewClick()
+{
+    const PageSetup setup = pageSetup();
+    QTextDocument *doc = document();
+    const QString name = isUntitled() ? QStringLiteral("document.pdf")
+                                      : QFileInfo(m_documentName).completeBaseName() + QStringLiteral(".pdf");
+    base::Prompter::instance().showPrintPreview(windowTitle(), name, [this, doc, setup](QPagedPaintDevice &device) {
+        PageSetup onDevice = setup;
+        onDevice.paperMm = device.pageLayout().fullRect(QPageLayout::Millimeter).size();
+        const DocumentPages pages(*doc, onDevice);
+        if (pages.pageCount() == 0)
+            return false;
+        renderInto(device, *doc, onDevice, PageSelection{});
+        return true;
+    });
+}
+
+void TRichTextForm::PageSetupClick()
+{
+    TPageSetupForm dialog(this);
+    dialog.setMargins(m_margins);
+    base::Prompter::instance().execDialog(&dialog);
+    // The dialog has only OK: whatever it holds when it closes counts.
+    m_margins = dialog.margins();
+    storeSettings();
+    if (WYSIWYG1->isChecked())
+        applyWrap();
+}
+
+void TRichTextForm::PrinterSetupClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPageSetupDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
+    base::Prompter::instance().execDialog(&dialog);
+}
+
+void TRichTextForm::PageNoClick()
+{
+    storeSettings();
+}
+
+void TRichTextForm::WYSIWYGClick()
+{
+    applyWrap();
+}
+
+void TRichTextForm::applyWrap()
+{
+    if (!WYSIWYG1 || !WYSIWYG1->isChecked()) {
+        m_editor->setLineWrapMode(QTextEdit::WidgetWidth);
+        return;
+    }
+    // Lines break where they break on paper: the printed line width, shown in screen pixels.
+    const PageSetup setup = pageSetup();
+    const double lineMm = std::max(10.0, setup.paperMm.width() - setup.margins.left - setup.margins.right);
+    const int pixels = int(lineMm * m_editor->logicalDpiX() / 25.4 + 2 * document()->documentMargin());
+    m_editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    m_editor->setLineWrapColumnOrWidth(pixels);
+}
+
+void TRichTextForm::SaveAsPdfClick()
+{
+    base::FileRequest request;
+    request.caption = QString(SaveAsPdf1->text()).remove(u'&');
+    request.folder = isUntitled()
+                         ? base::Folders::withSlash(base::Folders::programFolder()) + QStringLiteral("Knowledge")
+                         : QFileInfo(m_documentName).absolutePath();
+    request.fileName = isUntitled() ? QString() : QFileInfo(m_documentName).completeBaseName() + QStringLiteral(".pdf");
+    request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+    request.defaultExtensions = QStringLiteral("pdf");
+    if (const std::optional<QString> chosen = base::Prompter::instance().saveFile(request))
+        saveDocumentAs(*chosen);
+}
+
+} // namespace examora::richtext

@@ -1,0 +1,622 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextList>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "EditorFixture.h"
+#include "TestPaths.h"
+#include "base/core/InterfaceTexts.h"
+#include "common/MarkedTexts.h"
+#include "common/WindowChecks.h"
+#include "richtext/core/ListLabels.h"
+#include "richtext/ui/EditorRuler.h"
+#include "richtext/ui/FindTextDialog.h"
+#include "richtext/ui/TParaFormatDlg.h"
+
+using namespace examora;
+using namespace examora::richtext;
+
+namespace {
+
+/** Where a person would put the mouse to drop at a text position. */
+QPoint pointAt(RichTextEdit *editor, int position)
+{
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(position);
+    return editor->cursorRect(cursor).center();
+}
+
+void dropText(RichTextEdit *editor, int position, const QString &text)
+{
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint at = pointAt(editor, position);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &drop);
+}
+
+/** The darkest grey level of the ink between two text positions, as drawn on screen. */
+int darkestInk(RichTextEdit *editor, int from, int to)
+{
+    const QImage picture = editor->viewport()->grab().toImage();
+    QTextCursor a(editor->document());
+    a.setPosition(from);
+    QTextCursor b(editor->document());
+    b.setPosition(to);
+    const QRect area = editor->cursorRect(a).united(editor->cursorRect(b)).adjusted(1, 0, -1, 0);
+    int darkest = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (picture.rect().contains(x, y))
+                darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+    return darkest;
+}
+
+} // namespace
+
+class TestRichTextForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { base::InterfaceTexts::applyEnglish(); }
+    void cleanup() { base::InterfaceTexts::applyEnglish(); }
+
+    // "open SAFE open": SAFE (5..9) is protected.
+    void protectedTextIsRefusedOnEveryEditPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("typing inside") << "type" << 7 << 7 << false;
+        QTest::newRow("typing over a selection") << "type" << 3 << 7 << false;
+        QTest::newRow("typing beside it") << "type" << 10 << 10 << true;
+        QTest::newRow("typing right behind it") << "type" << 9 << 9 << true;
+        QTest::newRow("backspace into it") << "backspace" << 9 << 9 << false;
+        QTest::newRow("backspace before it") << "backspace" << 4 << 4 << true;
+        QTest::newRow("delete into it") << "delete" << 5 << 5 << false;
+        QTest::newRow("delete a selection over it") << "delete" << 8 << 11 << false;
+        QTest::newRow("delete behind it") << "delete" << 9 << 9 << true;
+        QTest::newRow("enter inside") << "enter" << 6 << 6 << false;
+        QTest::newRow("cut key") << "cut key" << 3 << 7 << false;
+        QTest::newRow("cut command") << "cut command" << 3 << 7 << false;
+        QTest::newRow("cut beside it") << "cut command" << 0 << 4 << true;
+        QTest::newRow("paste key") << "paste key" << 6 << 8 << false;
+        QTest::newRow("paste command") << "paste command" << 7 << 7 << false;
+        QTest::newRow("paste beside it") << "paste command" << 1 << 1 << true;
+        QTest::newRow("drop into it") << "drop" << 7 << 7 << false;
+        QTest::newRow("drop beside it") << "drop" << 12 << 12 << true;
+        QTest::newRow("input method") << "input method" << 7 << 7 << false;
+        QTest::newRow("input method beside it") << "input method" << 2 << 2 << true;
+        QTest::newRow("replace") << "replace" << 0 << 0 << false;
+        QTest::newRow("form feed inside") << "form feed" << 7 << 7 << false;
+    }
+    void protectedTextIsRefusedOnEveryEditPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, changes);
+        EditorFixture f;
+        const QString before = QStringLiteral("open SAFE open");
+        f.setText(before, 5, 9);
+        f.select(from, to);
+        QApplication::clipboard()->setText(QStringLiteral("zz"));
+        RichTextEdit *editor = f.editor();
+        if (path == QLatin1String("type")) {
+            QTest::keyClicks(editor, QStringLiteral("x"));
+        } else if (path == QLatin1String("backspace")) {
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        } else if (path == QLatin1String("delete")) {
+            QTest::keyClick(editor, Qt::Key_Delete);
+        } else if (path == QLatin1String("enter")) {
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else if (path == QLatin1String("cut key")) {
+            QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+        } else if (path == QLatin1String("cut command")) {
+            f.form.EditCutItem->trigger();
+        } else if (path == QLatin1String("paste key")) {
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else if (path == QLatin1String("paste command")) {
+            f.form.EditPasteItem->trigger();
+        } else if (path == QLatin1String("drop")) {
+            dropText(editor, from, QStringLiteral("zz"));
+        } else if (path == QLatin1String("input method")) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("x"));
+            QApplication::sendEvent(editor, &commit);
+        } else if (path == QLatin1String("replace")) {
+            f.prompter.dialogs.enqueue([](QObject *dialog) {
+                auto *replace = qobject_cast<FindTextDialog *>(dialog);
+                replace->FindEdit->setText(QStringLiteral("AF"));
+                replace->ReplaceEdit->setText(QStringLiteral("--"));
+                return int(FindTextDialog::ReplaceAll);
+            });
+            f.form.EditReplaceItem->trigger();
+        } else if (path == QLatin1String("form feed")) {
+            f.form.FormFeed1->trigger();
+        }
+        QCOMPARE(f.text() != before || f.form.document()->blockCount() > 1, changes);
+        // Refused silently: no box, no beep.
+        QVERIFY(f.prompter.boxes.isEmpty());
+        QVERIFY(f.prompter.unexpected.isEmpty());
+        if (changes && path == QLatin1String("type")) {
+            // Typing beside protected text is the user's own text, free to change.
+            QTextCursor typed(f.form.document());
+            typed.setPosition(from + 1);
+            QVERIFY(!isProtected(typed.charFormat()));
+        }
+    }
+
+    void protectionFollowsTheSwitch()
+    {
+        EditorFixture f;
+        f.setText(QStringLiteral("one two three"));
+        f.select(4, 7);
+        f.form.ProtectedIte->click();
+        QVERIFY(f.form.ProtectedItem->isChecked());
+        f.select(5, 5);
+        QTest::keyClicks(f.editor(), QStringLiteral("x"));
+        QCOMPARE(f.text(), QStringLiteral("one two three"));
+        // The same switch lifts it again.
+        f.select(4, 7);
+        f.form.ProtectedItem->trigger();
+        QVERIFY(!f.form.ProtectedIte->isChecked());
+        f.select(5, 5);
+        QTest::keyClicks(f.editor(), QStringLiteral("x"));
+        QCOMPARE(f.text(), QStringLiteral("one txwo three"));
+    }
+
+    void numberingStylesShowTheirLabels_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("third");
+        QTest::addColumn<bool>("startBox");
+        QTest::newRow("bullet") << 1 << QString::fromUtf16(u"\u2022") << false;
+        QTest::newRow("numbers") << 2 << "3)" << true;
+        QTest::newRow("small letters") << 3 << "c)" << true;
+        QTest::newRow("capital letters") << 4 << "C)" << true;
+        QTest::newRow("small Roman") << 5 << "iii)" << true;
+        QTest::newRow("capital Roman") << 6 << "III)" << true;
+    }
+    void numberingStylesShowTheirLabels()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, third);
+        QFETCH(bool, startBox);
+        EditorFixture f;
+        f.setText(QStringLiteral("first\nsecond\nthird"));
+        f.select(0, f.text().size());
+        f.form.ListStyles[style - 1]->trigger();
+        QCOMPARE(f.form.NumberingStyle(), style);
+        f.form.BulletsBtn->click();
+        const QTextBlock last = f.form.document()->lastBlock();
+        QVERIFY(last.textList());
+        QCOMPARE(last.textList()->count(), 3);
+        QCOMPARE(listItemLabel(last), third);
+        if (style != 1)
+            QCOMPARE(last.textList()->itemText(last), third); // what the editor draws
+        // The number hangs in front of the text by at least 10 points.
+        QVERIFY(-last.blockFormat().textIndent() >= 10 * 96.0 / 72.0 - 0.01);
+        QTRY_COMPARE(f.form.NumberingStartEdit->isVisibleTo(&f.form), startBox);
+        if (startBox) {
+            f.form.NumberingStartEdit->setValue(4);
+            QCOMPARE(listItemLabel(f.form.document()->firstBlock()),
+                     QString(third).replace(0, third.size() - 1, listNumberText(last.textList()->format().style(), 4)));
+        }
+        // Releasing the button ends the list.
+        f.form.BulletsBtn->click();
+        QVERIFY(!f.form.document()->lastBlock().textList());
+        QCOMPARE(f.form.document()->lastBlock().blockFormat().textIndent(), 0.0);
+        QTRY_VERIFY(!f.form.NumberingStartEdit->isVisibleTo(&f.form));
+    }
+
+    void choosingAStyleChangesAListAtOnce()
+    {
+        EditorFixture f;
+        f.setText(QStringLiteral("a\nb"));
+        f.select(0, 3);
+        f.form.BulletsBtn->click();
+        QCOMPARE(listItemLabel(f.form.document()->lastBlock()), QString::fromUtf16(u"\u2022"));
+        f.form.ListStyles[5]->trigger();
+        QCOMPARE(listItemLabel(f.form.document()->lastBlock()), QStringLiteral("II)"));
+        QTRY_VERIFY(f.form.NumberingStartEdit->isVisibleTo(&f.form));
+        QCOMPARE(f.form.NumberingStartEdit->value(), 1);
+    }
+
+    void boldTakesTheSelectionOrWhatIsTypedNext_data()
+    {
+        QTest::addColumn<bool>("selection");
+        QTest::newRow("no selection") << false;
+        QTest::newRow("selection") << true;
+    }
+    void boldTakesTheSelectionOrWhatIsTypedNext()
+    {
+        QFETCH(bool, selection);
+        EditorFixture f;
+        f.setText(QStringLiteral("plain words"));
+        if (selection)
+            f.select(0, 5);
+        else
+            f.select(11, 11);
+        f.form.BoldBtn->click();
+        if (!selection)
+            QTest::keyClicks(f.editor(), QStringLiteral(" bold"));
+        const auto boldAt = [&](int position) {
+            QTextCursor c(f.form.document());
+            c.setPosition(position + 1);
+            return c.charFormat().fontWeight() >= QFont::Bold;
+        };
+        QCOMPARE(boldAt(0), selection);
+        QCOMPARE(boldAt(4), selection);
+        QVERIFY(!boldAt(7));
+        if (!selection) {
+            QCOMPARE(f.text(), QStringLiteral("plain words bold"));
+            QVERIFY(boldAt(13));
+        }
+        QVERIFY(f.form.BoldBtn->isChecked());
+    }
+
+    void undoEntriesNameTheAction_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("undo");
+        QTest::newRow("typing") << "type"
+                                << "&Undo typing";
+        QTest::newRow("backspace") << "backspace"
+                                   << "&Undo delete";
+        QTest::newRow("delete") << "delete"
+                                << "&Undo delete";
+        QTest::newRow("cut") << "cut"
+                             << "&Undo cut";
+        QTest::newRow("paste") << "paste"
+                               << "&Undo paste";
+        QTest::newRow("drag and drop") << "drop"
+                                       << "&Undo drag and drop";
+        QTest::newRow("a format") << "bold"
+                                  << "&Undo";
+    }
+    void undoEntriesNameTheAction()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, undo);
+        EditorFixture f;
+        f.setText(QStringLiteral("some text"));
+        QVERIFY(!f.form.EditUndoItem->isEnabled());
+        f.select(4, 4);
+        QApplication::clipboard()->setText(QStringLiteral("clip"));
+        if (action == QLatin1String("type"))
+            QTest::keyClicks(f.editor(), QStringLiteral("abc"));
+        else if (action == QLatin1String("backspace"))
+            QTest::keyClick(f.editor(), Qt::Key_Backspace);
+        else if (action == QLatin1String("delete"))
+            QTest::keyClick(f.editor(), Qt::Key_Delete);
+        else if (action == QLatin1String("cut")) {
+            f.select(0, 4);
+            f.form.EditCutItem->trigger();
+        } else if (action == QLatin1String("paste"))
+            QTest::keyClick(f.editor(), Qt::Key_V, Qt::ControlModifier);
+        else if (action == QLatin1String("drop"))
+            dropText(f.editor(), 2, QStringLiteral("dropped"));
+        else if (action == QLatin1String("bold")) {
+            f.select(0, 4);
+            f.form.BoldBtn->click();
+        }
+        QVERIFY(f.form.EditUndoItem->isEnabled());
+        QCOMPARE(f.form.EditUndoItem->text(), undo);
+        const QString changed = f.form.document()->toHtml();
+        f.form.EditUndoItem->trigger();
+        QCOMPARE(f.text(), QStringLiteral("some text"));
+        // What was undone can be done again, under the same name.
+        QCOMPARE(f.form.EditRedoItem->text(), QString(undo).replace(QLatin1String("&Undo"), QLatin1String("&Redo")));
+        QTest::keyClick(f.editor(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(f.form.document()->toHtml(), changed);
+        QCOMPARE(f.form.EditUndoItem->text(), undo);
+    }
+
+    void undoNamesTheLastOfSeveralActions()
+    {
+        EditorFixture f;
+        f.setText(QString());
+        QTest::keyClicks(f.editor(), QStringLiteral("abc"));
+        QTest::keyClick(f.editor(), Qt::Key_Backspace);
+        QCOMPARE(f.form.EditUndoItem->text(), QStringLiteral("&Undo delete"));
+        f.form.EditUndoItem->trigger();
+        QCOMPARE(f.text(), QStringLiteral("abc"));
+        QCOMPARE(f.form.EditUndoItem->text(), QStringLiteral("&Undo typing"));
+        QCOMPARE(f.form.EditRedoItem->text(), QStringLiteral("&Redo delete"));
+    }
+
+    void statusBarShowsLineColumnAndModified_data()
+    {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("position");
+        QTest::newRow("English") << false << "Line:   2  Col:   3";
+        QTest::newRow("German") << true << "Ze:   2  Sp:   3";
+    }
+    void statusBarShowsLineColumnAndModified()
+    {
+        QFETCH(bool, german);
+        QFETCH(QString, position);
+        if (german)
+            base::InterfaceTexts::applyGerman();
+        EditorFixture f;
+        f.setText(QStringLiteral("first\nsecond"));
+        QCOMPARE(f.form.StatusPanels[1]->text(), QString());
+        f.select(8, 8);
+        QCOMPARE(f.form.StatusPanels[0]->text(), position);
+        QTest::keyClicks(f.editor(), QStringLiteral("x"));
+        QVERIFY(!f.form.StatusPanels[1]->text().isEmpty());
+        QVERIFY(f.form.StatusPanels[1]->isVisible());
+        // Copy, cut and saving a part need a selection.
+        QVERIFY(!f.form.EditCopyItem->isEnabled() && !f.form.FileSaveSelItem->isEnabled());
+        f.select(0, 3);
+        QVERIFY(f.form.EditCopyItem->isEnabled() && f.form.EditCutItem->isEnabled() &&
+                f.form.FileSaveSelItem->isEnabled());
+    }
+
+    void colourMenusOfferSeventeenSwatches()
+    {
+        EditorFixture f;
+        f.setText(QStringLiteral("red text"));
+        for (QMenu *menu : {f.form.ColorMenu, f.form.BackgroundMenu}) {
+            QCOMPARE(menu->actions().size(), 17);
+            for (QAction *item : menu->actions())
+                QVERIFY2(!item->icon().isNull(), qPrintable(item->objectName()));
+        }
+        QCOMPARE(f.form.ColorMenu->actions().first()->text(), QStringLiteral("Black"));
+        f.select(0, 3);
+        f.form.findChild<QAction *>(QStringLiteral("ColorRed"))->trigger();
+        QTextCursor at(f.form.document());
+        at.setPosition(2);
+        QCOMPARE(at.charFormat().foreground().color(), QColor(Qt::red));
+        // The colour in force is checked when the menu opens; plain text is "Automatic".
+        emit f.form.ColorMenu->aboutToShow();
+        QVERIFY(f.form.findChild<QAction *>(QStringLiteral("ColorRed"))->isChecked());
+        f.select(5, 5);
+        emit f.form.ColorMenu->aboutToShow();
+        QVERIFY(f.form.findChild<QAction *>(QStringLiteral("ColorAutomatic"))->isChecked());
+        QCOMPARE(f.form.findChild<QAction *>(QStringLiteral("ColorAutomatic"))->text(), QStringLiteral("Automatic"));
+    }
+
+    void hiddenTextShowsAndDisabledTextIsGrey()
+    {
+        EditorFixture f;
+        QFont big = f.editor()->font();
+        big.setPointSize(20);
+        f.editor()->document()->setDefaultFont(big);
+        f.setText(QStringLiteral("MMMM MMMM MMMM"));
+        f.select(5, 9);
+        f.form.DisabledItem->trigger();
+        f.select(10, 14);
+        f.form.HiddenItem->trigger();
+        f.select(0, 0);
+        QApplication::processEvents();
+        const int normal = darkestInk(f.editor(), 0, 4);
+        const int disabled = darkestInk(f.editor(), 5, 9);
+        const int hidden = darkestInk(f.editor(), 10, 14);
+        QVERIFY2(normal < 100, qPrintable(QString::number(normal)));
+        QVERIFY2(disabled > normal + 40, qPrintable(QStringLiteral("%1 %2").arg(normal).arg(disabled)));
+        // A teacher edits hidden notes too: they are drawn, only marked.
+        QVERIFY2(hidden < 100, qPrintable(QString::number(hidden)));
+        // The document keeps its own formats; the grey is only on screen.
+        QTextCursor at(f.form.document());
+        at.setPosition(7);
+        QVERIFY(isDisabled(at.charFormat()));
+        QVERIFY(!at.charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    }
+
+    void findsAndRepeatsAndSaysWhenNotFound()
+    {
+        EditorFixture f;
+        f.setText(QStringLiteral("alpha beta gamma Beta"));
+        f.prompter.dialogs.enqueue([](QObject *dialog) {
+            auto *find = qobject_cast<FindTextDialog *>(dialog);
+            find->FindEdit->setText(QStringLiteral("beta"));
+            return int(FindTextDialog::FindNext);
+        });
+        f.form.EditFindItem->trigger();
+        QCOMPARE(f.editor()->textCursor().selectionStart(), 6);
+        // Find Next goes on without the dialog; case is ignored unless asked.
+        f.form.EditFindNextItem->trigger();
+        QCOMPARE(f.editor()->textCursor().selectionStart(), 17);
+        f.form.EditFindNextItem->trigger();
+        QCOMPARE(f.prompter.beeps, QList<base::Beep>{base::Beep::Default});
+        QCOMPARE(f.prompter.boxes.size(), 1);
+        QCOMPARE(f.prompter.boxes.first().kind, base::BoxKind::Information);
+        QCOMPARE(f.prompter.boxes.first().text, QStringLiteral("Text \"beta\" not found."));
+        // The dialog starts with the selected text.
+        QString offered;
+        f.select(0, 5);
+        f.prompter.dialogs.enqueue([&offered](QObject *dialog) {
+            offered = qobject_cast<FindTextDialog *>(dialog)->FindEdit->text();
+            return int(FindTextDialog::Cancelled);
+        });
+        f.form.EditFindItem->trigger();
+        QCOMPARE(offered, QStringLiteral("alpha"));
+    }
+
+    void replacesOnceOrAll()
+    {
+        EditorFixture f;
+        f.setText(QStringLiteral("a-b-c"));
+        const auto replace = [&f](FindTextDialog::Result result) {
+            f.prompter.dialogs.enqueue([result](QObject *dialog) {
+                auto *replace = qobject_cast<FindTextDialog *>(dialog);
+                replace->FindEdit->setText(QStringLiteral("-"));
+                replace->ReplaceEdit->setText(QStringLiteral("+"));
+                return int(result);
+            });
+            f.form.EditReplaceItem->trigger();
+        };
+        f.select(0, 0);
+        replace(FindTextDialog::Replace);
+        QCOMPARE(f.text(), QStringLiteral("a+b-c"));
+        replace(FindTextDialog::ReplaceAll);
+        QCOMPARE(f.text(), QStringLiteral("a+b+c"));
+        QVERIFY(f.prompter.boxes.isEmpty());
+        // One undo step takes back a whole replacement.
+        f.form.EditUndoItem->trigger();
+        QCOMPARE(f.text(), QStringLiteral("a+b-c"));
+    }
+
+    void paragraphDialogSetsIndentsAlignmentAndSpacing()
+    {
+        EditorFixture f;
+        f.setText(QStringLiteral("a paragraph"));
+        f.prompter.dialogs.enqueue([](QObject *dialog) {
+            auto *d = qobject_cast<TParaFormatDlg *>(dialog);
+            d->FirstIndent->setValue(36);
+            d->LeftIndent->setValue(18);
+            d->RightIndent->setValue(9);
+            d->CenterAlign->setChecked(true);
+            d->SpaceBefore->setValue(6);
+            d->LineSpacing->setValue(20);
+            return int(QDialog::Accepted);
+        });
+        f.form.FormatParagraphItem->trigger();
+        const QTextBlockFormat format = f.form.document()->firstBlock().blockFormat();
+        // Points in the dialog, pixels at 96 per inch in the document.
+        QCOMPARE(format.leftMargin() + format.textIndent(), 48.0);
+        QCOMPARE(format.leftMargin(), 72.0);
+        QCOMPARE(format.rightMargin(), 12.0);
+        QCOMPARE(format.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(format.topMargin(), 8.0);
+        QCOMPARE(format.lineHeightType(), int(QTextBlockFormat::MinimumHeight));
+        QVERIFY(f.form.CenterBtn->isChecked());
+        // Opened again it shows what the paragraph has; a spacing of 0 means single.
+        f.prompter.dialogs.enqueue([](QObject *dialog) {
+            auto *d = qobject_cast<TParaFormatDlg *>(dialog);
+            if (d->FirstIndent->value() != 36 || d->LeftIndent->value() != 18 || d->LineSpacing->value() != 20)
+                return int(QDialog::Rejected);
+            d->LineSpacing->setValue(0);
+            return int(QDialog::Accepted);
+        });
+        f.form.FormatParagraphItem->trigger();
+        QCOMPARE(f.form.document()->firstBlock().blockFormat().lineHeightType(), int(QTextBlockFormat::SingleHeight));
+    }
+
+    void rulerMarkersSetTheIndents()
+    {
+        EditorFixture f;
+        f.setText(QStringLiteral("a paragraph"));
+        EditorRuler *ruler = f.form.findChild<EditorRuler *>(QStringLiteral("Ruler"));
+        QVERIFY(ruler);
+        const auto drag = [](RulerMarker *marker, int dx) {
+            const QPoint grip(marker->width() / 2, marker->height() / 2);
+            QTest::mousePress(marker, Qt::LeftButton, {}, grip);
+            QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(dx, 0)),
+                             marker->mapToGlobal(QPointF(grip + QPoint(dx, 0))), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(marker, &move);
+            QTest::mouseRelease(marker, Qt::LeftButton, {}, grip + QPoint(dx, 0));
+        };
+        const int start = ruler->FirstInd->pointsAt();
+        QCOMPARE(start, ruler->origin());
+        drag(ruler->FirstInd, 30);
+        QTextBlockFormat format = f.form.document()->firstBlock().blockFormat();
+        QCOMPARE(format.leftMargin() + format.textIndent(), 30.0);
+        // The left marker moves the following lines and leaves the first where it is.
+        drag(ruler->LeftInd, 20);
+        format = f.form.document()->firstBlock().blockFormat();
+        QCOMPARE(format.leftMargin(), 20.0);
+        QCOMPARE(format.leftMargin() + format.textIndent(), 30.0);
+        QCOMPARE(ruler->FirstInd->pointsAt(), ruler->origin() + 30);
+    }
+
+    void windowShowsADocumentWithoutClippedControls()
+    {
+        EditorFixture f;
+        QVERIFY(f.form.OpenFile(QStringLiteral(EXAMORA_TEST_DATA_DIR "/richtext/wordpad.rtf")));
+        QCOMPARE(f.form.windowTitle(), QStringLiteral("Rich Text Editor  --  wordpad.rtf"));
+        QCOMPARE(f.form.size(), QSize(800, 600));
+        QVERIFY(inkPixels(f.editor()->viewport()) > 100);
+        saveShot(&f.form, QStringLiteral("editor-english"));
+        // Every caption follows a language switch at once.
+        base::InterfaceTexts::applyLanguageLines(markedtexts::markerLines());
+        QCOMPARE(f.form.FileMenu->title(), markedtexts::marker(82));
+        QCOMPARE(f.form.BoldBtn->toolTip(), markedtexts::marker(127));
+        QCOMPARE(f.form.FilePrintItem->text(), markedtexts::marker(49));
+        // Looked at as a person sees it: after the window has laid itself out for the new texts.
+        base::InterfaceTexts::applyLanguageLines(markedtexts::longLines());
+        QApplication::processEvents();
+        saveShot(&f.form, QStringLiteral("editor-long"));
+        base::InterfaceTexts::applyGerman();
+        QApplication::processEvents();
+        saveShot(&f.form, QStringLiteral("editor-german"));
+    }
+
+    void everyMenuEntryIsThere()
+    {
+        EditorFixture f;
+        const auto names = [](QMenu *menu) {
+            QStringList list;
+            for (QAction *item : menu->actions())
+                list << (item->isSeparator() ? QStringLiteral("|")
+                         : item->menu()      ? item->menu()->objectName()
+                                             : item->objectName());
+            return list;
+        };
+        QCOMPARE(names(f.form.FileMenu),
+                 (QStringList{"FileNewItem", "FileOpenItem", "FileSaveItem", "FileSaveAsItem", "FileSaveSelItem",
+                              "SaveAsPdf1", "|", "QuizFileffnen1", "QuizToCards2", "|", "Pagesetup1", "Preview1",
+                              "FilePrintItem", "Printersetup1", "|", "FileExitItem"}));
+        QCOMPARE(names(f.form.Preview1), (QStringList{"WYSIWYG1", "Preview2"}));
+        QCOMPARE(names(f.form.EditMenu),
+                 (QStringList{"EditUndoItem", "EditRedoItem", "|", "EditCutItem", "EditCopyItem", "EditPasteItem",
+                              "EditPasteSpecial", "EditSelectAllItem", "|", "Spell1", "EditFindItem",
+                              "EditFindNextItem", "EditReplaceItem", "|", "EditObjPropsItem"}));
+        QCOMPARE(names(f.form.InsertMenu),
+                 (QStringList{"InsertObjectItem", "InsertImageItem", "PageNo1", "FormFeed1"}));
+        QCOMPARE(names(f.form.FormatMenu), (QStringList{"FormatFontItem", "FormatParagraphItem", "BulletFormat1", "|",
+                                                        "ProtectedItem", "DisabledItem", "HiddenItem"}));
+        QStringList styles;
+        for (QAction *item : f.form.BulletFormat1->actions())
+            styles << item->text();
+        QCOMPARE(styles, (QStringList{QString::fromUtf16(u"  \u00B0"), " 1)", " A)", " a)", " I)", " i)"}));
+        QCOMPARE(names(f.form.EditPopupMenu), (QStringList{"PopupCut", "PopupCopy", "PopupPaste", "PopupObjProps"}));
+        QCOMPARE(names(f.form.QuizOpenMenu1), (QStringList{"QuizOpen1", "QuizToCards1"}));
+        const QList<std::pair<QAction *, QKeySequence>> keys = {
+            {f.form.FileNewItem, QKeySequence(Qt::CTRL | Qt::Key_N)},
+            {f.form.FileSaveAsItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+            {f.form.FileExitItem, QKeySequence(Qt::ALT | Qt::Key_X)},
+            {f.form.EditRedoItem, QKeySequence(Qt::CTRL | Qt::Key_Y)},
+            {f.form.EditFindNextItem, QKeySequence(Qt::Key_F3)},
+            {f.form.EditReplaceItem, QKeySequence(Qt::CTRL | Qt::Key_H)},
+            {f.form.InsertImageItem, QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+            {f.form.FormFeed1, QKeySequence(Qt::CTRL | Qt::Key_Return)},
+            {f.form.EditObjPropsItem, QKeySequence(Qt::ALT | Qt::Key_Return)}};
+        for (const auto &[item, key] : keys)
+            QCOMPARE(item->shortcut(), key);
+        QCOMPARE(f.form.QuizFileffnen1->text(), QStringLiteral("Open &Quiz file"));
+        QCOMPARE(f.form.QuizToCards1->toolTip(), QStringLiteral("Format Quiz file to cards"));
+        QCOMPARE(f.form.NumberingStartEdit->toolTip(), QStringLiteral("Start numbering with ..."));
+        QCOMPARE(f.form.WYSIWYG1->statusTip(),
+                 QStringLiteral("Wrap lines according line length as you get it when printed"));
+        // Spell checking comes later: its controls are in place, switched off.
+        QVERIFY(!f.form.Spellcheck->isEnabled() && !f.form.SpellLanguageComboBox1->isEnabled());
+        QCOMPARE(QStringList({f.form.Disabled->text(), f.form.Hidden->text(), f.form.ProtectedIte->text()}),
+                 (QStringList{"D", "H", "P"}));
+    }
+};
+
+QTEST_MAIN(TestRichTextForm)
+#include "test_rich_text_form.moc"
