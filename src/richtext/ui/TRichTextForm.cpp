@@ -118,7 +118,6 @@ TRichTextForm::TRichTextForm(base::MainServices *services, QWidget *parent)
     m_editor->setObjectName(QStringLiteral("Editor"));
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     m_editor->setAccessibleName(QStringLiteral("Editor"));
-    m_editor->document()->setDocumentMargin(6);
 
     buildActions();
     buildMenus();
@@ -203,7 +202,10 @@ void TRichTextForm::connectDocument()
             Qt::UniqueConnection);
     connect(m_editor->document(), &QTextDocument::contentsChanged, this, &TRichTextForm::RichEditChange,
             Qt::UniqueConnection);
+    // The margin counts as a change of the document, which it is not for the user.
+    const bool modified = m_editor->document()->isModified();
     m_editor->document()->setDocumentMargin(6);
+    m_editor->document()->setModified(modified);
     applyWrap();
     RichEditChange();
     SelectionChange();

@@ -1,0 +1,472 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+
+#include "EditorFixture.h"
+#include "TestPaths.h"
+#include "base/core/InterfaceTexts.h"
+#include "common/ChildProcess.h"
+#include "richtext/core/DocumentFiles.h"
+#include "richtext/ui/DocumentViewer.h"
+
+using namespace examora;
+using namespace examora::richtext;
+
+namespace {
+
+const QString kData = QStringLiteral(EXAMORA_TEST_DATA_DIR "/richtext/");
+
+/** The text of a document file as this program reads it. */
+QString textOf(const QString &path)
+{
+    QTextDocument document;
+    return DocumentFiles::load(path, &document).ok() ? document.toPlainText() : QStringLiteral("<unreadable>");
+}
+
+} // namespace
+
+class TestRichTextFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { base::InterfaceTexts::applyEnglish(); }
+    void init()
+    {
+        TRichTextForm::setShellOpener({});
+        TRichTextForm::setDocumentToShow(QString());
+    }
+
+    void saveQuestionStopsOrGoesOn_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("goesOn");
+        QTest::addColumn<bool>("saved");
+        for (const char *command : {"close", "new", "open"}) {
+            const QString name = QString::fromLatin1(command);
+            QTest::newRow(qPrintable(name + " Yes")) << name << int(base::Button::Yes) << true << true;
+            QTest::newRow(qPrintable(name + " No")) << name << int(base::Button::No) << true << false;
+            QTest::newRow(qPrintable(name + " Cancel")) << name << int(base::Button::Cancel) << false << false;
+        }
+    }
+    void saveQuestionStopsOrGoesOn()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        QFETCH(bool, goesOn);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("work.rtf");
+        QVERIFY(QFile::copy(kData + "wordpad.rtf", path));
+        const QByteArray before = fileBytes(path);
+        EditorFixture f;
+        QVERIFY(f.form.OpenFile(path));
+        f.select(0, 0);
+        QTest::keyClicks(f.editor(), QStringLiteral("changed "));
+        const QString edited = f.text();
+        f.prompter.answers.enqueue(base::Button(answer));
+        f.prompter.files.enqueue(kData + "notes.txt"); // for Open
+        if (command == QLatin1String("close"))
+            f.form.close();
+        else if (command == QLatin1String("new"))
+            f.form.FileNewItem->trigger();
+        else
+            f.form.FileOpenItem->trigger();
+        QCOMPARE(f.prompter.boxes.size(), 1);
+        QCOMPARE(f.prompter.boxes.first().text, QStringLiteral("Save changes to  %1?").arg(path));
+        QCOMPARE(f.prompter.boxes.first().buttons, base::Button::Yes | base::Button::No | base::Button::Cancel);
+        QCOMPARE(f.prompter.beeps.first(), base::Beep::Question);
+        QCOMPARE(fileBytes(path) != before, saved);
+        if (saved)
+            QVERIFY(textOf(path).startsWith(QStringLiteral("changed ")));
+        if (!goesOn) {
+            // Cancel stops the command: the window, the document and its changes stay.
+            QVERIFY(f.form.isVisible());
+            QCOMPARE(f.text(), edited);
+            QVERIFY(f.form.document()->isModified());
+            QCOMPARE(f.form.DocumentName(), path);
+            QCOMPARE(f.prompter.files.size(), 1);
+        } else if (command == QLatin1String("close")) {
+            QVERIFY(!f.form.isVisible());
+            QCOMPARE(f.text(), QString());
+        } else if (command == QLatin1String("new")) {
+            QCOMPARE(f.text(), QString());
+            QVERIFY(f.form.isUntitled());
+            QVERIFY(!f.form.document()->isModified());
+        } else {
+            QCOMPARE(f.form.DocumentName(), kData + "notes.txt");
+        }
+    }
+
+    void missingFileIsSaidAndTheDocumentStays()
+    {
+        EditorFixture f;
+        f.setText(QStringLiteral("kept"));
+        const QString missing = QDir::tempPath() + QStringLiteral("/no-such-folder/missing.rtf");
+        QVERIFY(!f.form.OpenFile(missing));
+        QCOMPARE(f.prompter.beeps, QList<base::Beep>{base::Beep::Error});
+        QCOMPARE(f.prompter.boxes.size(), 1);
+        QCOMPARE(f.prompter.boxes.first().kind, base::BoxKind::Error);
+        QCOMPARE(f.prompter.boxes.first().text, QStringLiteral("Could not find the file:\r\n") + missing);
+        QCOMPARE(f.text(), QStringLiteral("kept"));
+        QVERIFY(f.form.isUntitled());
+    }
+
+    void savesInTheFormatOfTheExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("txt, Windows-1252") << "a.txt" << QString::fromUtf16(u"Grüße")
+                                           << QByteArray("Gr\xFC\xDF"
+                                                         "e \r\n");
+        QTest::newRow("txt beyond Windows-1252")
+            << "b.txt" << QString::fromUtf16(u"Ωmega Grüße") << QByteArray("\xEF\xBB\xBF\xCE\xA9mega");
+        QTest::newRow("rtf") << "c.rtf" << QStringLiteral("plain") << QByteArray("{\\rtf1");
+        QTest::newRow("RTF in capitals") << "D.RTF" << QStringLiteral("plain") << QByteArray("{\\rtf1");
+        QTest::newRow("html") << "e.htm" << QStringLiteral("plain") << QByteArray("<!DOCTYPE");
+        QTest::newRow("OpenDocument") << "f.odt" << QStringLiteral("plain") << QByteArray("PK");
+        QTest::newRow("PDF") << "g.pdf" << QStringLiteral("plain") << QByteArray("%PDF");
+        QTest::newRow("other names keep the formats") << "h.doc" << QStringLiteral("plain") << QByteArray("{\\rtf1");
+    }
+    void savesInTheFormatOfTheExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, start);
+        QTemporaryDir dir;
+        EditorFixture f;
+        f.setText(text);
+        f.select(text.size(), text.size());
+        QTest::keyClicks(f.editor(), QStringLiteral(" "));
+        f.prompter.files.enqueue(dir.filePath(name));
+        QVERIFY(f.form.FileSaveClick()); // untitled: Save As
+        const QByteArray bytes = fileBytes(dir.filePath(name));
+        QVERIFY2(bytes.startsWith(start), bytes.left(40).constData());
+        QCOMPARE(f.form.DocumentName(), dir.filePath(name));
+        QVERIFY(!f.form.document()->isModified());
+        QVERIFY(f.prompter.boxes.isEmpty());
+        QCOMPARE(f.form.windowTitle(), QStringLiteral("Rich Text Editor  --  ") + name);
+        if (name.endsWith(QLatin1String(".txt"))) {
+            // Every character comes back.
+            QVERIFY(f.form.OpenFile(dir.filePath(name)));
+            QCOMPARE(f.text(), text + u' ');
+        }
+        // Nothing is left beside the file.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    void openDocumentTextReadsInAnOfficeSuite()
+    {
+        const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (office.isEmpty())
+            QSKIP("no office suite to read the file");
+        QTemporaryDir dir;
+        EditorFixture f;
+        f.setText(QString::fromUtf16(u"First paragraph with Grüße\nSecond one, Ωmega"));
+        f.prompter.files.enqueue(dir.filePath("doc.odt"));
+        QVERIFY(f.form.FileSaveAsClick());
+        QProcess convert;
+        convert.setWorkingDirectory(dir.path());
+        QStringList env = QProcess::systemEnvironment();
+        env << QStringLiteral("HOME=") + dir.path(); // a profile of its own, never the user's
+        convert.setEnvironment(env);
+        convert.start(office, {"--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir", dir.path(),
+                               dir.filePath("doc.odt")});
+        QVERIFY(convert.waitForFinished(120000));
+        QString read = QString::fromUtf8(fileBytes(dir.filePath("doc.txt")));
+        read.remove(QChar(0xFEFF));
+        QCOMPARE(
+            read.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts),
+            (QStringList{QString::fromUtf16(u"First paragraph with Grüße"), QString::fromUtf16(u"Second one, Ωmega")}));
+    }
+
+    void failedSaveIsSaidAndTheOldFileStays()
+    {
+        QTemporaryDir outer;
+        const QString folder = outer.filePath("locked");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/doc.rtf");
+        QVERIFY(QFile::copy(kData + "wordpad.rtf", path));
+        const QByteArray before = fileBytes(path);
+        EditorFixture f;
+        QVERIFY(f.form.OpenFile(path));
+        QTest::keyClicks(f.editor(), QStringLiteral("more"));
+        QFile::setPermissions(outer.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
+        // Root writes everywhere: the save runs as another user.
+        const QByteArray reply = childtest::inChild([&] {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                return QByteArray();
+            const bool saved = f.form.FileSaveClick();
+            QStringList said{saved ? QStringLiteral("saved") : QStringLiteral("failed"),
+                             f.form.document()->isModified() ? QStringLiteral("modified") : QStringLiteral("clean")};
+            for (const auto &box : f.prompter.boxes)
+                said << box.text;
+            said << QString::number(f.prompter.beeps.size());
+            return said.join(u'\n').toUtf8();
+        });
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QStringList said = QString::fromUtf8(reply).split(u'\n');
+        QCOMPARE(said.size(), 4);
+        QCOMPARE(said.at(0), QStringLiteral("failed"));
+        QCOMPARE(said.at(1), QStringLiteral("modified"));
+        QVERIFY2(said.at(2).startsWith(QStringLiteral("Cannot write ") + path), qPrintable(said.at(2)));
+        QCOMPARE(said.at(3), QStringLiteral("1"));
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.rtf"});
+    }
+
+    void aProposedNameIsConfirmedByTheFirstSave()
+    {
+        QTemporaryDir dir;
+        const QString proposed = dir.filePath("Quiz.rtf");
+        QVERIFY(writeFile(proposed, "{\\rtf1 someone else's}"));
+        EditorFixture f;
+        f.setText(QStringLiteral("formatted questions"));
+        f.form.proposeDocumentName(proposed);
+        QVERIFY(!f.form.isUntitled());
+        // Save asks where, with the proposal; cancelled, nothing is written.
+        f.prompter.files.enqueue(std::nullopt);
+        QVERIFY(!f.form.FileSaveClick());
+        QCOMPARE(f.prompter.fileRequests.size(), 1);
+        QCOMPARE(f.prompter.fileRequests.first().fileName, QStringLiteral("Quiz.rtf"));
+        QCOMPARE(f.prompter.fileRequests.first().folder, dir.path());
+        QCOMPARE(fileBytes(proposed), QByteArray("{\\rtf1 someone else's}"));
+        // Once confirmed, the name is the document's own and Save writes at once.
+        f.prompter.files.enqueue(proposed);
+        QVERIFY(f.form.FileSaveClick());
+        QCOMPARE(textOf(proposed), QStringLiteral("formatted questions"));
+        QTest::keyClicks(f.editor(), QStringLiteral("x"));
+        QVERIFY(f.form.FileSaveClick());
+        QCOMPARE(f.prompter.fileRequests.size(), 2);
+    }
+
+    void untitledIsNoName()
+    {
+        QTemporaryDir dir;
+        EditorFixture f;
+        QVERIFY(f.form.isUntitled());
+        QCOMPARE(f.form.windowTitle(), QStringLiteral("Rich Text Editor  --  Untitled"));
+        f.setText(QStringLiteral("new text"));
+        QTest::keyClicks(f.editor(), QStringLiteral("!"));
+        QDir::setCurrent(dir.path());
+        f.prompter.files.enqueue(std::nullopt);
+        QVERIFY(!f.form.FileSaveClick());
+        QCOMPARE(f.prompter.fileRequests.first().fileName, QString());
+        QVERIFY(!QFile::exists(dir.filePath("XXX")));
+    }
+
+    void saveSelectedWritesThePartOnly()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("whole.rtf");
+        EditorFixture f;
+        f.setText(QStringLiteral("keep this part and not that"));
+        f.prompter.files.enqueue(path);
+        QVERIFY(f.form.FileSaveAsClick());
+        f.select(27, 27);
+        QTest::keyClicks(f.editor(), QStringLiteral("!"));
+        f.select(5, 14);
+        f.prompter.files.enqueue(dir.filePath("part.txt"));
+        f.form.FileSaveSelItem->trigger();
+        QCOMPARE(fileBytes(dir.filePath("part.txt")), QByteArray("this part\r\n"));
+        QCOMPARE(f.form.DocumentName(), path);
+        QVERIFY(f.form.document()->isModified());
+    }
+
+    void documentToShowOpensReadOnlyUntilNew()
+    {
+        QTemporaryDir dir;
+        const QString readme = dir.filePath("ReadMeEnP.rtf");
+        QVERIFY(QFile::copy(kData + "wordpad.rtf", readme));
+        base::ScriptedPrompter prompter;
+        TRichTextForm form(nullptr);
+        TRichTextForm::setDocumentToShow(readme);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY2(prompter.boxes.isEmpty(), qPrintable(prompter.boxes.value(0).text));
+        QCOMPARE(form.DocumentName(), readme);
+        QVERIFY(form.Editor()->isReadOnly());
+        const QString shown = form.document()->toPlainText();
+        QVERIFY(shown.contains(QString::fromUtf16(u"Erklärung")));
+        form.Editor()->setFocus();
+        QTest::keyClicks(form.Editor(), QStringLiteral("typed"));
+        QTest::keyClick(form.Editor(), Qt::Key_Delete);
+        QCOMPARE(form.document()->toPlainText(), shown);
+        QVERIFY(!form.EditPasteItem->isEnabled());
+        // Hiding the window forgets the document to show.
+        form.hide();
+        QCOMPARE(TRichTextForm::DocumentToShow(), QString());
+        form.show();
+        QVERIFY(form.Editor()->isReadOnly());
+        // "New" gives a writable, empty document.
+        form.FileNewItem->trigger();
+        QVERIFY(!form.Editor()->isReadOnly());
+        QVERIFY(form.isUntitled());
+        QTest::keyClicks(form.Editor(), QStringLiteral("typed"));
+        QCOMPARE(form.document()->toPlainText(), QStringLiteral("typed"));
+        QVERIFY(prompter.boxes.isEmpty());
+    }
+
+    void documentToShowNeverReplacesUnsavedWork()
+    {
+        QTemporaryDir dir;
+        const QString readme = dir.filePath("ReadMeEnP.rtf");
+        QVERIFY(QFile::copy(kData + "wordpad.rtf", readme));
+        EditorFixture f;
+        f.setText(QStringLiteral("my unsaved lesson"));
+        QTest::keyClicks(f.editor(), QStringLiteral("!"));
+        f.form.hide();
+        TRichTextForm::setDocumentToShow(readme);
+        f.form.show();
+        // The work stays, writable, and the read-me is shown beside it without a question.
+        QCOMPARE(f.text(), QStringLiteral("!my unsaved lesson"));
+        QVERIFY(!f.editor()->isReadOnly());
+        QVERIFY(f.prompter.boxes.isEmpty());
+        auto *viewer = f.form.findChild<DocumentViewer *>(QStringLiteral("ReadOnlyViewer"));
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->fileName(), readme);
+    }
+
+    void linksOpenRelativeToTheDocument_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QString>("create"); // below the temporary folder; empty: nothing
+        QTest::addColumn<QString>("viewer"); // the file the read-only viewer shows
+        QTest::addColumn<QString>("shell");  // what the desktop was asked to open
+        QTest::addColumn<QString>("error");  // the message, "" for none
+        QTest::newRow("file link up a folder") << "file:..\\Other\\Doc.rtf"
+                                               << "A/Other/Doc.rtf"
+                                               << "A/Other/Doc.rtf"
+                                               << ""
+                                               << "";
+        QTest::newRow("file link to a PDF") << "file:..\\Other\\Doc.pdf"
+                                            << "A/Other/Doc.pdf"
+                                            << ""
+                                            << "A/Other/Doc.pdf"
+                                            << "";
+        QTest::newRow("missing file link") << "file:..\\Other\\Gone.rtf"
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << "Could not find the file:\r\nfile:A/Other/Gone.rtf";
+        QTest::newRow("relative name") << "Near.txt"
+                                       << "A/B/Near.txt"
+                                       << "A/B/Near.txt"
+                                       << ""
+                                       << "";
+        QTest::newRow("missing relative name") << "Gone.txt"
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << "";
+        QTest::newRow("web address") << "https://example.org/x"
+                                     << ""
+                                     << ""
+                                     << "https://example.org/x"
+                                     << "";
+    }
+    void linksOpenRelativeToTheDocument()
+    {
+        QFETCH(QString, href);
+        QFETCH(QString, create);
+        QFETCH(QString, viewer);
+        QFETCH(QString, shell);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString root = dir.path() + u'/';
+        QVERIFY(QDir().mkpath(root + "A/B"));
+        if (!create.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(root + create).absolutePath()));
+            QVERIFY(writeFile(root + create, create.endsWith(QLatin1String(".pdf")) ? "%PDF-1.4" : "text"));
+        }
+        QStringList opened;
+        TRichTextForm::setShellOpener([&opened](const QUrl &url) {
+            opened << url.toString();
+            return true;
+        });
+        EditorFixture f;
+        f.editor()->setHtml(QStringLiteral("<p><a href=\"%1\">the link</a> and more</p>").arg(href.toHtmlEscaped()));
+        f.form.SetDocumentName(root + "A/B/doc.rtf");
+        const QPoint at = [&] {
+            QTextCursor c(f.form.document());
+            c.setPosition(3);
+            return f.editor()->cursorRect(c).center();
+        }();
+        QTest::mouseClick(f.editor()->viewport(), Qt::LeftButton, {}, at);
+        auto *shown = f.form.findChild<DocumentViewer *>(QStringLiteral("ReadOnlyViewer"));
+        if (viewer.isEmpty())
+            QVERIFY(!shown || !shown->isVisible());
+        else
+            QCOMPARE(QFileInfo(shown->fileName()).canonicalFilePath(), QFileInfo(root + viewer).canonicalFilePath());
+        if (shell.isEmpty())
+            QCOMPARE(opened, QStringList());
+        else
+            QCOMPARE(opened, QStringList{shell.startsWith(QLatin1String("https"))
+                                             ? shell
+                                             : QUrl::fromLocalFile(root + shell).toString()});
+        if (error.isEmpty()) {
+            QVERIFY(f.prompter.boxes.isEmpty());
+        } else {
+            QCOMPARE(f.prompter.boxes.size(), 1);
+            QCOMPARE(f.prompter.boxes.first().text,
+                     QString(error).replace(QLatin1String("\nfile:"), QLatin1String("\nfile:") + root));
+            QCOMPARE(f.prompter.beeps, QList<base::Beep>{base::Beep::Error});
+        }
+        // A link is followed, never edited by the click.
+        QCOMPARE(f.text(), QStringLiteral("the link and more"));
+    }
+
+    void programsAreNeverStartedFromALink()
+    {
+        QTemporaryDir dir;
+        const QString program = dir.filePath("run.sh");
+        QVERIFY(writeFile(program, "#!/bin/sh\n"));
+        QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
+        QStringList opened;
+        TRichTextForm::setShellOpener([&opened](const QUrl &url) {
+            opened << url.toString();
+            return true;
+        });
+        EditorFixture f;
+        f.form.OpenDocument(QStringLiteral("file:run.sh"), dir.path());
+        QCOMPARE(opened, QStringList());
+        QCOMPARE(f.prompter.boxes.size(), 1);
+    }
+
+    void insertedPictureGoesStraightIntoTheDocument()
+    {
+        QTemporaryDir dir;
+        QApplication::clipboard()->setText(QStringLiteral("the user's clipboard"));
+        EditorFixture f;
+        f.setText(QStringLiteral("before after"));
+        f.select(7, 7);
+        f.prompter.files.enqueue(kData + "picture.png");
+        f.form.InsertImageItem->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("the user's clipboard"));
+        QTextCursor at(f.form.document());
+        at.setPosition(8);
+        QVERIFY(at.charFormat().isImageFormat());
+        QCOMPARE(f.form.EditUndoItem->isEnabled(), true);
+        // The picture is written into the file with its own bytes.
+        f.prompter.files.enqueue(dir.filePath("with picture.rtf"));
+        QVERIFY(f.form.FileSaveAsClick());
+        QVERIFY(fileBytes(dir.filePath("with picture.rtf")).contains("\\pngblip"));
+    }
+};
+
+QTEST_MAIN(TestRichTextFiles)
+#include "test_rich_text_files.moc"
