@@ -1,0 +1,244 @@
+#include <QAction>
+#include <QComboBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include "EditorFixture.h"
+#include "base/core/InterfaceTexts.h"
+#include "richtext/core/PagePrinting.h"
+#include "richtext/ui/TPageSetupForm.h"
+
+using namespace examora;
+using namespace examora::richtext;
+
+namespace {
+
+const QStringList kPages{"alpha", "bravo", "charlie", "delta", "echo"};
+
+/** Five pages, one word on each, parted by form feeds typed as a person types them. */
+void typeFivePages(EditorFixture &f)
+{
+    f.setText(QString());
+    for (int i = 0; i < kPages.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(f.editor(), Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(f.editor(), kPages.at(i));
+    }
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString &path)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
+/** The words on the pages of a PDF file, in order. */
+QStringList pdfWords(const QString &path)
+{
+    return run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
+        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestRichTextPrinting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        base::InterfaceTexts::applyEnglish();
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("no PDF tools to look at printed pages");
+    }
+    void init() { TRichTextForm::setPageParityChoice(0); }
+
+    void printsTheChosenPages_data()
+    {
+        QTest::addColumn<int>("from"); // 0: all pages
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("parity");
+        QTest::addColumn<bool>("numbers");
+        QTest::addColumn<QStringList>("words"); // empty: no job at all
+        QTest::newRow("all") << 0 << 0 << 0 << false << kPages;
+        QTest::newRow("3 to 5, odd, numbered") << 3 << 5 << 1 << true << QStringList{"charlie", "3", "echo", "5"};
+        QTest::newRow("3 to 5, even") << 3 << 5 << 2 << false << QStringList{"delta"};
+        QTest::newRow("all, even") << 0 << 0 << 2 << false << QStringList{"bravo", "delta"};
+        QTest::newRow("page 2 alone, odd") << 2 << 2 << 1 << false << QStringList();
+        QTest::newRow("page 3 alone") << 3 << 3 << 0 << true << QStringList{"charlie", "3"};
+    }
+    void printsTheChosenPages()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, parity);
+        QFETCH(bool, numbers);
+        QFETCH(QStringList, words);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("printed.pdf");
+        EditorFixture f;
+        typeFivePages(f);
+        f.form.PageNo1->setChecked(numbers);
+        f.prompter.dialogs.enqueue([&](QObject *dialog) {
+            QPrinter *printer = qobject_cast<QPrintDialog *>(dialog)->printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            if (from > 0) {
+                printer->setPrintRange(QPrinter::PageRange);
+                printer->setFromTo(from, to);
+            }
+            dialog->findChild<QComboBox *>(QStringLiteral("PageParityBox"))->setCurrentIndex(parity);
+            return int(QDialog::Accepted);
+        });
+        f.form.FilePrintItem->trigger();
+        QVERIFY(f.prompter.unexpected.isEmpty());
+        if (words.isEmpty()) {
+            QVERIFY(!QFile::exists(pdf));
+            return;
+        }
+        const int sheets = int(words.size()) - (numbers ? int(words.size()) / 2 : 0);
+        QCOMPARE(pdfPages(pdf), sheets);
+        QCOMPARE(pdfWords(pdf), words);
+    }
+
+    void oddOrEvenIsKeptForTheNextPrint()
+    {
+        base::InterfaceTexts::applyGerman();
+        EditorFixture f;
+        typeFivePages(f);
+        QStringList offered;
+        int startsAt = -1;
+        f.prompter.dialogs.enqueue([&](QObject *dialog) {
+            auto *parity = dialog->findChild<QComboBox *>(QStringLiteral("PageParityBox"));
+            for (int i = 0; i < parity->count(); ++i)
+                offered << parity->itemText(i);
+            parity->setCurrentIndex(2);
+            return int(QDialog::Rejected);
+        });
+        f.form.FilePrintItem->trigger();
+        QCOMPARE(offered, (QStringList{"Alle Seiten", "Ungerade Seiten", "Gerade Seiten"}));
+        // A cancelled print keeps the choice it had.
+        QCOMPARE(TRichTextForm::pageParityChoice(), 0);
+        f.prompter.dialogs.enqueue([&](QObject *dialog) {
+            auto *parity = dialog->findChild<QComboBox *>(QStringLiteral("PageParityBox"));
+            parity->setCurrentIndex(1);
+            QPrinter *printer = qobject_cast<QPrintDialog *>(dialog)->printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(QDir::temp().filePath(QStringLiteral("examora-parity-test.pdf")));
+            return int(QDialog::Accepted);
+        });
+        f.form.FilePrintItem->trigger();
+        QFile::remove(QDir::temp().filePath(QStringLiteral("examora-parity-test.pdf")));
+        f.prompter.dialogs.enqueue([&](QObject *dialog) {
+            startsAt = dialog->findChild<QComboBox *>(QStringLiteral("PageParityBox"))->currentIndex();
+            return int(QDialog::Rejected);
+        });
+        f.form.FilePrintItem->trigger();
+        QCOMPARE(startsAt, 1);
+        base::InterfaceTexts::applyEnglish();
+    }
+
+    void printsTheSelectionAlone()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("part.pdf");
+        EditorFixture f;
+        typeFivePages(f);
+        f.form.PageNo1->setChecked(true);
+        // "bravo", the form feed, "charlie" and the page break after it, which prints nothing.
+        f.select(6, 20);
+        QVERIFY(f.editor()->textCursor().selectedText().startsWith(QStringLiteral("bravo")));
+        f.prompter.dialogs.enqueue([&](QObject *dialog) {
+            QPrinter *printer = qobject_cast<QPrintDialog *>(dialog)->printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            printer->setPrintRange(QPrinter::Selection);
+            return int(QDialog::Accepted);
+        });
+        f.form.FilePrintItem->trigger();
+        // Its own pages, without numbers.
+        QCOMPARE(pdfPages(pdf), 2);
+        QCOMPARE(pdfWords(pdf), (QStringList{"bravo", "charlie"}));
+    }
+
+    void previewShowsTheDocumentsPages()
+    {
+        QTemporaryDir dir;
+        EditorFixture f;
+        typeFivePages(f);
+        f.prompter.files.enqueue(dir.filePath("lesson.rtf"));
+        QVERIFY(f.form.FileSaveAsClick());
+        QString proposed;
+        int pages = -1;
+        f.prompter.previews.enqueue([&](const QString &, const QString &name, const base::PagePainter &paint) {
+            proposed = name;
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath("preview.pdf"));
+            QVERIFY(paint(printer));
+            pages = pdfPages(dir.filePath("preview.pdf"));
+        });
+        f.form.PreviewButton->click();
+        QCOMPARE(proposed, QStringLiteral("lesson.pdf"));
+        QCOMPARE(pages, 5);
+        QCOMPARE(f.prompter.previewCaptions.size(), 1);
+    }
+
+    void formFeedStartsAPageThatFilesKeep()
+    {
+        QTemporaryDir dir;
+        EditorFixture f;
+        typeFivePages(f);
+        QCOMPARE(f.form.document()->blockCount(), 5);
+        QCOMPARE(DocumentPages(*f.form.document(), f.form.pageSetup()).pageCount(), 5);
+        f.prompter.files.enqueue(dir.filePath("pages.rtf"));
+        QVERIFY(f.form.FileSaveAsClick());
+        QVERIFY(f.form.OpenFile(dir.filePath("pages.rtf")));
+        QCOMPARE(DocumentPages(*f.form.document(), f.form.pageSetup()).pageCount(), 5);
+        QCOMPARE(f.form.document()->lastBlock().text(), QStringLiteral("echo"));
+    }
+
+    void pageSetupAndWrapFollowThePrintedLine()
+    {
+        EditorFixture f;
+        typeFivePages(f);
+        QCOMPARE(f.editor()->lineWrapMode(), QTextEdit::WidgetWidth);
+        f.form.WYSIWYG1->trigger();
+        const double dpi = f.editor()->logicalDpiX();
+        QCOMPARE(f.editor()->lineWrapMode(), QTextEdit::FixedPixelWidth);
+        QCOMPARE(f.editor()->lineWrapColumnOrWidth(), int(160 * dpi / 25.4 + 12));
+        Margins shown;
+        f.prompter.dialogs.enqueue([&shown](QObject *dialog) {
+            auto *setup = qobject_cast<TPageSetupForm *>(dialog);
+            shown = setup->margins();
+            setup->RxSpinEdit3->setValue(10);
+            setup->RxSpinEdit4->setValue(15);
+            return int(QDialog::Accepted);
+        });
+        f.form.Pagesetup1->trigger();
+        QCOMPARE(shown, (Margins{25, 20, 25, 25}));
+        QCOMPARE(f.form.pageSetup().margins, (Margins{25, 20, 10, 15}));
+        QCOMPARE(f.editor()->lineWrapColumnOrWidth(), int(185 * dpi / 25.4 + 12));
+        f.form.WYSIWYG1->trigger();
+        QCOMPARE(f.editor()->lineWrapMode(), QTextEdit::WidgetWidth);
+    }
+};
+
+QTEST_MAIN(TestRichTextPrinting)
+#include "test_rich_text_printing.moc"
