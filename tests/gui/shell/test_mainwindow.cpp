@@ -31,6 +31,8 @@
 #include "common/WindowChecks.h"
 #include "questionnaire/ui/TPasswordForm.h"
 #include "richtext/ui/DocumentViewer.h"
+#include "richtext/ui/RichTextEdit.h"
+#include "richtext/ui/TRichTextForm.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/HelpSystem.h"
 #include "shell/ui/TAboutBox.h"
@@ -377,38 +379,107 @@ private slots:
         }
     }
 
-    void laterWindowsSaySo_data()
+    void knowledgeShowsTheOneEditor_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<bool>("german");
         for (const char *command : {"Knowledge", "ToolButton4"})
-            QTest::newRow(command) << QString::fromLatin1(command) << false;
-        QTest::newRow("Knowledge in German") << QStringLiteral("Knowledge") << true;
+            QTest::newRow(command) << QString::fromLatin1(command);
     }
-    void laterWindowsSaySo()
+    void knowledgeShowsTheOneEditor()
     {
         QFETCH(QString, command);
-        QFETCH(bool, german);
         ProgramFolder folder;
         base::ScriptedPrompter prompter;
         TQuizForm w;
-        if (german) {
-            w.item("Deutsch")->trigger();
-            if (!germanSetInForce())
-                QSKIP("the German set is not in force yet");
-        }
+        QVERIFY(!w.richTextForm());
         w.item(command)->trigger();
-        QCOMPARE(prompter.boxes.size(), 1);
-        QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Information);
-        QVERIFY(prompter.boxes.first().text.contains(german ? QStringLiteral("späteren Version")
-                                                            : QStringLiteral("later version")));
-        // It names the command in the words of its menu item, as the teacher chose it.
-        QAction *item = w.item(command);
-        const QString caption = (item->text().isEmpty() ? w.item(command)->toolTip() : item->text()).remove(u'&');
-        if (!command.startsWith(QLatin1String("ToolButton")))
-            QVERIFY2(prompter.boxes.first().text.contains(caption), qPrintable(prompter.boxes.first().text));
+        richtext::TRichTextForm *editor = w.richTextForm();
+        QVERIFY(editor && editor->isVisible());
+        // A window of its own above the main window, not one of its children, and with no document.
+        QVERIFY(editor->isWindow());
+        QCOMPARE(editor->parentWidget(), &w);
         QVERIFY(w.childArea()->subWindowList().isEmpty());
-        QVERIFY(w.findChildren<QWidget *>().size() > 0);
+        QVERIFY(editor->isUntitled());
+        QCOMPARE(editor->document()->toPlainText(), QString());
+        // The same window each time, with what it holds.
+        editor->Editor()->setPlainText(QStringLiteral("kept"));
+        editor->hide();
+        w.item(command)->trigger();
+        QCOMPARE(w.richTextForm(), editor);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->document()->toPlainText(), QStringLiteral("kept"));
+        QVERIFY(prompter.boxes.isEmpty());
+    }
+
+    void closingTheProgramAsksTheEditor_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Yes") << int(base::Button::Yes) << true;
+        QTest::newRow("No") << int(base::Button::No) << true;
+        QTest::newRow("Cancel") << int(base::Button::Cancel) << false;
+    }
+    void closingTheProgramAsksTheEditor()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        ProgramFolder folder;
+        folder.makeNetworkFolder();
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        showAndSettle(w);
+        w.item("Knowledge")->trigger();
+        richtext::TRichTextForm *editor = w.richTextForm();
+        editor->Editor()->setFocus();
+        QTest::keyClicks(editor->Editor(), QStringLiteral("a lesson"));
+        prompter.answers.enqueue(base::Button(answer));
+        prompter.files.enqueue(folder.path("lesson.rtf"));
+        QCOMPARE(w.close(), closes);
+        QCOMPARE(prompter.boxes.size(), 1);
+        QVERIFY(prompter.boxes.first().text.startsWith(QStringLiteral("Save changes to  ")));
+        QCOMPARE(QFile::exists(folder.path("lesson.rtf")), answer == int(base::Button::Yes));
+        QCOMPARE(editor->isVisible(), !closes);
+        if (!closes) {
+            // Everything stays as it was, and the next close asks again.
+            QCOMPARE(editor->document()->toPlainText(), QStringLiteral("a lesson"));
+            QVERIFY(w.isVisible());
+            prompter.answers.enqueue(base::Button::No);
+            QVERIFY(w.close());
+            QCOMPARE(prompter.boxes.size(), 2);
+        }
+    }
+
+    void editorPageSettingsLiveInTheSettingsFile()
+    {
+        ProgramFolder folder({{18, "10"},
+                              {19, "11"},
+                              {20, "12"},
+                              {21, "13"},
+                              {28, "PageNoPrint"},
+                              {35, "60"},
+                              {36, "50"},
+                              {37, "500"},
+                              {38, "300"}});
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        w.item("Knowledge")->trigger();
+        richtext::TRichTextForm *editor = w.richTextForm();
+        QCOMPARE(editor->pageSetup().margins, (richtext::Margins{10, 11, 12, 13}));
+        QVERIFY(editor->PageNo1->isChecked());
+        QCOMPARE(editor->size(), QSize(500, 300));
+        prompter.dialogs.enqueue([](QObject *dialog) {
+            const QList<QSpinBox *> boxes = dialog->findChildren<QSpinBox *>();
+            for (QSpinBox *box : boxes)
+                box->setValue(box->objectName().right(1).toInt() + 4);
+            return int(QDialog::Accepted);
+        });
+        editor->Pagesetup1->trigger();
+        editor->PageNo1->trigger();
+        editor->resize(520, 310);
+        QVERIFY(w.close());
+        QCOMPARE(folder.settingsLines().mid(18, 4), (QStringList{"5", "6", "7", "8"}));
+        QCOMPARE(folder.settingsLine(28), QStringLiteral("No PageNo"));
+        QCOMPARE(folder.settingsLines().mid(37, 2), (QStringList{"520", "310"}));
     }
 
     void resultsCommandFollowsNoResultsTable()
