@@ -1,7 +1,9 @@
 #include "RichTextEdit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -262,10 +264,16 @@ void RichTextEdit::cutEdit()
     m_pending = EditKind::Unknown;
 }
 
-void RichTextEdit::pasteEdit()
+void RichTextEdit::pasteEdit(bool plainOnly)
 {
     m_pending = EditKind::Paste;
-    paste();
+    if (plainOnly) {
+        QMimeData text;
+        text.setText(QGuiApplication::clipboard()->text());
+        insertFromMimeData(&text);
+    } else {
+        paste();
+    }
     m_pending = EditKind::Unknown;
 }
 

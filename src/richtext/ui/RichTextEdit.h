@@ -46,8 +46,8 @@ public:
     void redoEdit();
     /** Cut that refuses protected text and counts as a cut. */
     void cutEdit();
-    /** Paste that counts as a paste. */
-    void pasteEdit();
+    /** Paste that counts as a paste; plainOnly takes the clipboard's text without its formats. */
+    void pasteEdit(bool plainOnly = false);
 
     /** Takes a new document (owned by this control from now on) and forgets the old one's kinds. */
     void replaceDocument(QTextDocument *document);

@@ -157,15 +157,14 @@ TRichTextForm::TRichTextForm(base::MainServices *services, QWidget *parent)
     connect(m_editor, &RichTextEdit::documentReplaced, this, &TRichTextForm::connectDocument);
     connect(m_editor, &RichTextEdit::undoKindsChanged, this, &TRichTextForm::RichEditChange);
     connect(m_editor->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TRichTextForm::placeRuler);
-    connect(m_ruler->FirstInd, &RulerMarker::dragged, this,
-            [this](int x) { m_editor->setGuide(x - m_ruler->origin() + 6); });
     for (RulerMarker *marker : {m_ruler->FirstInd, m_ruler->LeftInd, m_ruler->RightInd}) {
         connect(marker, &RulerMarker::dragged, this, [this](int x) {
             m_editor->setGuide(x - m_ruler->origin() + int(m_editor->document()->documentMargin()));
         });
         connect(marker, &RulerMarker::released, this, [this, marker](int x) {
             m_editor->setGuide(-1);
-            // Screen pixels to points at 96 per 72; the document keeps pixels at 96 per inch.
+            // The document measures in pixels at 96 per inch, as the screen does: the marker's pixels
+            // are the indent, never below 0.
             const double textWidth = m_editor->document()->textWidth() - 2 * m_editor->document()->documentMargin();
             QTextCursor cursor = m_editor->textCursor();
             QTextBlockFormat format = cursor.blockFormat();
@@ -183,6 +182,9 @@ TRichTextForm::TRichTextForm(base::MainServices *services, QWidget *parent)
             SelectionChange();
         });
     }
+
+    // The paste entries follow what the clipboard holds.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TRichTextForm::RichEditChange);
 
     connectDocument();
     updateCaption();
@@ -391,6 +393,11 @@ bool TRichTextForm::FileSaveAsClick()
     const std::optional<QString> chosen = base::Prompter::instance().saveFile(request);
     if (!chosen || !saveDocumentAs(*chosen))
         return false;
+    // PDF and OpenDocument files are copies for others: the editor cannot read them back, so the
+    // document keeps its name and stays unsaved.
+    const QString suffix = QFileInfo(*chosen).suffix().toLower();
+    if (suffix == QLatin1String("pdf") || suffix == QLatin1String("odt"))
+        return false;
     SetDocumentName(QFileInfo(*chosen).absoluteFilePath());
     document()->setModified(false);
     return true;
@@ -416,7 +423,6 @@ std::unique_ptr<QTextDocument> TRichTextForm::selectionDocument(bool trimEnd) co
     QTextCursor cursor = m_editor->textCursor();
     if (trimEnd) {
         // Blanks, line ends and other control characters at the end make no printed text.
-        const QString text = document()->toPlainText();
         int end = cursor.selectionEnd();
         while (end > cursor.selectionStart()) {
             const QChar c = document()->characterAt(end - 1);
@@ -659,15 +665,8 @@ void TRichTextForm::EditPasteClick()
 void TRichTextForm::EditPasteSpecialClick()
 {
     // The one choice that matters here: the clipboard's text without its formatting.
-    if (m_editor->isReadOnly())
-        return;
-    QTextCursor cursor = m_editor->textCursor();
-    if (m_editor->refusesEdit(cursor.selectionStart(), cursor.selectionEnd()))
-        return;
-    auto *mime = new QMimeData;
-    mime->setText(QGuiApplication::clipboard()->text());
-    std::unique_ptr<QMimeData> owned(mime);
-    cursor.insertText(mime->text());
+    if (!m_editor->isReadOnly())
+        m_editor->pasteEdit(true);
 }
 
 void TRichTextForm::EditSelectAllClick()

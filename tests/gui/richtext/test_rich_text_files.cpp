@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -127,36 +128,42 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<bool>("named"); // the document takes the file's name
         QTest::newRow("txt, Windows-1252") << "a.txt" << QString::fromUtf16(u"Grüße")
                                            << QByteArray("Gr\xFC\xDF"
-                                                         "e \r\n");
+                                                         "e \r\n")
+                                           << true;
         QTest::newRow("txt beyond Windows-1252")
-            << "b.txt" << QString::fromUtf16(u"Ωmega Grüße") << QByteArray("\xEF\xBB\xBF\xCE\xA9mega");
-        QTest::newRow("rtf") << "c.rtf" << QStringLiteral("plain") << QByteArray("{\\rtf1");
-        QTest::newRow("RTF in capitals") << "D.RTF" << QStringLiteral("plain") << QByteArray("{\\rtf1");
-        QTest::newRow("html") << "e.htm" << QStringLiteral("plain") << QByteArray("<!DOCTYPE");
-        QTest::newRow("OpenDocument") << "f.odt" << QStringLiteral("plain") << QByteArray("PK");
-        QTest::newRow("PDF") << "g.pdf" << QStringLiteral("plain") << QByteArray("%PDF");
-        QTest::newRow("other names keep the formats") << "h.doc" << QStringLiteral("plain") << QByteArray("{\\rtf1");
+            << "b.txt" << QString::fromUtf16(u"Ωmega Grüße") << QByteArray("\xEF\xBB\xBF\xCE\xA9mega") << true;
+        QTest::newRow("rtf") << "c.rtf" << QStringLiteral("plain") << QByteArray("{\\rtf1") << true;
+        QTest::newRow("RTF in capitals") << "D.RTF" << QStringLiteral("plain") << QByteArray("{\\rtf1") << true;
+        QTest::newRow("html") << "e.htm" << QStringLiteral("plain") << QByteArray("<!DOCTYPE") << true;
+        QTest::newRow("other names keep the formats")
+            << "h.doc" << QStringLiteral("plain") << QByteArray("{\\rtf1") << true;
+        // Copies the editor cannot read back.
+        QTest::newRow("OpenDocument") << "f.odt" << QStringLiteral("plain") << QByteArray("PK") << false;
+        QTest::newRow("PDF") << "g.pdf" << QStringLiteral("plain") << QByteArray("%PDF") << false;
     }
     void savesInTheFormatOfTheExtension()
     {
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(QByteArray, start);
+        QFETCH(bool, named);
         QTemporaryDir dir;
         EditorFixture f;
         f.setText(text);
         f.select(text.size(), text.size());
         QTest::keyClicks(f.editor(), QStringLiteral(" "));
         f.prompter.files.enqueue(dir.filePath(name));
-        QVERIFY(f.form.FileSaveClick()); // untitled: Save As
+        QCOMPARE(f.form.FileSaveClick(), named); // untitled: Save As
         const QByteArray bytes = fileBytes(dir.filePath(name));
         QVERIFY2(bytes.startsWith(start), bytes.left(40).constData());
-        QCOMPARE(f.form.DocumentName(), dir.filePath(name));
-        QVERIFY(!f.form.document()->isModified());
+        QCOMPARE(f.form.DocumentName(), named ? dir.filePath(name) : QString());
+        QCOMPARE(f.form.document()->isModified(), !named);
         QVERIFY(f.prompter.boxes.isEmpty());
-        QCOMPARE(f.form.windowTitle(), QStringLiteral("Rich Text Editor  --  ") + name);
+        QCOMPARE(f.form.windowTitle(),
+                 QStringLiteral("Rich Text Editor  --  ") + (named ? name : QStringLiteral("Untitled")));
         if (name.endsWith(QLatin1String(".txt"))) {
             // Every character comes back.
             QVERIFY(f.form.OpenFile(dir.filePath(name)));
@@ -175,7 +182,7 @@ private slots:
         EditorFixture f;
         f.setText(QString::fromUtf16(u"First paragraph with Grüße\nSecond one, Ωmega"));
         f.prompter.files.enqueue(dir.filePath("doc.odt"));
-        QVERIFY(f.form.FileSaveAsClick());
+        f.form.FileSaveAsClick();
         QProcess convert;
         convert.setWorkingDirectory(dir.path());
         QStringList env = QProcess::systemEnvironment();
@@ -267,6 +274,56 @@ private slots:
         QVERIFY(!f.form.FileSaveClick());
         QCOMPARE(f.prompter.fileRequests.first().fileName, QString());
         QVERIFY(!QFile::exists(dir.filePath("XXX")));
+    }
+
+    void insertedObjectIsALinkToItsFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("sheet.ods"), "PK"));
+        QStringList opened;
+        TRichTextForm::setShellOpener([&opened](const QUrl &url) {
+            opened << url.toLocalFile();
+            return true;
+        });
+        EditorFixture f;
+        f.setText(QStringLiteral("see "));
+        f.prompter.files.enqueue(dir.filePath("lesson.rtf"));
+        QVERIFY(f.form.FileSaveAsClick());
+        f.select(4, 4);
+        f.prompter.files.enqueue(dir.filePath("sheet.ods"));
+        f.form.InsertObjectItem->trigger();
+        QTest::keyClicks(f.editor(), QStringLiteral(" then"));
+        QCOMPARE(f.text(), QStringLiteral("see sheet.ods then"));
+        QTextCursor at(f.form.document());
+        at.setPosition(6);
+        // Named from the document's folder, so both can move together.
+        QCOMPARE(at.charFormat().anchorHref(), QStringLiteral("file:sheet.ods"));
+        at.setPosition(16);
+        QVERIFY(!at.charFormat().isAnchor());
+        // Kept in the file and followed like any link.
+        QVERIFY(f.form.FileSaveClick());
+        QVERIFY(fileBytes(dir.filePath("lesson.rtf")).contains("HYPERLINK \"file:sheet.ods\""));
+        QTextCursor c(f.form.document());
+        c.setPosition(6);
+        QTest::mouseClick(f.editor()->viewport(), Qt::LeftButton, {}, f.editor()->cursorRect(c).center());
+        QCOMPARE(opened, QStringList{dir.filePath("sheet.ods")});
+    }
+
+    void pasteWithOptionsTakesTheTextAlone()
+    {
+        EditorFixture f;
+        auto *mime = new QMimeData;
+        mime->setHtml(QStringLiteral("<b>bold</b>"));
+        mime->setText(QStringLiteral("bold"));
+        QApplication::clipboard()->setMimeData(mime);
+        f.setText(QStringLiteral("x"));
+        f.select(1, 1);
+        f.form.EditPasteSpecial->trigger();
+        QCOMPARE(f.text(), QStringLiteral("xbold"));
+        QTextCursor at(f.form.document());
+        at.setPosition(3);
+        QVERIFY(at.charFormat().fontWeight() < QFont::Bold);
+        QCOMPARE(f.form.EditUndoItem->text(), QStringLiteral("&Undo paste"));
     }
 
     void saveSelectedWritesThePartOnly()

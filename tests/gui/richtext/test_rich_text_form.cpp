@@ -24,6 +24,7 @@
 #include "richtext/core/ListLabels.h"
 #include "richtext/ui/EditorRuler.h"
 #include "richtext/ui/FindTextDialog.h"
+#include "richtext/ui/TPageSetupForm.h"
 #include "richtext/ui/TParaFormatDlg.h"
 
 using namespace examora;
@@ -550,6 +551,7 @@ private slots:
         QCOMPARE(f.form.size(), QSize(800, 600));
         QVERIFY(inkPixels(f.editor()->viewport()) > 100);
         saveShot(&f.form, QStringLiteral("editor-english"));
+        QCOMPARE(controlsWithoutName(&f.form), QStringList());
         // Every caption follows a language switch at once.
         base::InterfaceTexts::applyLanguageLines(markedtexts::markerLines());
         QCOMPARE(f.form.FileMenu->title(), markedtexts::marker(82));
@@ -562,6 +564,31 @@ private slots:
         base::InterfaceTexts::applyGerman();
         QApplication::processEvents();
         saveShot(&f.form, QStringLiteral("editor-german"));
+    }
+
+    void dialogsShowTheirTextsUnclipped_data()
+    {
+        QTest::addColumn<bool>("longTexts");
+        QTest::newRow("English") << false;
+        QTest::newRow("long texts") << true;
+    }
+    void dialogsShowTheirTextsUnclipped()
+    {
+        QFETCH(bool, longTexts);
+        if (longTexts)
+            base::InterfaceTexts::applyLanguageLines(markedtexts::longLines());
+        TParaFormatDlg paragraph;
+        TPageSetupForm pageSetup;
+        FindTextDialog find(false);
+        FindTextDialog replace(true);
+        const QList<QDialog *> dialogs{&paragraph, &pageSetup, &find, &replace};
+        for (QDialog *dialog : dialogs) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            saveShot(dialog, dialog->objectName() + (longTexts ? QStringLiteral("-long") : QString()));
+            QCOMPARE(controlsWithoutName(dialog), QStringList());
+        }
+        QCOMPARE(pageSetup.windowTitle(), base::InterfaceTexts::line(base::Line::PageSetupWindowCaption));
     }
 
     void everyMenuEntryIsThere()
