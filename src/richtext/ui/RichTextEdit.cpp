@@ -189,6 +189,20 @@ bool RichTextEdit::keyRange(QKeyEvent *event, EditKind &kind, int &from, int &to
     return true;
 }
 
+bool RichTextEdit::event(QEvent *event)
+{
+    // Ctrl+Insert copies in a text control, but here it inserts a picture: the window's command
+    // gets it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ControlModifier) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QTextEdit::event(event);
+}
+
 void RichTextEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Undo)) {

@@ -159,7 +159,7 @@ void TRichTextForm::AlignClick()
     const Qt::Alignment align = clicked == CenterBtn  ? Qt::AlignHCenter
                                 : clicked == RightBtn ? Qt::AlignRight
                                                       : Qt::AlignLeft;
-    m_editor->setAlignment(align | Qt::AlignAbsolute);
+    m_editor->setAlignment(align);
     SelectionChange();
 }
 

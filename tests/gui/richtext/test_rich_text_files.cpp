@@ -512,7 +512,9 @@ private slots:
         f.setText(QStringLiteral("before after"));
         f.select(7, 7);
         f.prompter.files.enqueue(kData + "picture.png");
-        f.form.InsertImageItem->trigger();
+        // Its key, pressed in the text, inserts a picture (elsewhere it copies).
+        QTest::keyClick(f.editor(), Qt::Key_Insert, Qt::ControlModifier);
+        QVERIFY(f.prompter.files.isEmpty());
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("the user's clipboard"));
         QTextCursor at(f.form.document());
         at.setPosition(8);

@@ -276,6 +276,69 @@ private slots:
         QVERIFY(f.form.BoldBtn->isChecked());
     }
 
+    void characterAndParagraphCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("italic") << "ItalicBtn"
+                                << "italic" << QVariant(true);
+        QTest::newRow("underline") << "UnderlineBtn"
+                                   << "underline" << QVariant(true);
+        QTest::newRow("superscript") << "SuperscriptBtn"
+                                     << "vertical" << QVariant(int(QTextCharFormat::AlignSuperScript));
+        QTest::newRow("subscript") << "SubscriptBtn"
+                                   << "vertical" << QVariant(int(QTextCharFormat::AlignSubScript));
+        QTest::newRow("superscript after subscript") << "SubscriptBtn,SuperscriptBtn"
+                                                     << "vertical" << QVariant(int(QTextCharFormat::AlignSuperScript));
+        QTest::newRow("superscript twice: normal") << "SuperscriptBtn,SuperscriptBtn"
+                                                   << "vertical" << QVariant(int(QTextCharFormat::AlignNormal));
+        QTest::newRow("size 20") << "size:20"
+                                 << "size" << QVariant(20.0);
+        QTest::newRow("size 0 is no size") << "size:0"
+                                           << "size" << QVariant(0.0);
+        QTest::newRow("centre") << "CenterBtn"
+                                << "align" << QVariant(int(Qt::AlignHCenter));
+        QTest::newRow("right") << "RightBtn"
+                               << "align" << QVariant(int(Qt::AlignRight));
+        QTest::newRow("right, then left") << "RightBtn,LeftBtn"
+                                          << "align" << QVariant(int(Qt::AlignLeft));
+    }
+    void characterAndParagraphCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        EditorFixture f;
+        f.setText(QStringLiteral("some words"));
+        f.select(0, 4);
+        for (const QString &one : command.split(u',')) {
+            if (one.startsWith(QLatin1String("size:")))
+                f.form.FontSize->setCurrentText(one.mid(5));
+            else
+                f.form.findChild<QToolButton *>(one)->click();
+        }
+        QTextCursor at(f.form.document());
+        at.setPosition(2);
+        const QTextCharFormat format = at.charFormat();
+        QVariant got;
+        if (property == QLatin1String("italic"))
+            got = format.fontItalic();
+        else if (property == QLatin1String("underline"))
+            got = format.fontUnderline();
+        else if (property == QLatin1String("vertical"))
+            got = int(format.verticalAlignment());
+        else if (property == QLatin1String("size"))
+            got = format.fontPointSize();
+        else
+            got = int(at.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+        QCOMPARE(got, value);
+        // The text behind the selection keeps its own format.
+        at.setPosition(8);
+        QVERIFY(!at.charFormat().fontItalic() && !at.charFormat().fontUnderline() &&
+                at.charFormat().verticalAlignment() == QTextCharFormat::AlignNormal);
+    }
+
     void undoEntriesNameTheAction_data()
     {
         QTest::addColumn<QString>("action");
