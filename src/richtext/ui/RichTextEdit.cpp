@@ -39,6 +39,8 @@ void RichTextEdit::replaceDocument(QTextDocument *document)
     QPointer<QTextDocument> old = this->document();
     const bool ours = old && old->parent() == this;
     document->setParent(this);
+    // The marks point into the old document, which may go with setDocument().
+    setExtraSelections({});
     setDocument(document);
     if (ours && old && old != document)
         old->deleteLater();

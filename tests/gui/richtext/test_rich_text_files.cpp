@@ -326,6 +326,37 @@ private slots:
         QCOMPARE(f.form.EditUndoItem->text(), QStringLiteral("&Undo paste"));
     }
 
+    void markedTextKeepsItsMarksInTheFile()
+    {
+        QTemporaryDir dir;
+        EditorFixture f;
+        f.setText(QStringLiteral("open hidden guarded greyed"));
+        const QList<std::tuple<int, int, QAction *>> marks{
+            {5, 11, f.form.HiddenItem}, {12, 19, f.form.ProtectedItem}, {20, 26, f.form.DisabledItem}};
+        for (const auto &[from, to, item] : marks) {
+            f.select(from, to);
+            item->trigger();
+        }
+        f.prompter.files.enqueue(dir.filePath("marked.rtf"));
+        QVERIFY(f.form.FileSaveAsClick());
+        QVERIFY(f.form.OpenFile(dir.filePath("marked.rtf")));
+        const auto formatAt = [&f](int position) {
+            QTextCursor at(f.form.document());
+            at.setPosition(position);
+            return at.charFormat();
+        };
+        QCOMPARE(f.text(), QStringLiteral("open hidden guarded greyed"));
+        QVERIFY(!isHidden(formatAt(3)) && !isProtected(formatAt(3)) && !isDisabled(formatAt(3)));
+        QVERIFY(isHidden(formatAt(8)) && !isProtected(formatAt(8)));
+        QVERIFY(isProtected(formatAt(15)) && !isDisabled(formatAt(15)));
+        QVERIFY(isDisabled(formatAt(23)) && !isHidden(formatAt(23)));
+        // Read back, protected text is still refused.
+        f.select(15, 15);
+        f.editor()->setFocus();
+        QTest::keyClicks(f.editor(), QStringLiteral("x"));
+        QCOMPARE(f.text(), QStringLiteral("open hidden guarded greyed"));
+    }
+
     void saveSelectedWritesThePartOnly()
     {
         QTemporaryDir dir;
