@@ -40,6 +40,10 @@ std::unique_ptr<QIODevice> TMetafileList::makeStream(bool tempFile) const
         auto file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("PPXXXXXX")));
         if (!file->open())
             return nullptr;
+        // Asking for the name links the file into the folder, where it can be found by its "PP" prefix
+        // (otherwise the system may keep it nameless).
+        if (file->fileName().isEmpty())
+            return nullptr;
         return file;
     }
     auto buffer = std::make_unique<QBuffer>();
