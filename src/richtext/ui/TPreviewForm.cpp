@@ -195,6 +195,7 @@ TPreviewForm::TPreviewForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::W
     connect(ToolButton12, &QToolButton::clicked, this, &TPreviewForm::ToolButton12Click);
     connect(PdfButton, &QToolButton::clicked, this, &TPreviewForm::PdfButtonClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TPreviewForm::BitBtn1Click);
+    // An entry picked from the list; a typed zoom is taken with Return (eventFilter).
     connect(ComboBox1, &QComboBox::textActivated, this, &TPreviewForm::ComboBox1Change);
     connect(PageRxSpinEdit, &QSpinBox::valueChanged, this, &TPreviewForm::PageRxSpinEditChange);
     connect(PrintPreview1, &TPrintPreview::OnBeginDoc, this, &TPreviewForm::PrintPreview1BeginDoc);
@@ -221,6 +222,7 @@ void TPreviewForm::retranslate()
 {
     if (!m_filled)
         setWindowTitle(InterfaceTexts::line(Line::EditorPreviewButtonHint));
+    PrintPreview1->setAccessibleName(InterfaceTexts::line(Line::EditorPreviewButtonHint));
     hint(ToolButton2, InterfaceTexts::line(Line::EditorFilePrintItemHint));
     hint(ToolButton4, InterfaceTexts::line(Line::EditorPagesetup1Hint));
     hint(PdfButton, InterfaceTexts::byLanguage(u"Save as PDF|Save the document as a PDF file",
@@ -260,10 +262,10 @@ void TPreviewForm::fill(const QString &caption, const DocumentPages &pages)
     const QSizeF paperMm = pages.setup().paperMm;
     PrintPreview1->setPaperWidth(int(std::lround(paperMm.width() * UnitsPerMm)));
     PrintPreview1->setPaperHeight(int(std::lround(paperMm.height() * UnitsPerMm)));
-    PrintPreview1->BeginDoc();
-    show();
-    raise();
     try {
+        PrintPreview1->BeginDoc();
+        show();
+        raise();
         const int count = pages.pageCount();
         for (int page = 1; page <= count; ++page) {
             pages.paintPageContent(*PrintPreview1->PageCanvas(), page);
@@ -430,6 +432,14 @@ bool TPreviewForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int shown = PrintPreview1->ShownPage();
         switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (watched == PageRxSpinEdit)
+                break;
+            // Taken here, so that it neither reaches the close button once the focus has moved on nor
+            // puts the text into the list.
+            ComboBox1Change();
+            return true;
         case Qt::Key_PageUp:
             PrintPreview1->setShownPage(shown - 1);
             return true;
