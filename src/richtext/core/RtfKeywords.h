@@ -126,12 +126,13 @@ enum class PnOp : quint8
 
 enum class ListOp : quint8
 {
-    ListId,         ///< \listid of a list or of a list override
-    LevelStyle,     ///< \levelnfc
-    LevelStart,     ///< \levelstartat
-    LevelNoRestart, ///< \levelnorestart: the level counts on after items of higher levels
-    LevelLegal,     ///< \levellegal: the higher levels' numbers in the label show as decimal
-    Override,       ///< \ls: the override's number in the override table, a paragraph's list elsewhere
+    ListId,          ///< \listid of a list or of a list override
+    LevelStyle,      ///< \levelnfc
+    LevelStart,      ///< \levelstartat
+    LevelNoRestart,  ///< \levelnorestart: the level counts on after items of higher levels
+    LevelLegal,      ///< \levellegal: the higher levels' numbers in the label show as decimal
+    Override,        ///< \ls: the override's number in the override table, a paragraph's list elsewhere
+    OverrideStartAt, ///< \listoverridestartat: the override level's \levelstartat replaces the list's
 };
 
 enum class DocOp : quint8

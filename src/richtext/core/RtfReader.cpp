@@ -402,6 +402,7 @@ void Reader::openDestination(Dest dest)
     case Dest::List:
     case Dest::ListLevel:
     case Dest::ListOverride:
+    case Dest::OverrideLevel:
         m_lists.begin(dest);
         return;
     case Dest::Pn:
@@ -437,6 +438,7 @@ void Reader::endDestination(const GroupState &closing)
     case Dest::LevelNumbers:
     case Dest::List:
     case Dest::ListOverride:
+    case Dest::OverrideLevel:
         m_lists.end(closing.dest, m_capture);
         return;
     case Dest::Pn:

@@ -636,6 +636,11 @@ private slots:
             << QByteArray(
                    R"(\ls9 a\par\ls9\ilvl1 b\par\ls9\ilvl0 c\par\ls9\ilvl1 d\par\ls9\ilvl2 e\par\ls9\ilvl2 f\par)")
             << QStringList{"I.\ta", "1.1.\tb", "II.\tc", "2.1.\td", "II.a)\te", "II.b)\tf"};
+        // \ls10, \ls11 and \ls12 use \ls6's list: the first two start a level elsewhere, the third only
+        // names a start without \listoverridestartat, which changes nothing.
+        QTest::newRow("overrides that start a level elsewhere")
+            << QByteArray(R"(\ls10 a\par\ls10\ilvl1 b\par\pard\ls6 c\par\ls11 d\par\ls11\ilvl1 e\par\pard\ls12 f\par)")
+            << QStringList{"5.\ta", "5.1.\tb", "1.\tc", "1.\td", "1.7.\te", "1.\tf"};
     }
     void multiLevelLabels()
     {
@@ -646,7 +651,10 @@ private slots:
 {\list\listtemplateid7{\listlevel\levelnfc0\levelnfcn0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc4\levelnfcn4\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc2\levelnfcn2\levelstartat1{\leveltext\'06\'00.\'01.\'02.;}{\levelnumbers\'01\'03\'05;}\fi-360\li1440}{\listlevel\levelnfc3\levelnfcn3\levelnorestart\levelstartat1{\leveltext\'02\'03);}{\levelnumbers\'01;}\fi-360\li1800}{\listlevel\levelnfc1\levelnfcn1\levelstartat1{\leveltext\'04\'03-\'04.;}{\levelnumbers\'01\'03;}\fi-360\li2160}\listid700}
 {\list\listtemplateid8{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc0\levelnorestart\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc0\levelstartat3{\leveltext\'06\'00.\'01.\'02.;}{\levelnumbers\'01\'03\'05;}\fi-360\li1440}\listid800}
 {\list\listtemplateid9{\listlevel\levelnfc1\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc0\levellegal\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc4\levelstartat1{\leveltext\'04\'00.\'02);}{\levelnumbers\'01\'03;}\fi-360\li1440}\listid900}}
-{\*\listoverridetable{\listoverride\listid600\listoverridecount0\ls6}{\listoverride\listid700\listoverridecount0\ls7}{\listoverride\listid800\listoverridecount0\ls8}{\listoverride\listid900\listoverridecount0\ls9}}
+{\*\listoverridetable{\listoverride\listid600\listoverridecount0\ls6}{\listoverride\listid700\listoverridecount0\ls7}{\listoverride\listid800\listoverridecount0\ls8}{\listoverride\listid900\listoverridecount0\ls9}
+{\listoverride\listid600\listoverridecount1{\lfolevel\listoverridestartat\levelstartat5}\ls10}
+{\listoverride\listid600\listoverridecount2{\lfolevel}{\lfolevel\listoverridestartat{\listlevel\levelnfc0\levelstartat7{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}}}\ls11}
+{\listoverride\listid600\listoverridecount1{\lfolevel\levelstartat9}\ls12}}
 )rtf";
         QTextDocument doc;
         QVERIFY(RtfReader::read(rtf(lists + body), &doc).ok());
