@@ -277,6 +277,20 @@ private slots:
             << QString::fromUtf16(u"日本 x");
         QTest::newRow("Shift-JIS Mac font charset 78")
             << rtf(R"({\fonttbl{\f5\fnil\fcharset78 Osaka;}}\f5 \'93\'fa\'96\'7b)") << QString::fromUtf16(u"日本");
+        QTest::newRow("Mac Korean font charset 79")
+            << rtf(R"({\fonttbl{\f5\fcharset79 AppleGothic;}}\f5 \'c7\'d1\'b1\'db)") << QString::fromUtf16(u"한글");
+        QTest::newRow("Mac simplified Chinese font charset 80")
+            << rtf(R"({\fonttbl{\f5\fcharset80 STHeiti;}}\f5 \'d6\'d0\'ce\'c4)") << QString::fromUtf16(u"中文");
+        QTest::newRow("Mac traditional Chinese font charset 81")
+            << rtf(R"({\fonttbl{\f5\fcharset81 LiHei;}}\f5 \'a4\'a4\'a4\'e5)") << QString::fromUtf16(u"中文");
+        QTest::newRow("Mac Greek font charset 85")
+            << rtf(R"({\fonttbl{\f5\fcharset85 Helvetica;}}\f5 \'a1\'e1)") << QString::fromUtf16(u"Γα");
+        QTest::newRow("Mac Cyrillic code page 10007")
+            << QByteArray(R"({\rtf1\ansi\ansicpg10007 \'80\'e0)") << QString::fromUtf16(u"Аа");
+        QTest::newRow("Mac Central European font charset 88")
+            << rtf(R"({\fonttbl{\f5\fcharset88 Geneva;}}\f5 \'81)") << QString::fromUtf16(u"Ā");
+        QTest::newRow("Mac Turkish font charset 86")
+            << rtf(R"({\fonttbl{\f5\fcharset86 Geneva;}}\f5 \'da)") << QString::fromUtf16(u"Ğ");
         QTest::newRow("Mac Roman code page 10000")
             << QByteArray(R"({\rtf1\ansi\ansicpg10000 caf\'8e})") << QString::fromUtf16(u"café");
         QTest::newRow("Mac Roman font charset 77")
