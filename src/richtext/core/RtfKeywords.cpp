@@ -121,6 +121,16 @@ constexpr Entry kDocumentWords[] = {
     {"cpg", of(FontOp::CodePage)}, {"red", color(0)}, {"green", color(1)}, {"blue", color(2)},
     {"uc", of(TextOp::UnicodeSkip)}, {"u", of(TextOp::Unicode)}, {"chftn", of(TextOp::NoteNumber)},
     {"ftnalt", of(DocOp::Endnote)},
+    {"ftnnar", of(DocOp::FootnoteStyle, QTextListFormat::ListDecimal)},
+    {"ftnnalc", of(DocOp::FootnoteStyle, QTextListFormat::ListLowerAlpha)},
+    {"ftnnauc", of(DocOp::FootnoteStyle, QTextListFormat::ListUpperAlpha)},
+    {"ftnnrlc", of(DocOp::FootnoteStyle, QTextListFormat::ListLowerRoman)},
+    {"ftnnruc", of(DocOp::FootnoteStyle, QTextListFormat::ListUpperRoman)},
+    {"aftnnar", of(DocOp::EndnoteStyle, QTextListFormat::ListDecimal)},
+    {"aftnnalc", of(DocOp::EndnoteStyle, QTextListFormat::ListLowerAlpha)},
+    {"aftnnauc", of(DocOp::EndnoteStyle, QTextListFormat::ListUpperAlpha)},
+    {"aftnnrlc", of(DocOp::EndnoteStyle, QTextListFormat::ListLowerRoman)},
+    {"aftnnruc", of(DocOp::EndnoteStyle, QTextListFormat::ListUpperRoman)},
 };
 
 constexpr Entry kCharacterFormats[] = {

@@ -138,9 +138,11 @@ enum class DocOp : quint8
 {
     ParagraphEnd,
     PageBreak,
-    CellEnd, ///< value is the table level: 1 for \cell, 2 for \nestcell
-    RowEnd,  ///< value is the table level: 1 for \row, 2 for \nestrow
-    Endnote, ///< \ftnalt: the note being read is an endnote
+    CellEnd,       ///< value is the table level: 1 for \cell, 2 for \nestcell
+    RowEnd,        ///< value is the table level: 1 for \row, 2 for \nestrow
+    Endnote,       ///< \ftnalt: the note being read is an endnote
+    FootnoteStyle, ///< \ftnnar, \ftnnalc…: value is the QTextListFormat::Style footnotes are numbered in
+    EndnoteStyle,  ///< \aftnnar, \aftnnrlc…: the same for endnotes
 };
 
 enum class TableOp : quint8

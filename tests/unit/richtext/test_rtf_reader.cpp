@@ -942,6 +942,10 @@ private slots:
                "End note.";
         QTest::newRow("note without its own mark gets its number")
             << rtf(R"(Text{\super\chftn}{\footnote Plain note.} ends.)") << "Text1 ends.\n\n1 Plain note.";
+        QTest::newRow("endnotes in small Roman numerals, footnotes in letters")
+            << rtf(R"(\aftnnrlc\ftnnalc A{\chftn{\footnote\ftnalt {\chftn} one}}B{\chftn{\footnote\ftnalt {\chftn} two}})"
+                   R"(C{\chftn{\footnote {\chftn} foot}})")
+            << "AiBiiCa\n\na foot\n\ni one\nii two";
         QTest::newRow("only endnotes")
             << rtf(R"(A{\chftn{\footnote\ftnalt {\chftn} one}}B{\chftn{\footnote\ftnalt {\chftn} two}})")
             << "A1B2\n\n1 one\n2 two";
@@ -971,6 +975,26 @@ private slots:
         QCOMPARE(charValue(formatAt(doc, " rest"), Char::Vertical), QVariant(int(QTextCharFormat::AlignNormal)));
         QCOMPARE(charValue(formatAt(doc, "1 Note."), Char::Vertical), QVariant(int(QTextCharFormat::AlignSuperScript)));
         QCOMPARE(charValue(formatAt(doc, " Note."), Char::Vertical), QVariant(int(QTextCharFormat::AlignNormal)));
+    }
+
+    void notesKeepTheirFormatting()
+    {
+        // A note's bold and italic words stay so below the body, and survive saving and reading again.
+        QTextDocument doc;
+        QVERIFY(RtfReader::read(
+                    rtf(R"(Word{\chftn{\footnote{\chftn} See {\b bold} and {\i slanted}.\par {\b Next}}} rest)"), &doc)
+                    .ok());
+        auto check = [](const QTextDocument &d) {
+            QCOMPARE(blockTexts(d), QStringLiteral("Word1 rest\n\n1 See bold and slanted.\nNext"));
+            QCOMPARE(charValue(formatAt(d, "bold and"), Char::Bold), QVariant(true));
+            QCOMPARE(charValue(formatAt(d, " and slanted"), Char::Bold), QVariant(false));
+            QCOMPARE(charValue(formatAt(d, "slanted."), Char::Italic), QVariant(true));
+            QCOMPARE(charValue(formatAt(d, "Next"), Char::Bold), QVariant(true));
+        };
+        check(doc);
+        QTextDocument again;
+        QVERIFY(RtfReader::read(RtfWriter::write(doc), &again).ok());
+        check(again);
     }
 
     void wordDocument()
