@@ -1,6 +1,9 @@
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +13,7 @@
 #include "common/DocumentPictures.h"
 #include "common/FileBytes.h"
 #include "questionnaire/core/Questionnaire.h"
+#include "richtext/core/PagePrinting.h"
 #include "richtext/core/QuizDocument.h"
 #include "richtext/core/RtfReader.h"
 #include "richtext/core/RtfWriter.h"
@@ -339,9 +343,8 @@ private slots:
         };
         QCOMPARE(pages, expected);
 
-        // The layout agrees: the question and solution pages are real pages.
-        doc->setPageSize(QSizeF(794, 1123));
-        QCOMPARE(doc->pageCount(), 7);
+        // Laid out on A4 as printing and the preview do, they are real pages.
+        QCOMPARE(DocumentPages(*doc, PageSetup{}).pageCount(), 7);
 
         const QTextBlock title = blockWithText(*doc, heading);
         QCOMPARE(title.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignHCenter));
@@ -539,6 +542,24 @@ private slots:
         QCOMPARE(images[2].pixelColor(1, 1), QColor(Qt::green));
         // A picture outside the folder is never read.
         QVERIFY(images[3].isNull() || images[3].pixelColor(0, 0) != QColor(Qt::green));
+    }
+
+    void clipboardIsLeftAlone()
+    {
+        // Rendered HTML and the documents of rtfQuestions reach the worksheet without the clipboard.
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("rtfQuestions")));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("rtfQuestions/intro.rtf")), rtfDocument("Intro", Qt::red)));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("rtfQuestions/page.htm")), "<p>Page</p>"));
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("the teacher's own notes"));
+        const QStringList lines = quizLines({{QStringLiteral("intro.rtf"),
+                                              {QStringLiteral("<!--html--><b>bold</b>"), QStringLiteral("page.htm")},
+                                              QStringLiteral("0")}});
+        for (QuizLayout layout : {QuizLayout::Worksheet, QuizLayout::Cards})
+            std::unique_ptr<QTextDocument>(built(lines, dir.filePath(QStringLiteral("x.qze")), layout));
+        QCOMPARE(clipboard->text(), QStringLiteral("the teacher's own notes"));
+        QVERIFY(!clipboard->mimeData()->hasHtml());
     }
 
     void documentName_data()
