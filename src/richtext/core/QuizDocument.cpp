@@ -46,6 +46,7 @@ Labels labelsFor(const QString &path)
                 QStringLiteral("L Ö S U N G E N"), QStringLiteral(", oder "),
                 QStringLiteral("Übrigens: "),      QStringLiteral("Weitere Informationen enthält die Datei: ")};
     if (path.endsWith(QLatin1String(".qzf")))
+        // ‘ is the left single quotation mark, 0x91 in Windows-1252.
         return {QStringLiteral("Q U E S T I O N S"), QStringLiteral("Avis"),
                 QStringLiteral("S O L U T I O N S"), QStringLiteral(", ou "),
                 QStringLiteral("D\u2018ailleurs: "), QStringLiteral("Pour plus de l\u2018inforrmation, voyez: ")};
