@@ -28,6 +28,7 @@ const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
                      "       examora-cli stats DATAROOT --quiz NAME --from DATE --to DATE --items\n"
                      "       examora-cli quiz FILE [--data-root DIR] [--seed N] [--no-feedback]\n"
                      "       examora-cli rtf convert IN OUT\n"
+                     "       examora-cli worksheet QUESTIONNAIRE OUT [--cards]\n"
                      "       examora-cli language check FILE\n"
                      "       examora-cli language write english|german OUT\n"
                      "       examora-cli package write QUESTIONNAIRE OUT [--password P] [--documents]\n"
@@ -37,7 +38,7 @@ const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
 /** The groups whose work needs the database or fonts: Qt Sql and Qt Gui with all they pull in. */
 bool needsFullCompanion(const char *group)
 {
-    for (const char *heavy : {"records", "results", "stats", "quiz", "rtf"}) {
+    for (const char *heavy : {"records", "results", "stats", "quiz", "rtf", "worksheet"}) {
         if (std::strcmp(group, heavy) == 0)
             return true;
     }
@@ -86,7 +87,8 @@ int main(int argc, char *argv[])
 #ifdef EXAMORA_CLI_FULL
     // Documents need fonts, which need a GUI application; a terminal has no display, so the
     // offscreen platform serves unless the caller chose another. Printed results are drawn in fonts as well.
-    if (heavy && (qstrcmp(argv[1], "rtf") == 0 || qstrcmp(argv[1], "results") == 0)) {
+    if (heavy &&
+        (qstrcmp(argv[1], "rtf") == 0 || qstrcmp(argv[1], "results") == 0 || qstrcmp(argv[1], "worksheet") == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         // Without a session the platform warns on stderr, which is reserved for our own messages.
@@ -131,6 +133,8 @@ int main(int argc, char *argv[])
         rc = cli::runQuiz(args, in, out, err);
     } else if (group == QLatin1String("rtf")) {
         rc = cli::runRichText(args, out, err);
+    } else if (group == QLatin1String("worksheet")) {
+        rc = cli::runWorksheet(args, out, err);
 #endif
     } else {
         err << kUsage;

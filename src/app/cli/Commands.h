@@ -77,4 +77,10 @@ int runPackage(const QStringList &args, QTextStream &out, QTextStream &err);
 /** `examora-cli rtf ...`; args start after the word "rtf". */
 int runRichText(const QStringList &args, QTextStream &out, QTextStream &err);
 
+/**
+ * `examora-cli worksheet QUESTIONNAIRE OUT [--cards]`: the questionnaire's worksheet (or cards) as an
+ * RTF, ODT or PDF document; args start after the word "worksheet".
+ */
+int runWorksheet(const QStringList &args, QTextStream &out, QTextStream &err);
+
 } // namespace examora::cli

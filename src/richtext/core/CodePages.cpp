@@ -259,13 +259,15 @@ struct CharsetCodePage
 };
 
 constexpr CharsetCodePage kCharsets[] = {
-    {0, 1252},   {2, SymbolCodePage}, {77, 10000}, {78, 10001}, {128, 932},  {129, 949},  {130, 1361},
+    {0, 1252},   {2, SymbolCodePage}, {77, 10000}, {78, 10001}, {79, 10003}, {80, 10008}, {81, 10002},
+    {85, 10006}, {86, 10081},         {88, 10029}, {89, 10007}, {128, 932},  {129, 949},  {130, 1361},
     {134, 936},  {136, 950},          {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
     {186, 1257}, {204, 1251},         {222, 874},  {238, 1250}, {255, 437},
 };
 
-/** ICU's names for a code page, the most fitting first. Mac Japanese (10001) has no converter of its own
- *  in ICU; its text is Shift-JIS, which the Windows variant reads (it adds only rarely used rows). */
+/** ICU's names for a code page, the most fitting first. Mac Japanese (10001), Korean (10003) and Chinese
+ *  (10002, 10008) have no converters of their own in ICU; their text is Shift-JIS, EUC-KR, Big5 and GB2312,
+ *  which the Windows variants read (they add only rarely used rows). */
 std::vector<QByteArray> icuNames(int codePage)
 {
     switch (codePage) {
@@ -274,6 +276,21 @@ std::vector<QByteArray> icuNames(int codePage)
     case 932:
     case 10001:
         return {"ibm-943_P15A-2003", "windows-932", "Shift_JIS"};
+    // The Mac's Korean and Chinese sets are the same double-byte standards as the Windows ones.
+    case 10003:
+        return {"windows-949", "EUC-KR"};
+    case 10008:
+        return {"windows-936", "GB2312"};
+    case 10002:
+        return {"windows-950", "Big5"};
+    case 10006:
+        return {"x-mac-greek", "macgr"};
+    case 10007:
+        return {"x-mac-cyrillic", "maccy"};
+    case 10029:
+        return {"x-mac-centraleurroman", "macce"};
+    case 10081:
+        return {"x-mac-turkish", "mactr"};
     case 65001:
         return {"UTF-8"};
     case 437:
@@ -342,7 +359,7 @@ CodePageDecoder::~CodePageDecoder()
 bool CodePageDecoder::isDoubleByte(int codePage)
 {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 1361 ||
-           codePage == 10001 || codePage == 65001;
+           codePage == 10001 || codePage == 10002 || codePage == 10003 || codePage == 10008 || codePage == 65001;
 }
 
 UConverter *CodePageDecoder::converter(int codePage)

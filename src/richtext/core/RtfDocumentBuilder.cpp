@@ -193,41 +193,56 @@ void DocumentBuilder::insertImage(const QImage &image, QTextImageFormat format)
     m_blockHasContent = true;
 }
 
-void DocumentBuilder::addNote(bool endnote, int number, const QString &text)
+void DocumentBuilder::addNote(bool endnote, const QString &mark, std::vector<NoteRun> runs)
 {
-    (endnote ? m_endnotes : m_footnotes).push_back(Note{number, text});
+    (endnote ? m_endnotes : m_footnotes).push_back(Note{mark, std::move(runs)});
 }
 
 void DocumentBuilder::writeNotes(const std::vector<Note> &notes)
 {
     if (notes.empty())
         return;
-    // The notes are plain text in the document's default font, their numbers raised as in the body.
     const QTextCharFormat plain = m_formats.format(CharState());
-    CharState raised;
-    raised.vertical = QTextCharFormat::AlignSuperScript;
-    const QTextCharFormat number = m_formats.format(raised);
     m_cursor.movePosition(QTextCursor::End);
     // An empty last block (after a table) already parts the notes from the body.
     if (!m_cursor.block().text().isEmpty())
         m_cursor.insertBlock(QTextBlockFormat(), plain);
+    const QChar place(kNoteNumberPlace);
     for (const Note &note : notes) {
-        QString text = note.text;
-        if (note.number > 0 && !text.contains(QChar(kNoteNumberPlace)))
-            text.prepend(text.startsWith(u' ') ? QString(QChar(kNoteNumberPlace))
-                                               : QChar(kNoteNumberPlace) + QString(u' '));
-        const QString shown = note.number > 0 ? QString::number(note.number) : QString();
+        std::vector<NoteRun> runs = note.runs;
+        const bool hasPlace =
+            std::any_of(runs.begin(), runs.end(), [&](const NoteRun &run) { return run.text.contains(place); });
+        if (!note.mark.isEmpty() && !hasPlace) {
+            const bool spaced = !runs.empty() && runs.front().text.startsWith(u' ');
+            runs.insert(runs.begin(), NoteRun{spaced ? QString(place) : place + QString(u' '), CharState()});
+        }
+        const QString &shown = note.mark;
         // Block formats as reading the written notes back gives them, so saving again changes nothing.
-        for (const QString &paragraph : text.split(u'\n')) {
-            m_cursor.insertBlock(QTextBlockFormat(), paragraph.isEmpty() ? plain : QTextCharFormat());
-            const QStringList parts = paragraph.split(QChar(kNoteNumberPlace));
-            for (qsizetype i = 0; i < parts.size(); ++i) {
-                if (i > 0 && !shown.isEmpty())
-                    m_cursor.insertText(shown, number);
-                if (!parts.at(i).isEmpty())
-                    m_cursor.insertText(parts.at(i), plain);
+        bool blockOpen = false;
+        auto openBlock = [&](const NoteRun &run, bool emptyParagraph) {
+            m_cursor.insertBlock(QTextBlockFormat(), emptyParagraph ? m_formats.format(run.chr) : QTextCharFormat());
+            blockOpen = true;
+        };
+        for (const NoteRun &run : runs) {
+            const QTextCharFormat format = m_formats.format(run.chr);
+            CharState raisedState = run.chr;
+            raisedState.vertical = QTextCharFormat::AlignSuperScript;
+            const QTextCharFormat raised = m_formats.format(raisedState);
+            const QStringList paragraphs = run.text.split(u'\n');
+            for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+                if (p > 0 || !blockOpen)
+                    openBlock(run, paragraphs.at(p).isEmpty());
+                const QStringList parts = paragraphs.at(p).split(place);
+                for (qsizetype i = 0; i < parts.size(); ++i) {
+                    if (i > 0 && !shown.isEmpty())
+                        m_cursor.insertText(shown, raised);
+                    if (!parts.at(i).isEmpty())
+                        m_cursor.insertText(parts.at(i), format);
+                }
             }
         }
+        if (!blockOpen)
+            m_cursor.insertBlock(QTextBlockFormat(), plain);
     }
     m_needBlock = false;
 }

@@ -17,6 +17,13 @@ class QTextImageFormat;
 
 namespace examora::richtext::rtf {
 
+/** A piece of a footnote's or endnote's text in one format. */
+struct NoteRun
+{
+    QString text;
+    CharState chr;
+};
+
 class ColorTable;
 class FontTable;
 class ListTables;
@@ -68,11 +75,11 @@ public:
     static constexpr char16_t kNoteNumberPlace = u'\x01';
     /**
      * Keeps a footnote or endnote to be shown below the body when the document is finished: footnotes
-     * after the body, endnotes at the very end, each group below an empty paragraph. Paragraphs are
-     * separated by '\n'; number 0 is a note with a mark of its own (written in its text), otherwise
-     * the number is shown, raised, at each kNoteNumberPlace or else in front of the text.
+     * after the body, endnotes at the very end, each group below an empty paragraph, each run in its
+     * own format. Paragraphs are separated by '\n'; an empty mark is a note with a mark of its own (written in its
+     * text), otherwise the mark is shown, raised, at each kNoteNumberPlace or else in front of the text.
      */
-    void addNote(bool endnote, int number, const QString &text);
+    void addNote(bool endnote, const QString &mark, std::vector<NoteRun> runs);
 
 private:
     void ensureRun();
@@ -83,8 +90,8 @@ private:
 
     struct Note
     {
-        int number = 0;
-        QString text;
+        QString mark; ///< the note's number as shown; empty for a note with a mark of its own
+        std::vector<NoteRun> runs;
     };
     void writeNotes(const std::vector<Note> &notes);
 

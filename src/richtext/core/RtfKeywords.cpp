@@ -109,6 +109,7 @@ constexpr Entry kDestinations[] = {
     {"listtable", dest(Dest::ListTable)}, {"list", dest(Dest::List)}, {"listlevel", dest(Dest::ListLevel)},
     {"leveltext", dest(Dest::LevelText)}, {"levelnumbers", dest(Dest::LevelNumbers)},
     {"listoverridetable", dest(Dest::ListOverrideTable)}, {"listoverride", dest(Dest::ListOverride)},
+    {"lfolevel", dest(Dest::OverrideLevel)}, {"listoverridestartat", of(ListOp::OverrideStartAt)},
     {"pn", dest(Dest::Pn)}, {"pntxta", dest(Dest::PnTextAfter)}, {"pntxtb", dest(Dest::PnTextBefore)},
     {"pntext", dest(Dest::ListLabel)}, {"listtext", dest(Dest::ListLabel)},
     {"nesttableprops", dest(Dest::NestTableProps)}, {"footnote", of(DestOp::Note)},
@@ -121,6 +122,16 @@ constexpr Entry kDocumentWords[] = {
     {"cpg", of(FontOp::CodePage)}, {"red", color(0)}, {"green", color(1)}, {"blue", color(2)},
     {"uc", of(TextOp::UnicodeSkip)}, {"u", of(TextOp::Unicode)}, {"chftn", of(TextOp::NoteNumber)},
     {"ftnalt", of(DocOp::Endnote)},
+    {"ftnnar", of(DocOp::FootnoteStyle, QTextListFormat::ListDecimal)},
+    {"ftnnalc", of(DocOp::FootnoteStyle, QTextListFormat::ListLowerAlpha)},
+    {"ftnnauc", of(DocOp::FootnoteStyle, QTextListFormat::ListUpperAlpha)},
+    {"ftnnrlc", of(DocOp::FootnoteStyle, QTextListFormat::ListLowerRoman)},
+    {"ftnnruc", of(DocOp::FootnoteStyle, QTextListFormat::ListUpperRoman)},
+    {"aftnnar", of(DocOp::EndnoteStyle, QTextListFormat::ListDecimal)},
+    {"aftnnalc", of(DocOp::EndnoteStyle, QTextListFormat::ListLowerAlpha)},
+    {"aftnnauc", of(DocOp::EndnoteStyle, QTextListFormat::ListUpperAlpha)},
+    {"aftnnrlc", of(DocOp::EndnoteStyle, QTextListFormat::ListLowerRoman)},
+    {"aftnnruc", of(DocOp::EndnoteStyle, QTextListFormat::ListUpperRoman)},
 };
 
 constexpr Entry kCharacterFormats[] = {
@@ -213,7 +224,7 @@ constexpr std::string_view kSkippedDestinations[] = {
     "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
     "footerf", "annotation", "atnid", "atnauthor", "atndate", "atnref", "atntime", "atrfstart",
     "atrfend", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "nonshppict", "nonesttables",
-    "listname", "lfolevel", "pnseclvl", "shpinst", "do", "picprop", "blipuid", "xe", "tc", "txe", "rxe",
+    "listname", "pnseclvl", "shpinst", "do", "picprop", "blipuid", "xe", "tc", "txe", "rxe",
     "bkmkstart", "bkmkend", "pgdsctbl", "filetbl", "revtbl", "rsidtbl", "mmathPr", "themedata",
     "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "comment", "template", "docvar",
     "userprops", "fchars", "lchars", "password", "passwordhash", "protusertbl", "background", "generator",

@@ -126,21 +126,24 @@ enum class PnOp : quint8
 
 enum class ListOp : quint8
 {
-    ListId,         ///< \listid of a list or of a list override
-    LevelStyle,     ///< \levelnfc
-    LevelStart,     ///< \levelstartat
-    LevelNoRestart, ///< \levelnorestart: the level counts on after items of higher levels
-    LevelLegal,     ///< \levellegal: the higher levels' numbers in the label show as decimal
-    Override,       ///< \ls: the override's number in the override table, a paragraph's list elsewhere
+    ListId,          ///< \listid of a list or of a list override
+    LevelStyle,      ///< \levelnfc
+    LevelStart,      ///< \levelstartat
+    LevelNoRestart,  ///< \levelnorestart: the level counts on after items of higher levels
+    LevelLegal,      ///< \levellegal: the higher levels' numbers in the label show as decimal
+    Override,        ///< \ls: the override's number in the override table, a paragraph's list elsewhere
+    OverrideStartAt, ///< \listoverridestartat: the override level's \levelstartat replaces the list's
 };
 
 enum class DocOp : quint8
 {
     ParagraphEnd,
     PageBreak,
-    CellEnd, ///< value is the table level: 1 for \cell, 2 for \nestcell
-    RowEnd,  ///< value is the table level: 1 for \row, 2 for \nestrow
-    Endnote, ///< \ftnalt: the note being read is an endnote
+    CellEnd,       ///< value is the table level: 1 for \cell, 2 for \nestcell
+    RowEnd,        ///< value is the table level: 1 for \row, 2 for \nestrow
+    Endnote,       ///< \ftnalt: the note being read is an endnote
+    FootnoteStyle, ///< \ftnnar, \ftnnalc…: value is the QTextListFormat::Style footnotes are numbered in
+    EndnoteStyle,  ///< \aftnnar, \aftnnrlc…: the same for endnotes
 };
 
 enum class TableOp : quint8

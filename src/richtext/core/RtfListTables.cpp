@@ -42,6 +42,14 @@ void ListTables::begin(Dest dest)
     case Dest::ListOverride:
         m_overrideLs = 0;
         m_overrideListId = 0;
+        m_inOverride = true;
+        m_overrideLevel = -1;
+        m_overrideStarts.clear();
+        return;
+    case Dest::OverrideLevel:
+        ++m_overrideLevel;
+        m_overrideStartAt = false;
+        m_overrideStart = -1;
         return;
     default:
         return;
@@ -52,6 +60,12 @@ void ListTables::end(Dest dest, const QString &captured)
 {
     switch (dest) {
     case Dest::ListLevel:
+        // A level written out in full inside an override only tells its start here.
+        if (m_inOverride) {
+            m_overrideStart = m_level.start;
+            m_level = ListLevelDef();
+            return;
+        }
         finishLevel();
         m_list.levels.push_back(m_level);
         m_level = ListLevelDef();
@@ -67,11 +81,29 @@ void ListTables::end(Dest dest, const QString &captured)
         m_lists.insert(m_list.id, m_list);
         m_list = ListDef();
         return;
+    case Dest::OverrideLevel:
+        if (m_overrideLevel >= 0 && m_overrideLevel < kListLevels) {
+            m_overrideStarts.resize(size_t(m_overrideLevel) + 1, -1);
+            if (m_overrideStartAt && m_overrideStart >= 0)
+                m_overrideStarts[size_t(m_overrideLevel)] = m_overrideStart;
+        }
+        return;
     case Dest::ListOverride:
-        if (m_overrideLs > 0)
+        if (m_overrideLs > 0) {
             m_overrides.insert(m_overrideLs, m_overrideListId);
+            const auto def = m_lists.constFind(m_overrideListId);
+            if (def != m_lists.constEnd() &&
+                std::any_of(m_overrideStarts.begin(), m_overrideStarts.end(), [](int s) { return s >= 0; })) {
+                ListDef restarted = *def;
+                for (size_t i = 0; i < m_overrideStarts.size() && i < restarted.levels.size(); ++i)
+                    if (m_overrideStarts[i] >= 0)
+                        restarted.levels[i].start = m_overrideStarts[i];
+                m_overrideLists.insert(m_overrideLs, restarted);
+            }
+        }
         m_overrideLs = 0;
         m_overrideListId = 0;
+        m_inOverride = false;
         return;
     default:
         return;
@@ -125,6 +157,12 @@ void ListTables::word(Dest dest, ListOp op, int param)
     case ListOp::LevelStart:
         if (dest == Dest::ListLevel)
             m_level.start = std::clamp(param, 0, 32767);
+        else if (dest == Dest::OverrideLevel)
+            m_overrideStart = std::clamp(param, 0, 32767);
+        return;
+    case ListOp::OverrideStartAt:
+        if (dest == Dest::OverrideLevel)
+            m_overrideStartAt = true;
         return;
     case ListOp::LevelNoRestart:
         if (dest == Dest::ListLevel)
@@ -174,8 +212,12 @@ const ListLevelDef *ListTables::level(int ls, int ilvl) const
     const auto override = m_overrides.constFind(ls);
     if (override == m_overrides.constEnd())
         return nullptr;
-    const auto def = m_lists.constFind(*override);
-    if (def == m_lists.constEnd())
+    const ListDef *def = nullptr;
+    if (const auto restarted = m_overrideLists.constFind(ls); restarted != m_overrideLists.constEnd())
+        def = &*restarted;
+    else if (const auto listed = m_lists.constFind(*override); listed != m_lists.constEnd())
+        def = &*listed;
+    if (!def)
         return nullptr;
     // A list without levels numbers its paragraphs plainly.
     static const ListLevelDef plain;

@@ -66,8 +66,15 @@ private:
     ListDef m_list;
     qint64 m_overrideListId = 0;
     int m_overrideLs = 0;
+    bool m_inOverride = false;
+    // The levels of the override being read: whether \listoverridestartat came, and the start given.
+    int m_overrideLevel = -1;
+    bool m_overrideStartAt = false;
+    int m_overrideStart = -1;
+    std::vector<int> m_overrideStarts; ///< per level; -1 keeps the list's own start
     QHash<qint64, ListDef> m_lists;
     QHash<int, qint64> m_overrides;
+    QHash<int, ListDef> m_overrideLists; ///< lists an override gives other starts, by \ls
 };
 
 } // namespace examora::richtext::rtf

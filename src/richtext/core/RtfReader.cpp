@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include "CodePages.h"
+#include "ListLabels.h"
 #include "RtfColorTable.h"
 #include "RtfDocumentBuilder.h"
 #include "RtfFields.h"
@@ -78,7 +79,7 @@ private:
     // notes
     void noteNumber();
     void endNote();
-    void showAnchor(int number);
+    void showAnchor(const QString &mark);
     void releaseAnchor();
 
     const QByteArray m_bytes; ///< holds the input for as long as the lexer points into it
@@ -102,8 +103,11 @@ private:
     CharState m_anchorChar;
     bool m_noteNumbered = false;
     bool m_noteIsEndnote = false;
-    QString m_noteText;
+    std::vector<NoteRun> m_noteRuns; ///< the note being read, with the format of each run
+    void appendToNote(QChar ch);
     int m_footnoteCount = 0;
+    QTextListFormat::Style m_footnoteStyle = QTextListFormat::ListDecimal;
+    QTextListFormat::Style m_endnoteStyle = QTextListFormat::ListDecimal;
     int m_endnoteCount = 0;
 
     FontTable m_fonts;
@@ -373,7 +377,7 @@ void Reader::destinationWord(DestOp op, Dest dest)
         }
         m_noteNumbered = std::exchange(m_anchorPending, false);
         m_noteIsEndnote = false;
-        m_noteText.clear();
+        m_noteRuns.clear();
         openDestination(Dest::Note);
         return;
     }
@@ -398,6 +402,7 @@ void Reader::openDestination(Dest dest)
     case Dest::List:
     case Dest::ListLevel:
     case Dest::ListOverride:
+    case Dest::OverrideLevel:
         m_lists.begin(dest);
         return;
     case Dest::Pn:
@@ -433,6 +438,7 @@ void Reader::endDestination(const GroupState &closing)
     case Dest::LevelNumbers:
     case Dest::List:
     case Dest::ListOverride:
+    case Dest::OverrideLevel:
         m_lists.end(closing.dest, m_capture);
         return;
     case Dest::Pn:
@@ -550,7 +556,7 @@ void Reader::documentWord(DocOp op, int level)
             m_builder.finishParagraph();
         } else if (m_state.dest == Dest::Note) {
             flushBytes();
-            m_noteText.append(u'\n');
+            appendToNote(u'\n');
         }
         return;
     case DocOp::PageBreak:
@@ -587,6 +593,12 @@ void Reader::documentWord(DocOp op, int level)
     case DocOp::Endnote:
         if (m_state.dest == Dest::Note)
             m_noteIsEndnote = true;
+        return;
+    case DocOp::FootnoteStyle:
+        m_footnoteStyle = QTextListFormat::Style(level);
+        return;
+    case DocOp::EndnoteStyle:
+        m_endnoteStyle = QTextListFormat::Style(level);
         return;
     }
 }
@@ -700,7 +712,7 @@ void Reader::emitChar(char16_t ch)
     case Dest::Note:
         // Control characters would be taken for the number's place or a paragraph end.
         if (ch >= 0x20 || ch == u'\t')
-            m_noteText.append(QChar(ch));
+            appendToNote(QChar(ch));
         return;
     case Dest::FieldInst:
         m_fields.append(m_state.fieldIndex, QChar(ch));
@@ -741,7 +753,7 @@ void Reader::showPicture(const ShownPicture &picture)
 void Reader::noteNumber()
 {
     if (m_state.dest == Dest::Note) {
-        m_noteText.append(QChar(DocumentBuilder::kNoteNumberPlace));
+        appendToNote(QChar(DocumentBuilder::kNoteNumberPlace));
         return;
     }
     if (m_state.dest != Dest::Document)
@@ -756,20 +768,34 @@ void Reader::endNote()
     int number = 0;
     if (m_noteNumbered)
         number = m_noteIsEndnote ? ++m_endnoteCount : ++m_footnoteCount;
-    while (m_noteText.endsWith(u'\n'))
-        m_noteText.chop(1);
-    m_builder.addNote(m_noteIsEndnote, number, m_noteText);
-    m_noteText.clear();
-    if (number > 0)
-        showAnchor(number);
+    while (!m_noteRuns.empty()) {
+        QString &last = m_noteRuns.back().text;
+        while (last.endsWith(u'\n'))
+            last.chop(1);
+        if (!last.isEmpty())
+            break;
+        m_noteRuns.pop_back();
+    }
+    const QString mark =
+        number > 0 ? listNumberText(m_noteIsEndnote ? m_endnoteStyle : m_footnoteStyle, number) : QString();
+    m_builder.addNote(m_noteIsEndnote, mark, std::exchange(m_noteRuns, {}));
+    if (!mark.isEmpty())
+        showAnchor(mark);
 }
 
-void Reader::showAnchor(int number)
+void Reader::appendToNote(QChar ch)
+{
+    if (m_noteRuns.empty() || !(m_noteRuns.back().chr == m_state.chr))
+        m_noteRuns.push_back(NoteRun{QString(), m_state.chr});
+    m_noteRuns.back().text.append(ch);
+}
+
+void Reader::showAnchor(const QString &mark)
 {
     const CharState text = std::exchange(m_state.chr, m_anchorChar);
     m_state.chr.vertical = QTextCharFormat::AlignSuperScript;
     m_builder.formatChanged();
-    for (const QChar ch : QString::number(number))
+    for (const QChar ch : mark)
         m_builder.appendChar(ch.unicode());
     m_state.chr = text;
     m_builder.formatChanged();
@@ -779,7 +805,7 @@ void Reader::releaseAnchor()
 {
     // A number with no note after it is taken for a footnote's.
     if (std::exchange(m_anchorPending, false))
-        showAnchor(++m_footnoteCount);
+        showAnchor(listNumberText(m_footnoteStyle, ++m_footnoteCount));
 }
 
 } // namespace

@@ -30,6 +30,7 @@ enum class Dest : quint8
     LevelNumbers,
     ListOverrideTable,
     ListOverride,
+    OverrideLevel, ///< \lfolevel: one level of a list override
     Pn,
     PnTextBefore,
     PnTextAfter,

@@ -277,6 +277,20 @@ private slots:
             << QString::fromUtf16(u"日本 x");
         QTest::newRow("Shift-JIS Mac font charset 78")
             << rtf(R"({\fonttbl{\f5\fnil\fcharset78 Osaka;}}\f5 \'93\'fa\'96\'7b)") << QString::fromUtf16(u"日本");
+        QTest::newRow("Mac Korean font charset 79")
+            << rtf(R"({\fonttbl{\f5\fcharset79 AppleGothic;}}\f5 \'c7\'d1\'b1\'db)") << QString::fromUtf16(u"한글");
+        QTest::newRow("Mac simplified Chinese font charset 80")
+            << rtf(R"({\fonttbl{\f5\fcharset80 STHeiti;}}\f5 \'d6\'d0\'ce\'c4)") << QString::fromUtf16(u"中文");
+        QTest::newRow("Mac traditional Chinese font charset 81")
+            << rtf(R"({\fonttbl{\f5\fcharset81 LiHei;}}\f5 \'a4\'a4\'a4\'e5)") << QString::fromUtf16(u"中文");
+        QTest::newRow("Mac Greek font charset 85")
+            << rtf(R"({\fonttbl{\f5\fcharset85 Helvetica;}}\f5 \'a1\'e1)") << QString::fromUtf16(u"Γα");
+        QTest::newRow("Mac Cyrillic code page 10007")
+            << QByteArray(R"({\rtf1\ansi\ansicpg10007 \'80\'e0)") << QString::fromUtf16(u"Аа");
+        QTest::newRow("Mac Central European font charset 88")
+            << rtf(R"({\fonttbl{\f5\fcharset88 Geneva;}}\f5 \'81)") << QString::fromUtf16(u"Ā");
+        QTest::newRow("Mac Turkish font charset 86")
+            << rtf(R"({\fonttbl{\f5\fcharset86 Geneva;}}\f5 \'da)") << QString::fromUtf16(u"Ğ");
         QTest::newRow("Mac Roman code page 10000")
             << QByteArray(R"({\rtf1\ansi\ansicpg10000 caf\'8e})") << QString::fromUtf16(u"café");
         QTest::newRow("Mac Roman font charset 77")
@@ -636,6 +650,11 @@ private slots:
             << QByteArray(
                    R"(\ls9 a\par\ls9\ilvl1 b\par\ls9\ilvl0 c\par\ls9\ilvl1 d\par\ls9\ilvl2 e\par\ls9\ilvl2 f\par)")
             << QStringList{"I.\ta", "1.1.\tb", "II.\tc", "2.1.\td", "II.a)\te", "II.b)\tf"};
+        // \ls10, \ls11 and \ls12 use \ls6's list: the first two start a level elsewhere, the third only
+        // names a start without \listoverridestartat, which changes nothing.
+        QTest::newRow("overrides that start a level elsewhere")
+            << QByteArray(R"(\ls10 a\par\ls10\ilvl1 b\par\pard\ls6 c\par\ls11 d\par\ls11\ilvl1 e\par\pard\ls12 f\par)")
+            << QStringList{"5.\ta", "5.1.\tb", "1.\tc", "1.\td", "1.7.\te", "1.\tf"};
     }
     void multiLevelLabels()
     {
@@ -646,7 +665,10 @@ private slots:
 {\list\listtemplateid7{\listlevel\levelnfc0\levelnfcn0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc4\levelnfcn4\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc2\levelnfcn2\levelstartat1{\leveltext\'06\'00.\'01.\'02.;}{\levelnumbers\'01\'03\'05;}\fi-360\li1440}{\listlevel\levelnfc3\levelnfcn3\levelnorestart\levelstartat1{\leveltext\'02\'03);}{\levelnumbers\'01;}\fi-360\li1800}{\listlevel\levelnfc1\levelnfcn1\levelstartat1{\leveltext\'04\'03-\'04.;}{\levelnumbers\'01\'03;}\fi-360\li2160}\listid700}
 {\list\listtemplateid8{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc0\levelnorestart\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc0\levelstartat3{\leveltext\'06\'00.\'01.\'02.;}{\levelnumbers\'01\'03\'05;}\fi-360\li1440}\listid800}
 {\list\listtemplateid9{\listlevel\levelnfc1\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc0\levellegal\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1080}{\listlevel\levelnfc4\levelstartat1{\leveltext\'04\'00.\'02);}{\levelnumbers\'01\'03;}\fi-360\li1440}\listid900}}
-{\*\listoverridetable{\listoverride\listid600\listoverridecount0\ls6}{\listoverride\listid700\listoverridecount0\ls7}{\listoverride\listid800\listoverridecount0\ls8}{\listoverride\listid900\listoverridecount0\ls9}}
+{\*\listoverridetable{\listoverride\listid600\listoverridecount0\ls6}{\listoverride\listid700\listoverridecount0\ls7}{\listoverride\listid800\listoverridecount0\ls8}{\listoverride\listid900\listoverridecount0\ls9}
+{\listoverride\listid600\listoverridecount1{\lfolevel\listoverridestartat\levelstartat5}\ls10}
+{\listoverride\listid600\listoverridecount2{\lfolevel}{\lfolevel\listoverridestartat{\listlevel\levelnfc0\levelstartat7{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}}}\ls11}
+{\listoverride\listid600\listoverridecount1{\lfolevel\levelstartat9}\ls12}}
 )rtf";
         QTextDocument doc;
         QVERIFY(RtfReader::read(rtf(lists + body), &doc).ok());
@@ -942,6 +964,10 @@ private slots:
                "End note.";
         QTest::newRow("note without its own mark gets its number")
             << rtf(R"(Text{\super\chftn}{\footnote Plain note.} ends.)") << "Text1 ends.\n\n1 Plain note.";
+        QTest::newRow("endnotes in small Roman numerals, footnotes in letters")
+            << rtf(R"(\aftnnrlc\ftnnalc A{\chftn{\footnote\ftnalt {\chftn} one}}B{\chftn{\footnote\ftnalt {\chftn} two}})"
+                   R"(C{\chftn{\footnote {\chftn} foot}})")
+            << "AiBiiCa\n\na foot\n\ni one\nii two";
         QTest::newRow("only endnotes")
             << rtf(R"(A{\chftn{\footnote\ftnalt {\chftn} one}}B{\chftn{\footnote\ftnalt {\chftn} two}})")
             << "A1B2\n\n1 one\n2 two";
@@ -971,6 +997,26 @@ private slots:
         QCOMPARE(charValue(formatAt(doc, " rest"), Char::Vertical), QVariant(int(QTextCharFormat::AlignNormal)));
         QCOMPARE(charValue(formatAt(doc, "1 Note."), Char::Vertical), QVariant(int(QTextCharFormat::AlignSuperScript)));
         QCOMPARE(charValue(formatAt(doc, " Note."), Char::Vertical), QVariant(int(QTextCharFormat::AlignNormal)));
+    }
+
+    void notesKeepTheirFormatting()
+    {
+        // A note's bold and italic words stay so below the body, and survive saving and reading again.
+        QTextDocument doc;
+        QVERIFY(RtfReader::read(
+                    rtf(R"(Word{\chftn{\footnote{\chftn} See {\b bold} and {\i slanted}.\par {\b Next}}} rest)"), &doc)
+                    .ok());
+        auto check = [](const QTextDocument &d) {
+            QCOMPARE(blockTexts(d), QStringLiteral("Word1 rest\n\n1 See bold and slanted.\nNext"));
+            QCOMPARE(charValue(formatAt(d, "bold and"), Char::Bold), QVariant(true));
+            QCOMPARE(charValue(formatAt(d, " and slanted"), Char::Bold), QVariant(false));
+            QCOMPARE(charValue(formatAt(d, "slanted."), Char::Italic), QVariant(true));
+            QCOMPARE(charValue(formatAt(d, "Next"), Char::Bold), QVariant(true));
+        };
+        check(doc);
+        QTextDocument again;
+        QVERIFY(RtfReader::read(RtfWriter::write(doc), &again).ok());
+        check(again);
     }
 
     void wordDocument()
