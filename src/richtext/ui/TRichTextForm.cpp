@@ -455,21 +455,27 @@ void TRichTextForm::FormShow()
         showReadOnly(path);
 }
 
+void TRichTextForm::showInViewer(const QString &path)
+{
+    if (!m_viewer) {
+        m_viewer = new DocumentViewer(this);
+        m_viewer->setObjectName(QStringLiteral("ReadOnlyViewer"));
+        // Links in what it shows are read against its own document's folder.
+        connect(m_viewer, &DocumentViewer::linkClicked, this, [this](const QUrl &url) {
+            OpenDocument(url.toString(), QFileInfo(m_viewer->fileName()).absolutePath());
+        });
+    }
+    if (m_viewer->openFile(path)) {
+        m_viewer->show();
+        m_viewer->raise();
+    }
+}
+
 void TRichTextForm::showReadOnly(const QString &path)
 {
     // Unsaved work is never replaced by a document that was only to be read: it goes to a viewer.
     if (document()->isModified()) {
-        if (!m_viewer) {
-            m_viewer = new DocumentViewer(this);
-            m_viewer->setObjectName(QStringLiteral("ReadOnlyViewer"));
-            connect(m_viewer, &DocumentViewer::linkClicked, this, [this](const QUrl &url) {
-                OpenDocument(url.toString(), QFileInfo(m_viewer->fileName()).absolutePath());
-            });
-        }
-        if (m_viewer->openFile(path)) {
-            m_viewer->show();
-            m_viewer->raise();
-        }
+        showInViewer(path);
         return;
     }
     if (OpenFile(path))
@@ -787,14 +793,7 @@ void TRichTextForm::openOutside(const QString &path, bool reportMissing)
     }
     // Documents are read here; only plain files go to the desktop, never programs.
     if (documentFormatFor(path) != DocumentFormat::Unknown) {
-        if (!m_viewer) {
-            m_viewer = new DocumentViewer(this);
-            m_viewer->setObjectName(QStringLiteral("ReadOnlyViewer"));
-        }
-        if (m_viewer->openFile(path)) {
-            m_viewer->show();
-            m_viewer->raise();
-        }
+        showInViewer(path);
         return;
     }
     if (!mayOpenOnDesktop(path) || !shellOpener()(QUrl::fromLocalFile(path)))

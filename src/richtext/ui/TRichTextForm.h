@@ -169,6 +169,8 @@ private:
     void replaceText(const QString &text, const QString &with, bool matchCase, bool all);
     bool loadInto(const QString &path, QTextDocument *document);
     void showReadOnly(const QString &path);
+    /** Shows a document that is only to be read in the viewer beside the editor. */
+    void showInViewer(const QString &path);
     void openOutside(const QString &address, bool reportMissing);
     void storeSettings();
     void applyWrap();
