@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -584,18 +586,34 @@ private slots:
         f.setText(QStringLiteral("a paragraph"));
         EditorRuler *ruler = f.form.findChild<EditorRuler *>(QStringLiteral("Ruler"));
         QVERIFY(ruler);
-        const auto drag = [](RulerMarker *marker, int dx) {
+        const auto drag = [](RulerMarker *marker, int dx, const std::function<void()> &whileHeld = {}) {
             const QPoint grip(marker->width() / 2, marker->height() / 2);
             QTest::mousePress(marker, Qt::LeftButton, {}, grip);
             QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(dx, 0)),
                              marker->mapToGlobal(QPointF(grip + QPoint(dx, 0))), Qt::NoButton, Qt::LeftButton,
                              Qt::NoModifier);
             QApplication::sendEvent(marker, &move);
+            if (whileHeld)
+                whileHeld();
             QTest::mouseRelease(marker, Qt::LeftButton, {}, grip + QPoint(dx, 0));
+        };
+        // The pixels of a column of the empty text area below the paragraph that differ from the paper.
+        const auto guideInk = [&f](int x) {
+            const QImage picture = f.editor()->viewport()->grab().toImage();
+            const QRgb paper = picture.pixel(picture.width() - 3, picture.height() - 3);
+            int ink = 0;
+            for (int y = 60; y < 160; ++y)
+                ink += picture.pixel(x, y) != paper ? 1 : 0;
+            return ink;
         };
         const int start = ruler->FirstInd->pointsAt();
         QCOMPARE(start, ruler->origin());
-        drag(ruler->FirstInd, 30);
+        const int margin = int(f.form.document()->documentMargin());
+        int heldInk = 0;
+        drag(ruler->FirstInd, 30, [&] { heldInk = guideInk(30 + margin); });
+        // A dotted guide across the text while the marker is held, gone after.
+        QVERIFY2(heldInk >= 30 && heldInk <= 70, qPrintable(QString::number(heldInk)));
+        QCOMPARE(guideInk(30 + margin), 0);
         QTextBlockFormat format = f.form.document()->firstBlock().blockFormat();
         QCOMPARE(format.leftMargin() + format.textIndent(), 30.0);
         // The left marker moves the following lines and leaves the first where it is.
@@ -604,6 +622,11 @@ private slots:
         QCOMPARE(format.leftMargin(), 20.0);
         QCOMPARE(format.leftMargin() + format.textIndent(), 30.0);
         QCOMPARE(ruler->FirstInd->pointsAt(), ruler->origin() + 30);
+        // The right marker measures from the right edge; it never goes below 0.
+        drag(ruler->RightInd, -50);
+        QCOMPARE(f.form.document()->firstBlock().blockFormat().rightMargin(), 50.0);
+        drag(ruler->RightInd, 200);
+        QCOMPARE(f.form.document()->firstBlock().blockFormat().rightMargin(), 0.0);
     }
 
     void windowShowsADocumentWithoutClippedControls()
