@@ -46,6 +46,12 @@ void RichTextEdit::replaceDocument(QTextDocument *document)
         old->deleteLater();
     watchDocument();
     emit documentReplaced();
+    // Setting the document up (its margin, its wrap) leaves steps behind; a document just opened or
+    // built has nothing to undo.
+    document->clearUndoRedoStacks();
+    m_undoKinds.clear();
+    m_redoKinds.clear();
+    emit undoKindsChanged();
 }
 
 void RichTextEdit::commandAdded()

@@ -32,15 +32,19 @@
 #include "EditorRuler.h"
 #include "FindTextDialog.h"
 #include "RichTextEdit.h"
+#include "TPreviewForm.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/MainServices.h"
 #include "base/core/Prompter.h"
 #include "base/core/TextFile.h"
+#include "questionnaire/core/FileDialogs.h"
+#include "questionnaire/core/Questionnaire.h"
 #include "richtext/core/DocumentFiles.h"
 #include "richtext/core/LinkTargets.h"
 #include "richtext/core/LocalResources.h"
 #include "richtext/core/PlainText.h"
+#include "richtext/core/QuizDocument.h"
 #include "richtext/core/RtfReader.h"
 #include "richtext/core/RtfWriter.h"
 #include "richtext/core/TextProperties.h"
@@ -535,6 +539,8 @@ void TRichTextForm::storeSettings()
     settings.marginRight = m_margins.right;
     settings.pageNumbers = PageNo1->isChecked();
     settings.editorPlacement = m_placement;
+    if (m_preview)
+        settings.previewPlacement = m_preview->placement();
     m_services->setDocumentSettings(settings);
 }
 
@@ -895,7 +901,42 @@ void TRichTextForm::InsertObjectClick()
 
 void TRichTextForm::QuizOpen1Click(bool cards)
 {
-    Q_UNUSED(cards);
+    if (!AskToSaveDocument())
+        return;
+    base::FileRequest request;
+    request.caption = QString(InterfaceTexts::line(Line::EditorQuizFileffnen1Caption)).remove(u'&');
+    request.folder = base::Folders::programFolder() + QStringLiteral("Quiz Files");
+    request.filter = questionnaire::composerFileFilter();
+    request.defaultExtensions = questionnaire::composerDefaultExtensions();
+    request.filterIndex = m_services ? m_services->quizFilterIndex() : 2;
+    const std::optional<QString> chosen = base::Prompter::instance().openFile(request);
+    if (!chosen)
+        return;
+    questionnaire::Questionnaire quiz;
+    const questionnaire::ReadResult read = quiz.read(*chosen);
+    if (!read.ok()) {
+        // The document in the editor stays as it was.
+        tellError(read.message());
+        return;
+    }
+    auto *built = new QTextDocument(this);
+    built->setDefaultFont(m_editor->font());
+    built->setUndoRedoEnabled(false);
+    const QString path = QFileInfo(*chosen).absoluteFilePath();
+    buildQuizDocument(*built, quiz.lines(), path, cards ? QuizLayout::Cards : QuizLayout::Worksheet,
+                      InterfaceTexts::text(Text::Question));
+    built->setUndoRedoEnabled(true);
+    m_editor->setAllowProtectedChange(true);
+    m_editor->replaceDocument(built);
+    m_editor->setAllowProtectedChange(false);
+    m_editor->setReadOnly(false);
+    // Verbs.qzd gives Verbs.rtf beside it, but only as the name the first save proposes: a teacher's
+    // document of that name is never replaced without the overwrite question.
+    proposeDocumentName(quizDocumentName(path));
+    document()->setModified(true);
+    m_editor->setFocus();
+    RichEditChange();
+    SelectionChange();
 }
 
 } // namespace examora::richtext

@@ -31,6 +31,7 @@ class MainServices;
 namespace examora::richtext {
 
 class DocumentViewer;
+class TPreviewForm;
 class EditorRuler;
 class RichTextEdit;
 
@@ -173,6 +174,7 @@ private:
     void showInViewer(const QString &path);
     void openOutside(const QString &address, bool reportMissing);
     void storeSettings();
+    TPreviewForm *previewWindow();
     void applyWrap();
     /** A document of the selection for printing and saving a part. */
     std::unique_ptr<QTextDocument> selectionDocument(bool trimEnd) const;
@@ -192,6 +194,7 @@ private:
     QString m_lastSearch;
     bool m_lastMatchCase = false;
     QPointer<DocumentViewer> m_viewer;
+    QPointer<TPreviewForm> m_preview; ///< the one preview window, made on first use
     QAction *m_startBox = nullptr;
 
 public:

@@ -13,9 +13,11 @@
 
 #include "RichTextEdit.h"
 #include "TPageSetupForm.h"
+#include "TPreviewForm.h"
 #include "TRichTextForm.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
+#include "base/core/MainServices.h"
 #include "base/core/Prompter.h"
 
 namespace examora::richtext {
@@ -114,21 +116,36 @@ void TRichTextForm::FilePrintClick()
     renderInto(printer, *document(), setup, selection);
 }
 
+TPreviewForm *TRichTextForm::previewWindow()
+{
+    if (m_preview)
+        return m_preview;
+    // A window of its own above the editor, as the editor is above the main window.
+    m_preview = new TPreviewForm(this);
+    m_preview->setWindowFlag(Qt::Window);
+    if (m_services)
+        m_preview->setPlacement(m_services->documentSettings().previewPlacement);
+    m_preview->setPageNumberOption([this] { return PageNo1->isChecked(); });
+    connect(m_preview, &TPreviewForm::printRequested, this, &TRichTextForm::FilePrintClick);
+    connect(m_preview, &TPreviewForm::pageSetupRequested, this, [this] {
+        PageSetupClick();
+        PreviewClick();
+    });
+    connect(m_preview, &TPreviewForm::pdfRequested, this, &TRichTextForm::SaveAsPdfClick);
+    return m_preview;
+}
+
 void TRichTextForm::PreviewClick()
 {
-    const PageSetup setup = pageSetup();
-    QTextDocument *doc = document();
-    const QString name = isUntitled() ? QStringLiteral("document.pdf")
-                                      : QFileInfo(m_documentName).completeBaseName() + QStringLiteral(".pdf");
-    base::Prompter::instance().showPrintPreview(windowTitle(), name, [this, doc, setup](QPagedPaintDevice &device) {
-        PageSetup onDevice = setup;
-        onDevice.paperMm = device.pageLayout().fullRect(QPageLayout::Millimeter).size();
-        const DocumentPages pages(*doc, onDevice);
-        if (pages.pageCount() == 0)
-            return false;
-        renderInto(device, *doc, onDevice, PageSelection{});
-        return true;
-    });
+    // The paper of the printer the print dialog would offer; A4 where there is none.
+    PageSetup setup = pageSetup();
+    const QPrinter printer(QPrinter::HighResolution);
+    if (printer.isValid())
+        setup.paperMm = paperOf(printer);
+    // The preview draws the numbers itself, when its page starts.
+    setup.pageNumbers = false;
+    const DocumentPages pages(*document(), setup);
+    previewWindow()->fill(windowTitle(), pages);
 }
 
 void TRichTextForm::PageSetupClick()

@@ -15,8 +15,10 @@
 #include "EditorFixture.h"
 #include "TestPaths.h"
 #include "base/core/InterfaceTexts.h"
+#include "base/core/TextFile.h"
 #include "common/ChildProcess.h"
 #include "richtext/core/DocumentFiles.h"
+#include "richtext/core/PagePrinting.h"
 #include "richtext/ui/DocumentViewer.h"
 
 using namespace examora;
@@ -107,6 +109,81 @@ private slots:
         } else {
             QCOMPARE(f.form.DocumentName(), kData + "notes.txt");
         }
+    }
+
+    void quizFileBecomesAWorksheetOrCards_data()
+    {
+        QTest::addColumn<bool>("cards");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("worksheet") << false << QStringLiteral("F R A G E N") << 1;
+        QTest::newRow("cards") << true << QStringLiteral("Question") << 5;
+    }
+    void quizFileBecomesAWorksheetOrCards()
+    {
+        QFETCH(bool, cards);
+        QFETCH(QString, expected);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        const QString quiz = dir.filePath("Verbs.qzd");
+        QStringList lines{QStringLiteral("** Questionnaire for Quiz Version 2.0 **"), QStringLiteral("Verbs"),
+                          QStringLiteral("Ms Vega"), QStringLiteral("MS Sans Serif")};
+        for (int k = 1; k <= 2; ++k)
+            lines << QStringLiteral("Question %1").arg(k) << QStringLiteral("Right %1").arg(k)
+                  << QStringLiteral("Wrong %1").arg(k) << QString() << QString() << QStringLiteral("0") << QString()
+                  << QString() << QString() << QString();
+        QVERIFY(base::writeLines1252(quiz, lines));
+        // A teacher's own Verbs.rtf beside it must not be replaced unasked.
+        QVERIFY(writeFile(dir.filePath("Verbs.rtf"), "{\\rtf1 mine}"));
+
+        EditorFixture f;
+        f.setText(QStringLiteral("earlier work"));
+        f.prompter.files.enqueue(quiz);
+        (cards ? f.form.QuizToCards2 : f.form.QuizFileffnen1)->trigger();
+        QVERIFY(f.text().contains(expected));
+        QVERIFY(f.text().contains(QStringLiteral("Question 2")));
+        QCOMPARE(DocumentPages(*f.form.document(), PageSetup{}).pageCount(), pages);
+        QVERIFY(f.form.document()->isModified());
+        QCOMPARE(f.form.DocumentName(), dir.filePath("Verbs.rtf"));
+        QCOMPARE(fileBytes(dir.filePath("Verbs.rtf")), QByteArray("{\\rtf1 mine}"));
+        // Undo does not take the worksheet apart piece by piece.
+        QVERIFY(!f.form.document()->isUndoAvailable());
+
+        // The first save asks for the name, proposing Verbs.rtf.
+        f.prompter.files.enqueue(dir.filePath("Verbs worksheet.rtf"));
+        f.form.FileSaveItem->trigger();
+        QVERIFY(f.prompter.files.isEmpty());
+        QVERIFY(textOf(dir.filePath("Verbs worksheet.rtf")).contains(QStringLiteral("Question 1")));
+        QCOMPARE(fileBytes(dir.filePath("Verbs.rtf")), QByteArray("{\\rtf1 mine}"));
+
+        // Neither has a document just opened anything to undo.
+        QVERIFY(f.form.OpenFile(kData + "wordpad.rtf"));
+        QVERIFY(!f.form.document()->isUndoAvailable());
+        QVERIFY(!f.form.EditUndoItem->isEnabled());
+    }
+
+    void notAQuestionnaireKeepsTheDocument()
+    {
+        QTemporaryDir dir;
+        const QString notQuiz = dir.filePath("notes.qze");
+        QVERIFY(writeFile(notQuiz, "just some notes\r\n"));
+        EditorFixture f;
+        f.setText(QStringLiteral("kept"));
+        f.prompter.files.enqueue(notQuiz);
+        f.form.QuizFileffnen1->trigger();
+        QCOMPARE(f.prompter.beeps, QList<base::Beep>{base::Beep::Error});
+        QCOMPARE(f.prompter.boxes.size(), 1);
+        QCOMPARE(f.prompter.boxes.first().text, QStringLiteral("This is no valid questionnaire!"));
+        QCOMPARE(f.text(), QStringLiteral("kept"));
+
+        // Cancel in the save question stops before the file dialog.
+        f.setText(QStringLiteral("changed"));
+        f.form.document()->setModified(true);
+        f.prompter.answers.enqueue(base::Button::Cancel);
+        f.prompter.files.enqueue(notQuiz);
+        f.form.QuizToCards2->trigger();
+        QCOMPARE(f.prompter.files.size(), 1);
+        QCOMPARE(f.text(), QStringLiteral("changed"));
     }
 
     void missingFileIsSaidAndTheDocumentStays()

@@ -1,8 +1,10 @@
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -13,6 +15,8 @@
 #include "base/core/InterfaceTexts.h"
 #include "richtext/core/PagePrinting.h"
 #include "richtext/ui/TPageSetupForm.h"
+#include "richtext/ui/TPreviewForm.h"
+#include "richtext/ui/TPrintPreview.h"
 
 using namespace examora;
 using namespace examora::richtext;
@@ -45,6 +49,15 @@ int pdfPages(const QString &path)
     const QString info = run(QStringLiteral("pdfinfo"), {path});
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
+int inkOf(const QImage &image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return ink;
 }
 
 /** The words on the pages of a PDF file, in order. */
@@ -184,20 +197,43 @@ private slots:
         typeFivePages(f);
         f.prompter.files.enqueue(dir.filePath("lesson.rtf"));
         QVERIFY(f.form.FileSaveAsClick());
-        QString proposed;
-        int pages = -1;
-        f.prompter.previews.enqueue([&](const QString &, const QString &name, const base::PagePainter &paint) {
-            proposed = name;
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(dir.filePath("preview.pdf"));
-            QVERIFY(paint(printer));
-            pages = pdfPages(dir.filePath("preview.pdf"));
-        });
         f.form.PreviewButton->click();
-        QCOMPARE(proposed, QStringLiteral("lesson.pdf"));
-        QCOMPARE(pages, 5);
-        QCOMPARE(f.prompter.previewCaptions.size(), 1);
+
+        auto *preview = f.form.findChild<TPreviewForm *>();
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
+        auto *control = preview->findChild<TPrintPreview *>(QStringLiteral("PrintPreview1"));
+        QCOMPARE(control->PageCount(), 5);
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("Panel1"))->text(), QStringLiteral(" / 5"));
+        QCOMPARE(preview->windowTitle(), f.form.windowTitle());
+        const QImage plain = control->findChild<TPaperPreview *>()->grab().toImage();
+
+        // Page numbers on: the same page gains ink; the preview is built again each time.
+        f.form.PageNo1->setChecked(true);
+        f.form.PreviewButton->click();
+        QCOMPARE(control->PageCount(), 5);
+        const QImage numbered = control->findChild<TPaperPreview *>()->grab().toImage();
+        QCOMPARE(numbered.size(), plain.size());
+        QVERIFY(inkOf(numbered) > inkOf(plain));
+
+        // Save as PDF from the preview writes the editor's document, numbers and all.
+        f.prompter.files.enqueue(dir.filePath("from-preview.pdf"));
+        preview->findChild<QToolButton *>(QStringLiteral("PdfButton"))->click();
+        QCOMPARE(pdfPages(dir.filePath("from-preview.pdf")), 5);
+        QCOMPARE(pdfWords(dir.filePath("from-preview.pdf")).first(), QStringLiteral("alpha"));
+
+        // Page setup from the preview rebuilds it with the new margins: wider margins, more pages for
+        // a long paragraph.
+        f.setText(QString(6000, u'x').replace(QRegularExpression(QStringLiteral("(x{9})")), QStringLiteral("\\1 ")));
+        f.form.PreviewButton->click();
+        const int before = control->PageCount();
+        f.prompter.dialogs.enqueue([](QObject *dialog) {
+            auto *setup = qobject_cast<TPageSetupForm *>(dialog);
+            setup->setMargins({80, 80, 70, 70});
+            return int(QDialog::Accepted);
+        });
+        preview->findChild<QToolButton *>(QStringLiteral("ToolButton4"))->click();
+        QVERIFY(control->PageCount() > before);
     }
 
     void formFeedStartsAPageThatFilesKeep()
