@@ -1,5 +1,7 @@
-// Opening a generated 1 MB RTF document in the editor window: reading it, showing it and laying it out
-// for the first paint, as a teacher waits for it.
+// Opening a generated 1 MB RTF document in the editor window: reading it and showing its first page, as
+// a teacher waits for it, and laying the whole document out; and making the editor window itself.
+
+#include <memory>
 
 #include <QApplication>
 #include <QDir>
@@ -29,28 +31,57 @@ QString samplePath()
     return path;
 }
 
-void openInEditor(benchmark::State &state)
+/** Open, then wait for the first paint of the text (what the teacher waits for) or, with
+ *  `wholeLayout`, also for the layout of the whole document (the scroll bar's final length). */
+void open(benchmark::State &state, bool wholeLayout)
 {
     const QString path = samplePath();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TRichTextForm>(nullptr);
+        form->resize(800, 600);
+        form->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        if (!form->OpenFile(path)) {
+            state.SkipWithError("the editor did not open the sample");
+            return;
+        }
+        auto *editor = form->findChild<QTextEdit *>(QStringLiteral("Editor"));
+        if (wholeLayout)
+            benchmark::DoNotOptimize(editor->document()->size());
+        editor->viewport()->repaint();
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+
+void openInEditor(benchmark::State &state)
+{
+    open(state, false);
+}
+
+void openAndLayOutWhole(benchmark::State &state)
+{
+    open(state, true);
+}
+
+void makeEditorWindow(benchmark::State &state)
+{
     for (auto _ : state) {
         TRichTextForm form(nullptr);
         form.resize(800, 600);
         form.show();
-        if (!form.OpenFile(path)) {
-            state.SkipWithError("the editor did not open the sample");
-            return;
-        }
-        auto *editor = form.findChild<QTextEdit *>(QStringLiteral("Editor"));
-        // The first paint needs the whole layout: its height decides the scroll bar.
-        benchmark::DoNotOptimize(editor->document()->size());
-        editor->viewport()->repaint();
         QApplication::processEvents();
     }
 }
 
 } // namespace
 
+BENCHMARK(makeEditorWindow)->Unit(benchmark::kMillisecond)->Repetitions(3)->DisplayAggregatesOnly()->Iterations(1);
 BENCHMARK(openInEditor)->Unit(benchmark::kMillisecond)->Repetitions(7)->DisplayAggregatesOnly()->Iterations(1);
+BENCHMARK(openAndLayOutWhole)->Unit(benchmark::kMillisecond)->Repetitions(7)->DisplayAggregatesOnly()->Iterations(1);
 
 int main(int argc, char **argv)
 {
