@@ -412,16 +412,21 @@ void TPrintPreview::finishPage()
     emit OnEndPage();
 }
 
+bool TPrintPreview::finishPageKept()
+{
+    try {
+        finishPage();
+    } catch (const PageCreationError &) {
+        return false; // the recording goes on; the owner hears of the lost page
+    }
+    return true;
+}
+
 void TPrintPreview::NewPage()
 {
     if (!m_recording)
         return;
-    bool kept = true;
-    try {
-        finishPage();
-    } catch (const PageCreationError &) {
-        kept = false; // the recording goes on with a fresh page; the owner hears of the lost one
-    }
+    const bool kept = finishPageKept();
     m_openPage = std::make_unique<PagePicture>(unitsPerInch(m_units, int(referenceDpi())));
     m_canvas = std::make_unique<QPainter>();
     if (!m_canvas->begin(m_openPage.get())) {
@@ -440,12 +445,7 @@ void TPrintPreview::EndDoc()
 {
     if (!m_recording)
         return;
-    bool kept = true;
-    try {
-        finishPage();
-    } catch (const PageCreationError &) {
-        kept = false;
-    }
+    const bool kept = finishPageKept();
     emit OnEndDoc();
     m_recording = false;
     if (!kept)

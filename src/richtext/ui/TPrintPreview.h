@@ -202,6 +202,8 @@ private:
     void placePaper();
     void reportZoom();
     void finishPage();
+    /** finishPage(), telling whether the page was stored instead of throwing. */
+    bool finishPageKept();
     void applyPaperSize(int width, int height);
     void paintPage(QPainter &painter, const QRect &area);
     bool canScroll() const;
