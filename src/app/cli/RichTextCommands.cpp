@@ -8,7 +8,7 @@ namespace examora::cli {
 namespace {
 
 const char *const RichTextUsage = "usage: examora-cli rtf convert IN OUT\n"
-                                  "       IN and OUT end in .rtf, .txt, .htm or .html\n";
+                                  "       IN ends in .rtf, .txt, .htm or .html; OUT also in .odt\n";
 
 int convert(const QString &in, const QString &out, QTextStream &err)
 {
@@ -16,7 +16,8 @@ int convert(const QString &in, const QString &out, QTextStream &err)
     using richtext::DocumentFormat;
     // Both names are checked before anything is read, so a wrong output name costs no work.
     for (const QString &path : {in, out}) {
-        if (richtext::documentFormatFor(path) == DocumentFormat::Unknown) {
+        const DocumentFormat format = richtext::documentFormatFor(path);
+        if (format == DocumentFormat::Unknown || (format == DocumentFormat::OpenDocument && path == in)) {
             richtext::DocumentResult unknown;
             unknown.status = richtext::DocumentResult::Status::UnknownFormat;
             unknown.path = path;

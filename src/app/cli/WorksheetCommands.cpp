@@ -1,7 +1,5 @@
-#include <QBuffer>
 #include <QFileInfo>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
 
 #include "Commands.h"
 #include "base/core/Folders.h"
@@ -66,15 +64,10 @@ void applySettingsLanguage()
 
 bool writeOdt(const QTextDocument &document, const QString &path, QString *error)
 {
-    // The ODF writer closes its device when done, which a QSaveFile refuses: it goes to memory first.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QTextDocumentWriter writer(&buffer, "odf");
-    if (!writer.write(&document)) {
-        *error = QStringLiteral("the document could not be written as ODF");
-        return false;
-    }
-    return base::saveFileSafely(path, buffer.data(), error);
+    const richtext::DocumentResult saved = richtext::DocumentFiles::save(document, path);
+    if (!saved.ok())
+        *error = saved.reason;
+    return saved.ok();
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentWriter>
 
+#include "ExportCopy.h"
 #include "LocalResources.h"
 #include "PlainText.h"
 #include "RtfReader.h"
@@ -72,6 +74,8 @@ DocumentFormat documentFormatFor(const QString &path)
         return DocumentFormat::PlainText;
     if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
         return DocumentFormat::Html;
+    if (suffix == QLatin1String("odt"))
+        return DocumentFormat::OpenDocument;
     return DocumentFormat::Unknown;
 }
 
@@ -97,7 +101,7 @@ QString DocumentResult::message() const
 DocumentResult DocumentFiles::load(const QString &path, QTextDocument *document)
 {
     const DocumentFormat format = documentFormatFor(path);
-    if (format == DocumentFormat::Unknown)
+    if (format == DocumentFormat::Unknown || format == DocumentFormat::OpenDocument)
         return failure(DocumentResult::Status::UnknownFormat, path);
     QFile file(path);
     if (!file.exists())
@@ -119,6 +123,7 @@ DocumentResult DocumentFiles::load(const QString &path, QTextDocument *document)
     case DocumentFormat::Html:
         readHtml(bytes, QUrl::fromLocalFile(QFileInfo(path).absolutePath() + u'/'), document);
         break;
+    case DocumentFormat::OpenDocument:
     case DocumentFormat::Unknown:
         break;
     }
@@ -138,6 +143,15 @@ DocumentResult DocumentFiles::save(const QTextDocument &document, const QString 
     case DocumentFormat::Html:
         bytes = writeHtml(document);
         break;
+    case DocumentFormat::OpenDocument: {
+        // The writer closes its device when done, which a QSaveFile refuses: it goes to memory first.
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const std::unique_ptr<QTextDocument> copy = exportCopy(document);
+        if (!QTextDocumentWriter(&buffer, "odf").write(copy.get()))
+            return failure(DocumentResult::Status::WriteFailed, path, QStringLiteral("OpenDocument writer failed"));
+        break;
+    }
     case DocumentFormat::Unknown:
         return failure(DocumentResult::Status::UnknownFormat, path);
     }

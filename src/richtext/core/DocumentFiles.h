@@ -12,9 +12,10 @@ namespace examora::richtext {
 enum class DocumentFormat
 {
     Unknown,
-    Rtf,       ///< ".rtf"
-    PlainText, ///< ".txt"
-    Html       ///< ".htm", ".html"
+    Rtf,         ///< ".rtf"
+    PlainText,   ///< ".txt"
+    Html,        ///< ".htm", ".html"
+    OpenDocument ///< ".odt": written for other word processors, never read
 };
 
 DocumentFormat documentFormatFor(const QString &path);
@@ -52,7 +53,8 @@ public:
     /** Replaces the document's content with the file. On failure the document is left as it was. */
     static DocumentResult load(const QString &path, QTextDocument *document);
     /** Writes the document in the format of the path's extension, replacing the file only when
-     *  everything was written. */
+     *  everything was written. An OpenDocument file gets the document as it leaves the program
+     *  (`exportCopy`: hidden text out, list numbers as shown). */
     static DocumentResult save(const QTextDocument &document, const QString &path);
 
     /**

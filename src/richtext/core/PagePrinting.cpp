@@ -14,7 +14,7 @@
 #include <QTextDocument>
 
 #include "base/core/TextFile.h"
-#include "richtext/core/TextProperties.h"
+#include "richtext/core/ExportCopy.h"
 
 namespace examora::richtext {
 
@@ -50,41 +50,6 @@ QRectF textRectMm(const PageSetup &setup)
     return QRectF(left, top, width - left - right, height - top - bottom);
 }
 
-/** Hidden text is not printed, as in any word processor. */
-void removeHiddenText(QTextDocument &document)
-{
-    QTextCursor cursor(&document);
-    for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
-        QList<QPair<int, int>> hidden;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.isValid() && isHidden(fragment.charFormat()))
-                hidden.append({fragment.position(), fragment.length()});
-        }
-        for (auto it = hidden.crbegin(); it != hidden.crend(); ++it) {
-            cursor.setPosition(it->first);
-            cursor.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        }
-    }
-}
-
-/** A form feed typed into the text starts a new page: the paragraph is split there. */
-void splitAtFormFeeds(QTextDocument &document)
-{
-    const QChar formFeed(0x0C);
-    QTextCursor cursor = document.find(QString(formFeed));
-    while (!cursor.isNull()) {
-        const int at = cursor.selectionStart();
-        cursor.removeSelectedText();
-        cursor.setPosition(at);
-        QTextBlockFormat format = cursor.blockFormat();
-        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-        cursor.insertBlock(format, cursor.charFormat());
-        cursor = document.find(QString(formFeed), cursor.position());
-    }
-}
-
 } // namespace
 
 struct DocumentPages::Layout
@@ -116,10 +81,8 @@ DocumentPages::DocumentPages(const QTextDocument &document, const PageSetup &set
     Layout &l = *m_layout;
     l.setup = setup;
     l.textMm = textRectMm(setup);
-    l.copy.reset(document.clone());
-    l.copy->setUndoRedoEnabled(false);
-    removeHiddenText(*l.copy);
-    splitAtFormFeeds(*l.copy);
+    // Hidden text is not printed, form feeds start pages, and lists show their own start numbers.
+    l.copy = exportCopy(document);
     l.copy->setUseDesignMetrics(true);
     l.device = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
     l.device.setDotsPerMeterX(qRound(LayoutDpi / 0.0254));

@@ -275,6 +275,7 @@ bool TRichTextForm::loadInto(const QString &path, QTextDocument *target)
         PlainText::read(*bytes, target);
         break;
     case DocumentFormat::Rtf:
+    case DocumentFormat::OpenDocument:
     case DocumentFormat::Unknown:
         // What is not RTF is shown as its text, whatever its name says.
         if (!RtfReader::looksLikeRtf(*bytes) || !RtfReader::read(*bytes, target).ok())
@@ -347,14 +348,6 @@ bool TRichTextForm::saveDocumentAs(const QString &path, bool selectionOnly)
     bool ok = true;
     if (suffix == QLatin1String("pdf")) {
         ok = writePdf(source, pageSetup(), path, QFileInfo(path).fileName(), &error);
-    } else if (suffix == QLatin1String("odt")) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QTextDocumentWriter writer(&buffer, "odf");
-        ok = writer.write(&source) && base::saveFileSafely(path, bytes, &error);
-        if (!ok)
-            error = DocumentResult{DocumentResult::Status::WriteFailed, path, error}.message();
     } else {
         // Other names than .txt and .htm(l) keep the document's formatting, as RTF.
         const bool own = documentFormatFor(path) != DocumentFormat::Unknown;
@@ -798,7 +791,8 @@ void TRichTextForm::openOutside(const QString &path, bool reportMissing)
         return;
     }
     // Documents are read here; only plain files go to the desktop, never programs.
-    if (documentFormatFor(path) != DocumentFormat::Unknown) {
+    if (const DocumentFormat format = documentFormatFor(path);
+        format != DocumentFormat::Unknown && format != DocumentFormat::OpenDocument) {
         showInViewer(path);
         return;
     }

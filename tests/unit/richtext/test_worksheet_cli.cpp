@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -8,17 +9,23 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QUrl>
 
 #include "TestPaths.h"
 #include "base/core/TextFile.h"
 #include "common/FileBytes.h"
 #include "questionnaire/core/Questionnaire.h"
+#include "richtext/core/DocumentFiles.h"
+#include "richtext/core/PagePrinting.h"
 #include "richtext/core/QuizDocument.h"
 #include "richtext/core/RtfReader.h"
+#include "richtext/core/TextProperties.h"
 
 using namespace examora;
+using namespace examora::richtext;
 
 namespace {
 
@@ -197,6 +204,60 @@ class TestWorksheetCli : public QObject
     Q_OBJECT
 
 private slots:
+    void documentsLeaveAsShown()
+    {
+        // Hidden text stays behind, a list starting at 4 keeps its numbers and a picture goes along, in
+        // an OpenDocument file as read by LibreOffice and in a PDF file.
+        QTemporaryDir dir;
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        cursor.insertText(QStringLiteral("Shown "));
+        QTextCharFormat hidden;
+        hidden.setProperty(TextProperty::Hidden, true);
+        cursor.insertText(QStringLiteral("secretword"), hidden);
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        QTextListFormat list;
+        list.setStyle(QTextListFormat::ListDecimal);
+        list.setProperty(TextProperty::ListStart, 4);
+        cursor.createList(list);
+        cursor.insertText(QStringLiteral("fourth"));
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("fifth"));
+        cursor.insertBlock(QTextBlockFormat());
+        if (QTextList *numbered = cursor.currentList())
+            numbered->remove(cursor.block());
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("red")), picture);
+        QTextImageFormat image;
+        image.setName(QStringLiteral("red"));
+        cursor.insertImage(image);
+
+        const QString odt = dir.filePath(QStringLiteral("lesson.odt"));
+        QVERIFY(DocumentFiles::save(document, odt).ok());
+        const QString text =
+            normalised(QString::fromUtf8(officeConversion(odt, dir.path(), QStringLiteral("txt:Text (encoded):UTF8"))));
+        QVERIFY2(text.contains(QStringLiteral("4.")) && text.contains(QStringLiteral("5.")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("secretword")), qPrintable(text));
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), odt});
+        QVERIFY(unzip.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(unzip.readAllStandardOutput()).contains(QStringLiteral("Pictures/")));
+        // The document itself is untouched.
+        QVERIFY(document.toPlainText().contains(QStringLiteral("secretword")));
+
+        const QString pdf = dir.filePath(QStringLiteral("lesson.pdf"));
+        QVERIFY(writePdf(document, PageSetup{}, pdf, {}));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+        // The numbers and the items after their tab come out as columns.
+        QVERIFY2(printed.contains(QStringLiteral("4. 5.")) && printed.contains(QStringLiteral("fourth")),
+                 qPrintable(printed));
+        QVERIFY(!printed.contains(QStringLiteral("secretword")));
+    }
+
     void officeReadsOurDocument_data()
     {
         QTest::addColumn<QString>("out");
