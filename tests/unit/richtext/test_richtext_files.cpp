@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(result.status, DocumentResult::Status::WriteFailed);
         QVERIFY(!result.reason.isEmpty());
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(DocumentFiles::save(doc, dir.filePath("a.odt")).status, DocumentResult::Status::UnknownFormat);
+        QCOMPARE(DocumentFiles::save(doc, dir.filePath("a.docx")).status, DocumentResult::Status::UnknownFormat);
     }
 
     void saveReplacesWholeFile()
