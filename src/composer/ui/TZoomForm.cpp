@@ -205,6 +205,7 @@ std::optional<QString> TZoomForm::zoom(const QString &text, const QString &fontF
         font.setFamily(fontFamily);
     m_RxRichMemo->setFont(font);
     m_RxRichMemo->setPlainText(text); // what the field held is no step to undo
+    m_RxRichMemo->moveCursor(QTextCursor::End);
     m_ZoomPageControl->setCurrentWidget(m_TabSheet1);
     m_ZoomPageControl->setTabVisible(m_ZoomPageControl->indexOf(m_TabSheet2), html);
 
