@@ -74,19 +74,6 @@ QList<UnencodableText> unencodableText(const QStringList &lines)
     return found;
 }
 
-QString withCharacterReferences(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    forEachCharacter(text, [&](QStringView c) {
-        if (fits(c))
-            result.append(c);
-        else
-            result += QStringLiteral("&#%1;").arg(c.toUcs4().value(0));
-    });
-    return result;
-}
-
 int referenceUnencodableInHtml(QStringList &lines)
 {
     int changed = 0;

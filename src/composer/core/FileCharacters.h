@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "composer/core/CharacterReferences.h"
+
 namespace examora::composer {
 
 /** The field a questionnaire line stands for, as the composer names it to the teacher. */
@@ -45,9 +47,6 @@ struct UnencodableText
  * named by the place they stand in, though they are no question.
  */
 QList<UnencodableText> unencodableText(const QStringList &lines);
-
-/** text with each character Windows-1252 lacks written as a numeric character reference ("Ł" as "&#321;"). */
-QString withCharacterReferences(const QString &text);
 
 /**
  * Rewrites, in the HTML question and answer lines of the counted questions, every character

@@ -32,8 +32,11 @@
 #include "base/core/Prompter.h"
 #include "base/ui/DisplayFonts.h"
 #include "base/ui/Hints.h"
+#include "composer/core/FieldText.h"
+#include "composer/ui/TZoomForm.h"
 #include "package/core/PackageTexts.h"
 #include "package/ui/TZipForm.h"
+#include "questionnaire/core/Documents.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "richtext/core/SymbolFont.h"
 
@@ -240,6 +243,18 @@ void TQuizComposeForm::buildWindow()
 
     m_ToolBar2 = named(new QToolBar(this), "ToolBar2");
     m_ToolBar2->setIconSize(QSize(22, 22));
+    m_ZoomToolButton =
+        addCommand(m_ToolBar2, "ZoomToolButton", glyphIcon(QStringLiteral("\u2922"), QColor(0x00, 0x69, 0x5c)),
+                   &TQuizComposeForm::ZoomToolButtonClick);
+    m_ZoomToolButton->setShortcut(QKeySequence(Qt::Key_F2));
+    m_ToolButton21 = addCommand(m_ToolBar2, "ToolButton21", s->standardIcon(QStyle::SP_ArrowBack),
+                                &TQuizComposeForm::ToolButton21Click);
+    m_ToolButton21->setShortcut(QKeySequence(Qt::Key_F3));
+    m_ToolButton21->setEnabled(false);
+    for (QAction *a : {m_ZoomToolButton, m_ToolButton21}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
     m_ToolButton26 = addCommand(m_ToolBar2, "ToolButton26", glyphIcon(QStringLiteral("</>"), QColor(0xef, 0x6c, 0x00)),
                                 &TQuizComposeForm::ToolButton26Click);
     m_ToolButton26->setCheckable(true);
@@ -255,6 +270,7 @@ void TQuizComposeForm::buildWindow()
     auto edit = [this](const char *name) {
         auto *e = named(new QLineEdit(this), name);
         connect(e, &QLineEdit::textEdited, this, &TQuizComposeForm::fieldsEdited);
+        connect(e, &QLineEdit::textChanged, this, [this] { followUndo(focusedEditField()); });
         return e;
     };
 
@@ -264,6 +280,7 @@ void TQuizComposeForm::buildWindow()
     bold.setBold(true);
     m_TitelEdit->setFont(bold);
     connect(m_TitelEdit, &QLineEdit::textChanged, this, &TQuizComposeForm::TitelEditChange);
+    connect(m_TitelEdit, &QLineEdit::textChanged, this, [this] { followUndo(focusedEditField()); });
     m_AutorLabel = label("AutorLabel");
     m_AutorEdit = edit("AutorEdit");
     m_AutorEdit->setFont(bold);
@@ -378,10 +395,10 @@ void TQuizComposeForm::buildWindow()
     body->addLayout(navigation);
     outer->addLayout(body, 1);
 
-    for (QObject *o : std::initializer_list<QObject *>{m_SpinEdit1, m_checkBoxes[0], m_checkBoxes[1], m_checkBoxes[2],
-                                                       m_checkBoxes[3], m_RadioButton5, m_FrageEdit, m_answerEdits[0],
-                                                       m_answerEdits[1], m_answerEdits[2], m_answerEdits[3],
-                                                       m_RichtigtxtEdit, m_TipEdit, m_ErklaerungEdit})
+    for (QObject *o : std::initializer_list<QObject *>{
+             m_TitelEdit, m_AutorEdit, m_SpinEdit1, m_checkBoxes[0], m_checkBoxes[1], m_checkBoxes[2], m_checkBoxes[3],
+             m_RadioButton5, m_FrageEdit, m_answerEdits[0], m_answerEdits[1], m_answerEdits[2], m_answerEdits[3],
+             m_RichtigtxtEdit, m_TipEdit, m_ErklaerungEdit})
         o->installEventFilter(this);
 
     // The answers one after the other, then the boxes that mark them correct.
@@ -447,6 +464,8 @@ void TQuizComposeForm::applyTexts()
     setHint(m_deleteButton, text(Text::DeleteQuestionHint));
     setHint(m_insertButton, text(Text::InsertQuestionHint));
     setHint(m_ToolButton26, htmlSwitchHint(m_ToolButton26->isChecked()));
+    setHint(m_ZoomToolButton, text(Text::ZoomWindowHint));
+    setHint(m_ToolButton21, text(Text::UndoHint));
     setHint(m_SpeedButton1, text(Text::LastQuestion));
     setHint(m_SpeedButton2, text(Text::FirstQuestion));
     // A command's name is its short hint, in the language in force.
@@ -614,10 +633,18 @@ void TQuizComposeForm::SpeedButton2Click()
 bool TQuizComposeForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        if (auto *field = qobject_cast<QLineEdit *>(watched); field && isHtmlField(field)) {
-            if (event->type() == QEvent::FocusIn)
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        if (field && editFields().contains(field)) {
+            const bool in = event->type() == QEvent::FocusIn;
+            // A popup (the field's own menu) leaves the field being edited.
+            const bool left = !in && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason;
+            if (in)
+                followUndo(field);
+            else if (left)
+                followUndo(nullptr);
+            if (isHtmlField(field) && in)
                 followHtmlField(field, true);
-            else if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            else if (isHtmlField(field) && left)
                 leaveHtmlField();
         }
         return QWidget::eventFilter(watched, event);
@@ -1046,23 +1073,12 @@ bool TQuizComposeForm::isHtmlField(const QLineEdit *field) const
            std::find(std::begin(m_answerEdits), std::end(m_answerEdits), field) != std::end(m_answerEdits);
 }
 
-namespace {
-
-const QString kHtmlMarker = QStringLiteral("<!--html-->");
-
-bool startsWithHtmlMarker(const QString &text)
-{
-    return text.left(kHtmlMarker.size()).toLower() == kHtmlMarker;
-}
-
-} // namespace
-
 void TQuizComposeForm::followHtmlField(QLineEdit *field, bool entered)
 {
     if (!entered && !field->hasFocus() && m_htmlField != field)
         return;
     m_htmlField = field;
-    const bool html = startsWithHtmlMarker(fieldLine(field));
+    const bool html = questionnaire::isHtmlLine(fieldLine(field));
     m_ToolButton26->setEnabled(true);
     m_ToolButton26->setChecked(html);
     setHint(m_ToolButton26, htmlSwitchHint(html));
@@ -1081,17 +1097,69 @@ void TQuizComposeForm::ToolButton26Click()
     QLineEdit *field = m_htmlField;
     if (!field)
         return;
-    const bool down = m_ToolButton26->isChecked();
-    const QString text = fieldLine(field);
-    if (startsWithHtmlMarker(text) && !down) {
-        showLine(field, text.mid(kHtmlMarker.size()));
-        fieldsEdited();
-    } else if (!startsWithHtmlMarker(text) && down) {
-        showLine(field, kHtmlMarker + text);
-        field->setCursorPosition(kHtmlMarker.size());
-        fieldsEdited();
+    if (const std::optional<SwitchedHtml> switched = switchedHtml(fieldLine(field), m_ToolButton26->isChecked())) {
+        replaceLine(field, switched->text);
+        if (switched->caret >= 0)
+            field->setCursorPosition(switched->caret);
     }
     field->setFocus();
+}
+
+// ----- zoom and undo -----
+
+QList<QLineEdit *> TQuizComposeForm::editFields() const
+{
+    return {m_TitelEdit,      m_AutorEdit,      m_FrageEdit,      m_answerEdits[0], m_answerEdits[1],
+            m_answerEdits[2], m_answerEdits[3], m_RichtigtxtEdit, m_TipEdit,        m_ErklaerungEdit};
+}
+
+QLineEdit *TQuizComposeForm::focusedEditField() const
+{
+    auto *field = qobject_cast<QLineEdit *>(focusWidget());
+    return field && field->hasFocus() && editFields().contains(field) ? field : nullptr;
+}
+
+void TQuizComposeForm::followUndo(QLineEdit *field)
+{
+    m_ToolButton21->setEnabled(field && field->isUndoAvailable());
+}
+
+void TQuizComposeForm::replaceLine(QLineEdit *field, const QString &line)
+{
+    const QString shown = m_symbolFields.contains(field) ? symbolfont::display(line) : line;
+    if (shown == field->text())
+        return;
+    // Typed over the whole text, so undo brings the text before back.
+    field->selectAll();
+    field->insert(shown);
+    if (field != m_TitelEdit)
+        fieldsEdited();
+}
+
+void TQuizComposeForm::ZoomToolButtonClick()
+{
+    QLineEdit *field = focusedEditField();
+    if (!field)
+        return;
+    std::function<QString(const QString &)> stored;
+    if (m_symbolFields.contains(field))
+        stored = [](const QString &shown) { return symbolfont::line(shown); };
+    const std::optional<QString> line =
+        TZoomForm::instance().zoom(field->text(), field->font().family(), m_ToolButton26->isChecked(), stored);
+    if (line)
+        replaceLine(field, m_symbolFields.contains(field) ? symbolfont::line(*line) : *line);
+    field->setFocus();
+}
+
+void TQuizComposeForm::ToolButton21Click()
+{
+    QLineEdit *field = focusedEditField();
+    if (!field)
+        return;
+    field->undo();
+    if (field != m_TitelEdit)
+        fieldsEdited();
+    followUndo(field);
 }
 
 // ----- fonts and the title rule -----

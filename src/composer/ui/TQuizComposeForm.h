@@ -77,6 +77,10 @@ public:
     void ToolButton19Click();
     /** The HTML switch: puts the HTML marker in front of the focused question or answer, or takes it away. */
     void ToolButton26Click();
+    /** Edits the focused field's text in the zoom window and takes back what it returns. */
+    void ZoomToolButtonClick();
+    /** Undo in the focused field. */
+    void ToolButton21Click();
 
     /** Yes saves, No goes on, Cancel (or a save that did not happen) stops: false. */
     bool AskToSaveChanges();
@@ -106,6 +110,8 @@ public:
     QAction *SaveButton() const { return m_SaveButton; }
     QAction *ToolButton31() const { return m_ToolButton31; }
     QAction *ToolButton26() const { return m_ToolButton26; }
+    QAction *ZoomToolButton() const { return m_ZoomToolButton; }
+    QAction *ToolButton21() const { return m_ToolButton21; }
     QAction *fontButton(int index) const; ///< 0 normal, 1 Greek, 2 Hebrew, 3 own
 
 protected:
@@ -160,6 +166,14 @@ private:
     /** The switch follows the question or answer field being edited: down when it starts with the marker. */
     void followHtmlField(QLineEdit *field, bool entered = false);
     void leaveHtmlField();
+    /** The text fields the zoom window and undo act on, in the order they stand. */
+    QList<QLineEdit *> editFields() const;
+    /** The text field holding the window's focus, or null. */
+    QLineEdit *focusedEditField() const;
+    /** The undo button follows the field being edited; nullptr: no field, disabled. */
+    void followUndo(QLineEdit *field);
+    /** Puts line into field as one change the teacher can undo. */
+    void replaceLine(QLineEdit *field, const QString &line);
 
     /** A field's line: what it shows, taken back through the Greek font where that font is on. */
     QString fieldLine(const QLineEdit *field) const;
@@ -198,6 +212,8 @@ private:
     QAction *m_deleteButton = nullptr;
     QAction *m_insertButton = nullptr;
     QAction *m_ToolButton26 = nullptr;
+    QAction *m_ZoomToolButton = nullptr;
+    QAction *m_ToolButton21 = nullptr;
     QLineEdit *m_htmlField = nullptr;       ///< the field the HTML switch acts on
     QSet<const QLineEdit *> m_symbolFields; ///< the fields showing the Greek font's letters
 
