@@ -11,7 +11,11 @@
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 
+#include "QuizSample.h"
 #include "RtfSample.h"
+#include "richtext/core/PagePrinting.h"
+#include "richtext/core/QuizDocument.h"
+#include "richtext/ui/TPreviewForm.h"
 #include "richtext/ui/TRichTextForm.h"
 
 using namespace examora::richtext;
@@ -77,8 +81,28 @@ void makeEditorWindow(benchmark::State &state)
     }
 }
 
+/** The preview window filled with the 2,000-question worksheet: laid out, every page recorded, the first
+ *  one shown. */
+void previewWorksheet(benchmark::State &state)
+{
+    QTextDocument worksheet;
+    buildQuizDocument(worksheet, examora::bench::questionnaireLines(), examora::bench::QuizPath, QuizLayout::Worksheet,
+                      QStringLiteral("Question"));
+    TPreviewForm preview;
+    preview.resize(800, 900);
+    int pages = 0;
+    for (auto _ : state) {
+        const DocumentPages laidOut(worksheet, PageSetup{});
+        preview.fill(QStringLiteral("Worksheet"), laidOut);
+        QApplication::processEvents();
+        pages = laidOut.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+
 } // namespace
 
+BENCHMARK(previewWorksheet)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly()->Iterations(1);
 BENCHMARK(makeEditorWindow)->Unit(benchmark::kMillisecond)->Repetitions(3)->DisplayAggregatesOnly()->Iterations(1);
 BENCHMARK(openInEditor)->Unit(benchmark::kMillisecond)->Repetitions(7)->DisplayAggregatesOnly()->Iterations(1);
 BENCHMARK(openAndLayOutWhole)->Unit(benchmark::kMillisecond)->Repetitions(7)->DisplayAggregatesOnly()->Iterations(1);
