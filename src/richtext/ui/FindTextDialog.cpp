@@ -14,7 +14,7 @@ namespace examora::richtext {
 FindTextDialog::FindTextDialog(bool replacing, QWidget *parent)
     : QDialog(parent), FindEdit(new QLineEdit(this)), ReplaceEdit(new QLineEdit(this)), MatchCase(new QCheckBox(this)),
       FindButton(new QPushButton(this)), ReplaceButton(new QPushButton(this)), ReplaceAllButton(new QPushButton(this)),
-      CancelButton(new QPushButton(this))
+      CancelButton(new QPushButton(this)), m_replacing(replacing)
 {
     using base::InterfaceTexts;
     setObjectName(replacing ? QStringLiteral("ReplaceDialog") : QStringLiteral("FindDialog"));
@@ -55,10 +55,11 @@ FindTextDialog::FindTextDialog(bool replacing, QWidget *parent)
     layout->addLayout(form, 1);
     layout->addLayout(buttons);
 
-    connect(FindButton, &QPushButton::clicked, this, [this] { done(FindNext); });
-    connect(ReplaceButton, &QPushButton::clicked, this, [this] { done(Replace); });
-    connect(ReplaceAllButton, &QPushButton::clicked, this, [this] { done(ReplaceAll); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { done(Cancelled); });
+    setModal(false);
+    connect(FindButton, &QPushButton::clicked, this, [this] { emit requested(FindNext); });
+    connect(ReplaceButton, &QPushButton::clicked, this, [this] { emit requested(Replace); });
+    connect(ReplaceAllButton, &QPushButton::clicked, this, [this] { emit requested(ReplaceAll); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 } // namespace examora::richtext
