@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -38,12 +39,17 @@ public:
     QPushButton *ReplaceAllButton;
     QPushButton *CancelButton;
 
+public slots:
+    void retranslate();
+
 signals:
     /** A button was pressed: FindNext, Replace or ReplaceAll. */
     void requested(int result);
 
 private:
     bool m_replacing;
+    QLabel *m_findLabel;
+    QLabel *m_replaceLabel;
 };
 
 } // namespace examora::richtext

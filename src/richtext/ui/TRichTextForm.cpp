@@ -679,15 +679,20 @@ void TRichTextForm::SelectionChange()
                                          : 1);
     else
         NumberingStartEdit->clear();
+    // A box the user is typing in keeps what they typed until it is applied.
     const QFont font = format.font().resolve(document()->defaultFont());
-    FontName->setCurrentFont(QFont(font.family()));
+    if (!(m_fontNameTyped && FontName->hasFocus())) {
+        FontName->setCurrentFont(QFont(font.family()));
+        m_fontNameTyped = false;
+    }
     const double size = format.fontPointSize() > 0 ? format.fontPointSize() : font.pointSizeF();
-    // The list shows the size selected when it has it; other sizes stand in the box alone.
-    const QString sizeText = QString::number(size);
-    FontSize->setCurrentIndex(FontSize->findText(sizeText));
-    FontSize->setEditText(sizeText);
-    m_fontNameTyped = false;
-    m_fontSizeTyped = false;
+    if (!(m_fontSizeTyped && FontSize->hasFocus())) {
+        // The list shows the size selected when it has it; other sizes stand in the box alone.
+        const QString sizeText = QString::number(size);
+        FontSize->setCurrentIndex(FontSize->findText(sizeText));
+        FontSize->setEditText(sizeText);
+        m_fontSizeTyped = false;
+    }
     ProtectedItem->setChecked(isProtected(format));
     ProtectedIte->setChecked(isProtected(format));
     DisabledItem->setChecked(isDisabled(format));

@@ -658,6 +658,15 @@ private slots:
         QCOMPARE(f.editor()->textCursor().selectionStart(), 17);
         QCOMPARE(f.editor()->textCursor().selectionEnd(), 21);
         QCOMPARE(f.text(), QStringLiteral("alpha beta gamma Beta\nlast"));
+        // It stays open over a language switch, and speaks the new language.
+        const QString english = find->windowTitle();
+        base::InterfaceTexts::applyGerman();
+        QVERIFY(find->windowTitle() != english);
+        QCOMPARE(find->windowTitle(),
+                 QString(base::InterfaceTexts::line(base::Line::EditorEditFindItemCaption)).remove(u'&'));
+        QCOMPARE(find->FindButton->text(), base::InterfaceTexts::line(base::Line::EditorEditFindNextItemCaption));
+        base::InterfaceTexts::applyEnglish();
+        QCOMPARE(find->windowTitle(), english);
         // Escape closes it; Find Next goes on without it; case is ignored unless asked.
         QTest::keyClick(find->FindEdit, Qt::Key_Escape);
         QVERIFY(!find->isVisible());
