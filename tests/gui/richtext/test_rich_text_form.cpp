@@ -1,5 +1,6 @@
 #include <functional>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -374,6 +375,24 @@ private slots:
             QVERIFY(!f.editor()->hasFocus()); // the focus stays where the user put it
         }
         QVERIFY(applied());
+        QCOMPARE(f.text(), QStringLiteral("some words"));
+    }
+
+    void sizeChosenFromTheListAppliesAtOnce()
+    {
+        EditorFixture f;
+        f.setText(QStringLiteral("some words"));
+        f.select(0, 4);
+        f.form.FontSize->setFocus();
+        f.form.FontSize->showPopup();
+        QAbstractItemView *list = f.form.FontSize->view();
+        QTRY_VERIFY(list->isVisible());
+        list->setCurrentIndex(list->model()->index(f.form.FontSize->findText(QStringLiteral("18")), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTextCursor at(f.form.document());
+        at.setPosition(2);
+        QCOMPARE(at.charFormat().fontPointSize(), 18.0);
+        QTRY_VERIFY(f.editor()->hasFocus());
         QCOMPARE(f.text(), QStringLiteral("some words"));
     }
 
