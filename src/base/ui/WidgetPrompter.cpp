@@ -71,8 +71,20 @@ QStringList qtFilters(const QString &pipeFilter)
 {
     const QStringList parts = pipeFilter.split(u'|');
     QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = QString(parts[i + 1]).replace(u';', u' ').simplified();
+        QString caption = parts[i].trimmed();
+        // Many captions name their patterns already ("Rich Text Files (*.RTF)"): they are given once,
+        // in the spaced form the dialog reads.
+        const qsizetype open = caption.lastIndexOf(u'(');
+        if (open >= 0 && caption.endsWith(u')') &&
+            QString(caption.mid(open + 1, caption.size() - open - 2))
+                    .replace(u';', u' ')
+                    .simplified()
+                    .compare(patterns, Qt::CaseInsensitive) == 0)
+            caption = caption.left(open).trimmed();
+        out << QStringLiteral("%1 (%2)").arg(caption, patterns);
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,13 +15,10 @@ namespace examora::richtext {
 FindTextDialog::FindTextDialog(bool replacing, QWidget *parent)
     : QDialog(parent), FindEdit(new QLineEdit(this)), ReplaceEdit(new QLineEdit(this)), MatchCase(new QCheckBox(this)),
       FindButton(new QPushButton(this)), ReplaceButton(new QPushButton(this)), ReplaceAllButton(new QPushButton(this)),
-      CancelButton(new QPushButton(this))
+      CancelButton(new QPushButton(this)), m_replacing(replacing), m_findLabel(new QLabel(this)),
+      m_replaceLabel(new QLabel(this))
 {
-    using base::InterfaceTexts;
     setObjectName(replacing ? QStringLiteral("ReplaceDialog") : QStringLiteral("FindDialog"));
-    setWindowTitle(QString(InterfaceTexts::line(replacing ? base::Line::EditorEditReplaceItemCaption
-                                                          : base::Line::EditorEditFindItemCaption))
-                       .remove(u'&'));
     FindEdit->setObjectName(QStringLiteral("FindEdit"));
     ReplaceEdit->setObjectName(QStringLiteral("ReplaceEdit"));
     MatchCase->setObjectName(QStringLiteral("MatchCase"));
@@ -29,17 +27,16 @@ FindTextDialog::FindTextDialog(bool replacing, QWidget *parent)
     ReplaceAllButton->setObjectName(QStringLiteral("ReplaceAllButton"));
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
 
-    MatchCase->setText(InterfaceTexts::byLanguage(u"Match &case", u"&Groß-/Kleinschreibung beachten"));
-    FindButton->setText(InterfaceTexts::line(base::Line::EditorEditFindNextItemCaption));
-    ReplaceButton->setText(InterfaceTexts::line(base::Line::EditorEditReplaceItemCaption));
-    ReplaceAllButton->setText(InterfaceTexts::byLanguage(u"Replace &all", u"&Alle ersetzen"));
-    CancelButton->setText(InterfaceTexts::text(base::Text::Cancel));
     FindButton->setDefault(true);
 
+    m_findLabel->setBuddy(FindEdit);
+    m_replaceLabel->setBuddy(ReplaceEdit);
     auto *form = new QFormLayout;
-    form->addRow(InterfaceTexts::byLanguage(u"Find what:", u"Suchen nach:"), FindEdit);
+    form->addRow(m_findLabel, FindEdit);
     if (replacing)
-        form->addRow(InterfaceTexts::byLanguage(u"Replace with:", u"Ersetzen durch:"), ReplaceEdit);
+        form->addRow(m_replaceLabel, ReplaceEdit);
+    else
+        m_replaceLabel->hide();
     form->addRow(MatchCase);
     ReplaceEdit->setVisible(replacing);
     ReplaceButton->setVisible(replacing);
@@ -55,10 +52,29 @@ FindTextDialog::FindTextDialog(bool replacing, QWidget *parent)
     layout->addLayout(form, 1);
     layout->addLayout(buttons);
 
-    connect(FindButton, &QPushButton::clicked, this, [this] { done(FindNext); });
-    connect(ReplaceButton, &QPushButton::clicked, this, [this] { done(Replace); });
-    connect(ReplaceAllButton, &QPushButton::clicked, this, [this] { done(ReplaceAll); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { done(Cancelled); });
+    setModal(false);
+    connect(FindButton, &QPushButton::clicked, this, [this] { emit requested(FindNext); });
+    connect(ReplaceButton, &QPushButton::clicked, this, [this] { emit requested(Replace); });
+    connect(ReplaceAllButton, &QPushButton::clicked, this, [this] { emit requested(ReplaceAll); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    retranslate();
+    // It stays open beside the text: a language switch reaches it at once.
+    connect(base::InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &FindTextDialog::retranslate);
+}
+
+void FindTextDialog::retranslate()
+{
+    using base::InterfaceTexts;
+    setWindowTitle(QString(InterfaceTexts::line(m_replacing ? base::Line::EditorEditReplaceItemCaption
+                                                            : base::Line::EditorEditFindItemCaption))
+                       .remove(u'&'));
+    m_findLabel->setText(InterfaceTexts::byLanguage(u"Find what:", u"Suchen nach:"));
+    m_replaceLabel->setText(InterfaceTexts::byLanguage(u"Replace with:", u"Ersetzen durch:"));
+    MatchCase->setText(InterfaceTexts::byLanguage(u"Match &case", u"&Groß-/Kleinschreibung beachten"));
+    FindButton->setText(InterfaceTexts::line(base::Line::EditorEditFindNextItemCaption));
+    ReplaceButton->setText(InterfaceTexts::line(base::Line::EditorEditReplaceItemCaption));
+    ReplaceAllButton->setText(InterfaceTexts::byLanguage(u"Replace &all", u"&Alle ersetzen"));
+    CancelButton->setText(InterfaceTexts::text(base::Text::Cancel));
 }
 
 } // namespace examora::richtext

@@ -3,13 +3,15 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace examora::richtext {
 
 /**
- * The editor's find and replace dialog, run once per command: its result says which button ended it.
+ * The editor's find and replace dialog. It stays open beside the text while the user searches: each
+ * button asks for its step with requested(), and Return is Find Next. Cancel (or Escape) closes it.
  * Find Next in the editor repeats the last search without it.
  */
 class FindTextDialog : public QDialog
@@ -27,6 +29,8 @@ public:
 
     FindTextDialog(bool replacing, QWidget *parent = nullptr);
 
+    bool isReplacing() const { return m_replacing; }
+
     QLineEdit *FindEdit;
     QLineEdit *ReplaceEdit;
     QCheckBox *MatchCase;
@@ -34,6 +38,18 @@ public:
     QPushButton *ReplaceButton;
     QPushButton *ReplaceAllButton;
     QPushButton *CancelButton;
+
+public slots:
+    void retranslate();
+
+signals:
+    /** A button was pressed: FindNext, Replace or ReplaceAll. */
+    void requested(int result);
+
+private:
+    bool m_replacing;
+    QLabel *m_findLabel;
+    QLabel *m_replaceLabel;
 };
 
 } // namespace examora::richtext

@@ -299,6 +299,14 @@ void RichTextEdit::pasteEdit(bool plainOnly)
     m_pending = EditKind::Unknown;
 }
 
+void RichTextEdit::editAs(EditKind kind, const std::function<void()> &edit)
+{
+    const EditKind before = m_pending;
+    m_pending = kind;
+    edit();
+    m_pending = before;
+}
+
 void RichTextEdit::dropEvent(QDropEvent *event)
 {
     const int at = cursorForPosition(event->position().toPoint()).position();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QTextEdit>
 
@@ -48,6 +50,9 @@ public:
     void cutEdit();
     /** Paste that counts as a paste; plainOnly takes the clipboard's text without its formats. */
     void pasteEdit(bool plainOnly = false);
+
+    /** Runs an edit of the window's own (inserting a picture) as one step of the given kind. */
+    void editAs(EditKind kind, const std::function<void()> &edit);
 
     /** Takes a new document (owned by this control from now on) and forgets the old one's kinds. */
     void replaceDocument(QTextDocument *document);

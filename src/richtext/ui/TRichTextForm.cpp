@@ -66,6 +66,9 @@ TRichTextForm::ShellOpener &shellOpener()
 }
 
 const QString kDocumentFilter = QStringLiteral("Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT|All Files|*.*");
+// Saving offers the kinds of file the editor writes besides its own.
+const QString kSaveFilter = QStringLiteral("Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT|"
+                                           "OpenDocument Text (*.odt)|*.odt|PDF (*.pdf)|*.pdf|All Files|*.*");
 
 QString knowledgeFolder()
 {
@@ -91,6 +94,28 @@ QString kindText(RichTextEdit::EditKind kind)
     return {};
 }
 
+/** A window of the main window's (a dialog to the window manager) stays above it; the buttons are
+ *  those of an ordinary window, for a teacher works in it at full size. */
+Qt::WindowFlags editorWindowFlags(const QWidget *parent)
+{
+    if (!parent)
+        return Qt::Window;
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+}
+
+/** The room the layout gives a paragraph before its margins: its indent steps and its list's. */
+double indentPixels(const QTextBlock &block)
+{
+    const QTextDocument *document = block.document();
+    if (!block.isValid() || !document)
+        return 0; // while the document is being replaced
+    int steps = block.blockFormat().indent();
+    if (const QTextList *list = block.textList())
+        steps += list->format().indent();
+    return steps * document->indentWidth();
+}
+
 void tellError(const QString &message)
 {
     base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, message);
@@ -114,7 +139,7 @@ void TRichTextForm::setShellOpener(ShellOpener opener)
 }
 
 TRichTextForm::TRichTextForm(base::MainServices *services, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_services(services), m_editor(new RichTextEdit(this)),
+    : QMainWindow(parent, editorWindowFlags(parent)), m_services(services), m_editor(new RichTextEdit(this)),
       m_ruler(new EditorRuler(this))
 {
     setObjectName(QStringLiteral("TRichTextForm"));
@@ -172,7 +197,9 @@ TRichTextForm::TRichTextForm(base::MainServices *services, QWidget *parent)
             const double textWidth = m_editor->document()->textWidth() - 2 * m_editor->document()->documentMargin();
             QTextCursor cursor = m_editor->textCursor();
             QTextBlockFormat format = cursor.blockFormat();
-            const double at = std::max(0, x - m_ruler->origin());
+            // A list's (or a paragraph's) indent steps lie before the margins: the markers show them too.
+            const double indent = indentPixels(cursor.block());
+            const double at = std::max(0.0, x - m_ruler->origin() - indent);
             const double first = format.leftMargin() + format.textIndent();
             if (marker->kind() == RulerMarker::Kind::First) {
                 format.setTextIndent(at - format.leftMargin());
@@ -180,7 +207,7 @@ TRichTextForm::TRichTextForm(base::MainServices *services, QWidget *parent)
                 format.setLeftMargin(at);
                 format.setTextIndent(first - at);
             } else {
-                format.setRightMargin(std::max(0.0, textWidth - at));
+                format.setRightMargin(std::max(0.0, textWidth - std::max(0, x - m_ruler->origin())));
             }
             cursor.setBlockFormat(format);
             SelectionChange();
@@ -191,6 +218,8 @@ TRichTextForm::TRichTextForm(base::MainServices *services, QWidget *parent)
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TRichTextForm::RichEditChange);
 
     connectDocument();
+    // Setting the first document up is no step of the user's.
+    document()->clearUndoRedoStacks();
     updateCaption();
     retranslate();
     connect(InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TRichTextForm::retranslate);
@@ -213,8 +242,11 @@ void TRichTextForm::connectDocument()
     m_editor->document()->setDocumentMargin(6);
     m_editor->document()->setModified(modified);
     applyWrap();
+    // A document just put in starts with the caret at its start and the bars showing its format there.
+    m_editor->moveCursor(QTextCursor::Start);
     RichEditChange();
     SelectionChange();
+    refreshPreview();
 }
 
 QTextDocument *TRichTextForm::document() const
@@ -228,6 +260,9 @@ void TRichTextForm::updateCaption()
         isUntitled() ? InterfaceTexts::byLanguage(u"Untitled", u"Unbenannt") : QFileInfo(m_documentName).fileName();
     setWindowTitle(InterfaceTexts::byLanguage(u"Rich Text Editor", u"Rich-Text-Editor") + QStringLiteral("  --  ") +
                    name);
+    // The preview is captioned as the editor, in the language of the moment.
+    if (m_preview && m_preview->isVisible())
+        m_preview->setWindowTitle(windowTitle());
 }
 
 void TRichTextForm::SetDocumentName(const QString &path)
@@ -376,7 +411,24 @@ bool TRichTextForm::FileSaveClick()
     if (!saveDocumentAs(m_documentName))
         return false;
     document()->setModified(false);
+    showWhatWasKept(m_documentName);
     return true;
+}
+
+void TRichTextForm::showWhatWasKept(const QString &path)
+{
+    // A plain text file keeps no formatting: the editor shows the file as it is now, so that no
+    // formatting stays on screen that closing would lose without a word.
+    if (documentFormatFor(path) != DocumentFormat::PlainText)
+        return;
+    const bool readOnly = m_editor->isReadOnly();
+    const int caret = m_editor->textCursor().position();
+    if (!OpenFile(path))
+        return;
+    m_editor->setReadOnly(readOnly);
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.setPosition(std::min(caret, document()->characterCount() - 1));
+    m_editor->setTextCursor(cursor);
 }
 
 bool TRichTextForm::FileSaveAsClick()
@@ -385,7 +437,7 @@ bool TRichTextForm::FileSaveAsClick()
     request.caption = QString(InterfaceTexts::derived(base::Derived::EditorFileSaveAsItemCaption)).remove(u'&');
     request.folder = isUntitled() ? knowledgeFolder() : QFileInfo(m_documentName).absolutePath();
     request.fileName = isUntitled() ? QString() : QFileInfo(m_documentName).fileName();
-    request.filter = kDocumentFilter;
+    request.filter = kSaveFilter;
     request.defaultExtensions = QStringLiteral("rtf");
     const std::optional<QString> chosen = base::Prompter::instance().saveFile(request);
     if (!chosen || !saveDocumentAs(*chosen))
@@ -397,6 +449,7 @@ bool TRichTextForm::FileSaveAsClick()
         return false;
     SetDocumentName(QFileInfo(*chosen).absoluteFilePath());
     document()->setModified(false);
+    showWhatWasKept(m_documentName);
     return true;
 }
 
@@ -496,6 +549,13 @@ void TRichTextForm::hideEvent(QHideEvent *event)
 
 bool TRichTextForm::queryClose()
 {
+    // The question is about what this window shows: it comes in front before it is asked.
+    if (document()->isModified() && isVisible()) {
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    }
     return AskToSaveDocument();
 }
 
@@ -510,6 +570,8 @@ void TRichTextForm::closeEvent(QCloseEvent *event)
         m_placement = QRect(pos(), size());
     storeSettings();
     g_documentToShow.clear();
+    if (m_preview)
+        m_preview->hide();
     m_editor->setReadOnly(false);
     m_editor->setAllowProtectedChange(true);
     auto *fresh = new QTextDocument(this);
@@ -601,15 +663,29 @@ void TRichTextForm::SelectionChange()
     const bool numbered = list && list->format().style() != QTextListFormat::ListDisc &&
                           list->format().style() != QTextListFormat::ListCircle &&
                           list->format().style() != QTextListFormat::ListSquare;
-    m_startBox->setVisible(numbered);
+    // The box keeps its place in the bar, so the buttons behind it do not move: empty where no
+    // numbered list is.
+    NumberingStartEdit->setEnabled(numbered);
     if (numbered)
         NumberingStartEdit->setValue(list->format().hasProperty(TextProperty::ListStart)
                                          ? list->format().intProperty(TextProperty::ListStart)
                                          : 1);
+    else
+        NumberingStartEdit->clear();
+    // A box the user is typing in keeps what they typed until it is applied.
     const QFont font = format.font().resolve(document()->defaultFont());
-    FontName->setCurrentFont(QFont(font.family()));
+    if (!(m_fontNameTyped && FontName->hasFocus())) {
+        FontName->setCurrentFont(QFont(font.family()));
+        m_fontNameTyped = false;
+    }
     const double size = format.fontPointSize() > 0 ? format.fontPointSize() : font.pointSizeF();
-    FontSize->setCurrentText(QString::number(size));
+    if (!(m_fontSizeTyped && FontSize->hasFocus())) {
+        // The list shows the size selected when it has it; other sizes stand in the box alone.
+        const QString sizeText = QString::number(size);
+        FontSize->setCurrentIndex(FontSize->findText(sizeText));
+        FontSize->setEditText(sizeText);
+        m_fontSizeTyped = false;
+    }
     ProtectedItem->setChecked(isProtected(format));
     ProtectedIte->setChecked(isProtected(format));
     DisabledItem->setChecked(isDisabled(format));
@@ -633,8 +709,9 @@ void TRichTextForm::SelectionChange()
     const double textWidth = (m_editor->lineWrapMode() == QTextEdit::FixedPixelWidth ? m_editor->lineWrapColumnOrWidth()
                                                                                      : m_editor->viewport()->width()) -
                              2 * document()->documentMargin();
-    m_ruler->setIndents(int(block.leftMargin() + block.textIndent()), int(block.leftMargin()), int(block.rightMargin()),
-                        int(textWidth));
+    const double indent = indentPixels(cursor.block());
+    m_ruler->setIndents(int(indent + block.leftMargin() + block.textIndent()), int(indent + block.leftMargin()),
+                        int(block.rightMargin()), int(textWidth));
     m_updating = false;
     RichEditChange();
 }
@@ -697,17 +774,39 @@ bool TRichTextForm::findText(const QString &text, bool matchCase, bool tellMissi
     return true;
 }
 
+void TRichTextForm::showFindDialog(bool replacing)
+{
+    if (m_findDialog && m_findDialog->isReplacing() != replacing) {
+        m_findDialog->hide();
+        m_findDialog->deleteLater();
+        m_findDialog = nullptr;
+    }
+    if (!m_findDialog) {
+        m_findDialog = new FindTextDialog(replacing, this);
+        connect(m_findDialog, &FindTextDialog::requested, this, [this](int what) {
+            m_lastSearch = m_findDialog->FindEdit->text();
+            m_lastMatchCase = m_findDialog->MatchCase->isChecked();
+            if (what == FindTextDialog::FindNext)
+                findText(m_lastSearch, m_lastMatchCase);
+            else
+                replaceText(m_lastSearch, m_findDialog->ReplaceEdit->text(), m_lastMatchCase,
+                            what == FindTextDialog::ReplaceAll);
+        });
+    }
+    m_findDialog->FindEdit->setText(m_editor->textCursor().hasSelection() ? m_editor->textCursor().selectedText()
+                                                                          : m_lastSearch);
+    m_findDialog->MatchCase->setChecked(m_lastMatchCase);
+    m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
+    // The keys go to the dialog: Return searches again and never reaches the text.
+    m_findDialog->FindEdit->setFocus();
+    m_findDialog->FindEdit->selectAll();
+}
+
 void TRichTextForm::EditFindClick()
 {
-    FindTextDialog dialog(false, this);
-    dialog.FindEdit->setText(m_editor->textCursor().hasSelection() ? m_editor->textCursor().selectedText()
-                                                                   : m_lastSearch);
-    dialog.MatchCase->setChecked(m_lastMatchCase);
-    if (base::Prompter::instance().execDialog(&dialog) != FindTextDialog::FindNext)
-        return;
-    m_lastSearch = dialog.FindEdit->text();
-    m_lastMatchCase = dialog.MatchCase->isChecked();
-    findText(m_lastSearch, m_lastMatchCase);
+    showFindDialog(false);
 }
 
 void TRichTextForm::EditFindNextClick()
@@ -762,19 +861,7 @@ void TRichTextForm::replaceText(const QString &text, const QString &with, bool m
 
 void TRichTextForm::EditReplaceClick()
 {
-    FindTextDialog dialog(true, this);
-    dialog.FindEdit->setText(m_editor->textCursor().hasSelection() ? m_editor->textCursor().selectedText()
-                                                                   : m_lastSearch);
-    dialog.MatchCase->setChecked(m_lastMatchCase);
-    const int result = base::Prompter::instance().execDialog(&dialog);
-    if (result == FindTextDialog::Cancelled)
-        return;
-    m_lastSearch = dialog.FindEdit->text();
-    m_lastMatchCase = dialog.MatchCase->isChecked();
-    if (result == FindTextDialog::FindNext)
-        findText(m_lastSearch, m_lastMatchCase);
-    else
-        replaceText(m_lastSearch, dialog.ReplaceEdit->text(), m_lastMatchCase, result == FindTextDialog::ReplaceAll);
+    showFindDialog(true);
 }
 
 void TRichTextForm::EditObjPropsClick()
@@ -840,7 +927,9 @@ void TRichTextForm::InsertImageClick()
         return;
     // Straight into the document: the clipboard holds what the user put there, not our picture.
     const QString name = QStringLiteral("inserted-%1").arg(quintptr(bytes->constData()) ^ qHash(*chosen), 0, 16);
-    document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    // The document looks its pictures up against its folder: a name of its own is stored that way,
+    // or the picture shows as broken until the file is read again.
+    document()->addResource(QTextDocument::ImageResource, document()->baseUrl().resolved(QUrl(name)), image);
     QTextImageFormat format;
     format.setName(name);
     const QByteArray kind = QImageReader::imageFormat(*chosen);
@@ -850,7 +939,8 @@ void TRichTextForm::InsertImageClick()
     }
     format.setWidth(image.width());
     format.setHeight(image.height());
-    cursor.insertImage(format);
+    // Undone as what it is to the user: something put into the text, as a paste.
+    m_editor->editAs(RichTextEdit::EditKind::Paste, [&] { cursor.insertImage(format); });
 }
 
 void TRichTextForm::InsertObjectClick()

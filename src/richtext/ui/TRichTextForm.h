@@ -31,6 +31,7 @@ class MainServices;
 namespace examora::richtext {
 
 class DocumentViewer;
+class FindTextDialog;
 class TPreviewForm;
 class EditorRuler;
 class RichTextEdit;
@@ -161,14 +162,19 @@ private:
     void connectDocument();
     void placeRuler();
     QAction *action(const char *name, const QKeySequence &shortcut = {}, bool checkable = false);
-    void applyCharFormat(const QTextCharFormat &format);
+    /** focusText sends the keys back to the text, as after a choice in the bar. */
+    void applyCharFormat(const QTextCharFormat &format, bool focusText = true);
     void toggleProperty(int property, QAction *item);
     void applyListStyle(bool showStart);
     void removeList();
     /** Searches from the caret; false (and the message) when the text is not there. */
     bool findText(const QString &text, bool matchCase, bool tellMissing = true);
     void replaceText(const QString &text, const QString &with, bool matchCase, bool all);
+    /** Shows the one find (or replace) dialog, which stays open for the next search. */
+    void showFindDialog(bool replacing);
     bool loadInto(const QString &path, QTextDocument *document);
+    /** After saving to path: reads back a file that keeps less than the screen shows. */
+    void showWhatWasKept(const QString &path);
     void showReadOnly(const QString &path);
     /** Shows a document that is only to be read in the viewer beside the editor. */
     void showInViewer(const QString &path);
@@ -187,6 +193,8 @@ private:
     QString m_documentName;
     bool m_nameConfirmed = false;
     bool m_updating = false;
+    bool m_fontNameTyped = false; ///< the font box holds typed text not applied yet
+    bool m_fontSizeTyped = false;
     int m_numberingStyle = 1;
     QStringList m_quizLines;
     Margins m_margins;
@@ -194,7 +202,13 @@ private:
     QString m_lastSearch;
     bool m_lastMatchCase = false;
     QPointer<DocumentViewer> m_viewer;
+    QPointer<FindTextDialog> m_findDialog;
     QPointer<TPreviewForm> m_preview; ///< the one preview window, made on first use
+    QWidget *m_dialogOwner = nullptr; ///< the window a command came from, while it runs
+    /** The window dialogs belong to: the one the user clicked in, so they come in front of it. */
+    QWidget *dialogParent() { return m_dialogOwner ? m_dialogOwner : this; }
+    /** Shows the open preview again from the document now in the editor. */
+    void refreshPreview();
     QAction *m_startBox = nullptr;
 
 public:

@@ -1,5 +1,6 @@
 // The editor's character and paragraph formats, lists and the program's own text properties.
 #include <QAction>
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontComboBox>
@@ -40,17 +41,26 @@ QTextListFormat::Style listStyle(int numberingStyle)
     }
 }
 
+/** True when the user left the box for another control of the window: the focus stays where they put
+ *  it. After Return or a choice from the list the keys go back to the text. */
+bool focusMovedAwayFrom(QWidget *box)
+{
+    QWidget *now = QApplication::focusWidget();
+    return now && now != box && !box->isAncestorOf(now) && now->window() == box->window();
+}
+
 constexpr double kMinimumHanging = 10 * 96.0 / 72.0; // 10 points in the document's pixels
 
 } // namespace
 
-void TRichTextForm::applyCharFormat(const QTextCharFormat &format)
+void TRichTextForm::applyCharFormat(const QTextCharFormat &format, bool focusText)
 {
     if (m_updating)
         return;
     // With a selection it takes the selection, without one the text typed next.
     m_editor->mergeCurrentCharFormat(format);
-    m_editor->setFocus();
+    if (focusText)
+        m_editor->setFocus();
 }
 
 void TRichTextForm::BoldBtnClick()
@@ -96,20 +106,39 @@ void TRichTextForm::SubscriptBtnClick()
 
 void TRichTextForm::FontNameChange()
 {
+    if (m_updating)
+        return;
+    m_fontNameTyped = false;
+    const bool fromBox = !focusMovedAwayFrom(FontName);
+    const int index = FontName->findText(FontName->currentText().trimmed(), Qt::MatchFixedString);
+    if (index < 0) {
+        SelectionChange(); // no such font: the box shows the text's font again
+        return;
+    }
+    m_updating = true;
+    FontName->setCurrentIndex(index);
+    m_updating = false;
     QTextCharFormat format;
-    format.setFontFamilies({FontName->currentFont().family()});
-    applyCharFormat(format);
+    format.setFontFamilies({FontName->itemText(index)});
+    applyCharFormat(format, fromBox);
 }
 
 void TRichTextForm::FontSizeChange()
 {
-    bool ok = false;
-    const double size = FontSize->currentText().toDouble(&ok);
-    if (!ok || size <= 0)
+    if (m_updating)
         return;
+    m_fontSizeTyped = false;
+    const bool fromBox = !focusMovedAwayFrom(FontSize);
+    bool ok = false;
+    const double size = FontSize->currentText().trimmed().toDouble(&ok);
+    if (!ok || size <= 0) {
+        SelectionChange();
+        return;
+    }
     QTextCharFormat format;
     format.setFontPointSize(size);
-    applyCharFormat(format);
+    applyCharFormat(format, fromBox);
+    SelectionChange();
 }
 
 void TRichTextForm::setTextColor(const QColor &color)
@@ -273,7 +302,7 @@ void TRichTextForm::ListStyleClick(int style)
     static const char16_t *pictures[] = {u"\u2022", u"1)", u"a)", u"A)", u"i)", u"I)"};
     BulletsBtn->setText(QString::fromUtf16(pictures[m_numberingStyle - 1]));
     if (m_editor->textCursor().currentList()) {
-        applyListStyle(!m_startBox->isVisible());
+        applyListStyle(!NumberingStartEdit->isEnabled());
     }
 }
 

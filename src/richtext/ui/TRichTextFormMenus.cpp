@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -435,7 +436,7 @@ void TRichTextForm::buildBars()
     NumberingStartEdit->setRange(1, 9999);
     m_startBox = FormatBar->addWidget(NumberingStartEdit);
     m_startBox->setObjectName(QStringLiteral("NumberingStartBox"));
-    m_startBox->setVisible(false);
+    NumberingStartEdit->setEnabled(false);
     BoldBtn = button(FormatBar, "BoldBtn");
     ItalicBtn = button(FormatBar, "ItalicBtn");
     UnderlineBtn = button(FormatBar, "UnderlineBtn");
@@ -477,6 +478,14 @@ void TRichTextForm::buildBars()
     for (QToolButton *b :
          {BoldBtn, ItalicBtn, UnderlineBtn, LeftBtn, CenterBtn, RightBtn, SuperscriptBtn, SubscriptBtn, BulletsBtn})
         b->setCheckable(true);
+    // The keys belong to the window, so they work while a narrow bar has folded the buttons away.
+    const std::pair<QToolButton *, QKeyCombination> keys[] = {
+        {BoldBtn, Qt::CTRL | Qt::Key_B}, {ItalicBtn, Qt::CTRL | Qt::Key_I}, {UnderlineBtn, Qt::CTRL | Qt::Key_U}};
+    for (const auto &[b, key] : keys) {
+        QAction *press = action((b->objectName() + QStringLiteral("Key")).toLatin1().constData(), QKeySequence(key));
+        addAction(press);
+        connect(press, &QAction::triggered, b, &QToolButton::click);
+    }
 
     connect(BoldBtn, &QToolButton::clicked, this, &TRichTextForm::BoldBtnClick);
     connect(ItalicBtn, &QToolButton::clicked, this, &TRichTextForm::ItalicBtnClick);
@@ -487,8 +496,20 @@ void TRichTextForm::buildBars()
         connect(b, &QToolButton::clicked, this, &TRichTextForm::AlignClick);
     connect(BulletsBtn, &QToolButton::clicked, this, &TRichTextForm::BulletsBtnClick);
     connect(NumberingStartEdit, &QSpinBox::valueChanged, this, &TRichTextForm::NumberingStartChange);
-    connect(FontName, &QFontComboBox::currentFontChanged, this, &TRichTextForm::FontNameChange);
-    connect(FontSize, &QComboBox::currentTextChanged, this, &TRichTextForm::FontSizeChange);
+    // A name or size counts when it is chosen from the list, on Return, or when the box is left: the
+    // keys typed before go to the box, never to the selected text.
+    connect(FontName, &QComboBox::activated, this, &TRichTextForm::FontNameChange);
+    connect(FontSize, &QComboBox::activated, this, &TRichTextForm::FontSizeChange);
+    connect(FontName->lineEdit(), &QLineEdit::textEdited, this, [this] { m_fontNameTyped = true; });
+    connect(FontSize->lineEdit(), &QLineEdit::textEdited, this, [this] { m_fontSizeTyped = true; });
+    connect(FontName->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (m_fontNameTyped)
+            FontNameChange();
+    });
+    connect(FontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (m_fontSizeTyped)
+            FontSizeChange();
+    });
 
     // The status bar's panels give way to a hint shown as simple text, and come back after it.
     statusBar()->setObjectName(QStringLiteral("StatusBar"));

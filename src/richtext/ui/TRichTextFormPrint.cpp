@@ -75,7 +75,7 @@ void TRichTextForm::FilePrintClick()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(isUntitled() ? windowTitle() : m_documentName);
     printer.setFullPage(true); // the layout measures from the paper's corner
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(&printer, dialogParent());
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setMinMax(1, 9999);
     QPrintDialog::PrintDialogOptions options = QPrintDialog::PrintPageRange | QPrintDialog::PrintToFile;
@@ -85,15 +85,17 @@ void TRichTextForm::FilePrintClick()
     // The odd and even pages, below the range; the choice holds for the rest of the program run.
     auto *pagesTab = new QWidget;
     pagesTab->setObjectName(QStringLiteral("PageParityTab"));
-    pagesTab->setWindowTitle(InterfaceTexts::line(Line::EditorPageRangeAll));
+    // The tab is named for what it holds, whatever is chosen on it.
+    pagesTab->setWindowTitle(InterfaceTexts::byLanguage(u"Pages", u"Seiten"));
     auto *parity = new QComboBox(pagesTab);
     parity->setObjectName(QStringLiteral("PageParityBox"));
     parity->addItems({InterfaceTexts::line(Line::EditorPageRangeAll), InterfaceTexts::line(Line::EditorPageRangeOdd),
                       InterfaceTexts::line(Line::EditorPageRangeEven)});
     parity->setCurrentIndex(g_pageParity);
-    parity->setAccessibleName(InterfaceTexts::line(Line::EditorPageRangeAll));
+    const QString label = InterfaceTexts::byLanguage(u"&Print:", u"&Drucken:");
+    parity->setAccessibleName(QString(label).remove(u'&').remove(u':'));
     auto *form = new QFormLayout(pagesTab);
-    form->addRow(parity);
+    form->addRow(label, parity);
     dialog.setOptionTabs({pagesTab});
     if (base::Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
         return;
@@ -126,12 +128,19 @@ TPreviewForm *TRichTextForm::previewWindow()
     if (m_services)
         m_preview->setPlacement(m_services->documentSettings().previewPlacement);
     m_preview->setPageNumberOption([this] { return PageNo1->isChecked(); });
-    connect(m_preview, &TPreviewForm::printRequested, this, &TRichTextForm::FilePrintClick);
-    connect(m_preview, &TPreviewForm::pageSetupRequested, this, [this] {
-        PageSetupClick();
-        PreviewClick();
-    });
-    connect(m_preview, &TPreviewForm::pdfRequested, this, &TRichTextForm::SaveAsPdfClick);
+    // What the preview asks for opens in front of the preview, not behind it at the editor.
+    const auto fromPreview = [this](void (TRichTextForm::*command)()) {
+        return [this, command] {
+            QWidget *before = m_dialogOwner;
+            m_dialogOwner = m_preview;
+            (this->*command)();
+            m_dialogOwner = before;
+        };
+    };
+    connect(m_preview, &TPreviewForm::printRequested, this, fromPreview(&TRichTextForm::FilePrintClick));
+    connect(m_preview, &TPreviewForm::pageSetupRequested, this, fromPreview(&TRichTextForm::PageSetupClick));
+    connect(m_preview, &TPreviewForm::pageSetupRequested, this, &TRichTextForm::PreviewClick);
+    connect(m_preview, &TPreviewForm::pdfRequested, this, fromPreview(&TRichTextForm::SaveAsPdfClick));
     return m_preview;
 }
 
@@ -148,9 +157,16 @@ void TRichTextForm::PreviewClick()
     previewWindow()->fill(windowTitle(), pages);
 }
 
+void TRichTextForm::refreshPreview()
+{
+    // An open preview never shows another document than the one its Print would print.
+    if (m_preview && m_preview->isVisible())
+        PreviewClick();
+}
+
 void TRichTextForm::PageSetupClick()
 {
-    TPageSetupForm dialog(this);
+    TPageSetupForm dialog(dialogParent());
     dialog.setMargins(m_margins);
     base::Prompter::instance().execDialog(&dialog);
     // The dialog has only OK: whatever it holds when it closes counts.
@@ -163,7 +179,7 @@ void TRichTextForm::PageSetupClick()
 void TRichTextForm::PrinterSetupClick()
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPageSetupDialog dialog(&printer, this);
+    QPageSetupDialog dialog(&printer, dialogParent());
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
     base::Prompter::instance().execDialog(&dialog);
 }

@@ -87,6 +87,25 @@ private slots:
         QCOMPARE(base::WidgetPrompter::dialogParent(), &waiting);
     }
 
+    void filtersNameTheirPatternsOnce_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("caption without patterns") << "Text Files|*.TXT" << QStringList{"Text Files (*.TXT)"};
+        QTest::newRow("caption with its patterns") << "Rich Text Files (*.RTF)|*.RTF|All Files|*.*"
+                                                   << QStringList{"Rich Text Files (*.RTF)", "All Files (*.*)"};
+        QTest::newRow("patterns in another case") << "PDF (*.PDF)|*.pdf" << QStringList{"PDF (*.pdf)"};
+        QTest::newRow("several, parted by semicolons")
+            << "JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg" << QStringList{"JPEG (*.jpg *.jpeg)"};
+        QTest::newRow("a bracket that names something else") << "Quiz (old)|*.qz" << QStringList{"Quiz (old) (*.qz)"};
+    }
+    void filtersNameTheirPatternsOnce()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
+        QCOMPARE(base::qtFilters(filter), shown);
+    }
+
     void saveDialogExtensionFollowsTheFilter_data()
     {
         QTest::addColumn<QString>("filter");

@@ -3,7 +3,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QToolButton>
 
 #include "EditorFixture.h"
 #include "TestPaths.h"
@@ -148,6 +151,13 @@ private slots:
         QCOMPARE(fileBytes(dir.filePath("Verbs.rtf")), QByteArray("{\\rtf1 mine}"));
         // Undo does not take the worksheet apart piece by piece.
         QVERIFY(!f.form.document()->isUndoAvailable());
+        // The caret is at its start, and the format bar shows the format there.
+        QCOMPARE(f.editor()->textCursor().position(), 0);
+        QTextCursor start(f.form.document());
+        start.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        QCOMPARE(f.form.BoldBtn->isChecked(), start.charFormat().fontWeight() >= QFont::Bold);
+        const QFont shown = start.charFormat().font().resolve(f.form.document()->defaultFont());
+        QCOMPARE(f.form.FontSize->currentText(), QString::number(shown.pointSizeF()));
 
         // The first save asks for the name, proposing Verbs.rtf.
         f.prompter.files.enqueue(dir.filePath("Verbs worksheet.rtf"));
@@ -160,6 +170,69 @@ private slots:
         QVERIFY(f.form.OpenFile(kData + "wordpad.rtf"));
         QVERIFY(!f.form.document()->isUndoAvailable());
         QVERIFY(!f.form.EditUndoItem->isEnabled());
+    }
+
+    void openingShowsTheFormatAtTheStartInTheBars()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("heading.rtf");
+        QVERIFY(writeFile(path, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 body\\par}"));
+        const QString heading = dir.filePath("bold.rtf");
+        QVERIFY(writeFile(heading, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\b\\fs40 Paris\\b0\\fs24\\par "
+                                   "body\\par}"));
+        EditorFixture f;
+        QVERIFY(f.form.OpenFile(path));
+        QTest::keyClick(f.editor(), Qt::Key_End);
+        QVERIFY(!f.form.BoldBtn->isChecked());
+        QVERIFY(f.form.OpenFile(heading));
+        QCOMPARE(f.editor()->textCursor().position(), 0);
+        QVERIFY(f.form.BoldBtn->isChecked());
+        QCOMPARE(f.form.FontSize->currentText(), QStringLiteral("20"));
+        QCOMPARE(f.form.StatusPanels[0]->text(),
+                 base::InterfaceTexts::format(base::InterfaceTexts::text(base::Text::LineColumn), {"1", "1"}));
+    }
+
+    void savingAsPlainTextShowsWhatWasKept()
+    {
+        QTemporaryDir dir;
+        EditorFixture f;
+        f.setText(QStringLiteral("plain and bold"));
+        f.select(10, 14);
+        f.form.BoldBtn->click();
+        f.select(3, 3);
+        f.prompter.files.enqueue(dir.filePath("notes.txt"));
+        QVERIFY(f.form.FileSaveAsClick());
+        // The file keeps no bold, and neither does the screen: nothing is left to lose on closing.
+        QCOMPARE(f.text(), QStringLiteral("plain and bold"));
+        QTextCursor at(f.form.document());
+        at.setPosition(12);
+        QVERIFY(at.charFormat().fontWeight() < QFont::Bold);
+        QVERIFY(!f.form.document()->isModified());
+        QCOMPARE(f.editor()->textCursor().position(), 3);
+        QCOMPARE(f.form.DocumentName(), dir.filePath("notes.txt"));
+        // Bold made again is a change the next Save writes away, as a plain file can.
+        f.select(0, 5);
+        f.form.BoldBtn->click();
+        QVERIFY(f.form.document()->isModified());
+        QVERIFY(f.form.FileSaveClick());
+        at = QTextCursor(f.form.document());
+        at.setPosition(2);
+        QVERIFY(at.charFormat().fontWeight() < QFont::Bold);
+        QVERIFY(f.prompter.boxes.isEmpty());
+        QVERIFY(f.form.queryClose());
+        QVERIFY(f.prompter.boxes.isEmpty());
+    }
+
+    void saveDialogOffersEveryKindItWrites()
+    {
+        QTemporaryDir dir;
+        EditorFixture f;
+        f.setText(QStringLiteral("text"));
+        f.prompter.files.enqueue(std::nullopt);
+        QVERIFY(!f.form.FileSaveAsClick());
+        const QString filter = f.prompter.fileRequests.first().filter;
+        for (const char *pattern : {"*.RTF", "*.TXT", "*.odt", "*.pdf"})
+            QVERIFY2(filter.split(u'|').contains(QLatin1String(pattern)), qPrintable(filter));
     }
 
     void notAQuestionnaireKeepsTheDocument()
@@ -612,6 +685,40 @@ private slots:
         QCOMPARE(f.prompter.boxes.size(), 1);
     }
 
+    void insertedPictureIsDrawnAtOnce_data()
+    {
+        QTest::addColumn<bool>("fromFile"); // the document has a folder of its own
+        QTest::newRow("untitled") << false;
+        QTest::newRow("opened from a file") << true;
+    }
+    void insertedPictureIsDrawnAtOnce()
+    {
+        QFETCH(bool, fromFile);
+        QTemporaryDir dir;
+        QImage red(48, 32, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(dir.filePath("red.png")));
+        EditorFixture f;
+        if (fromFile) {
+            QVERIFY(writeFile(dir.filePath("lesson.rtf"), "{\\rtf1 text\\par}"));
+            QVERIFY(f.form.OpenFile(dir.filePath("lesson.rtf")));
+        } else {
+            f.setText(QStringLiteral("text"));
+        }
+        f.select(0, 0);
+        f.prompter.files.enqueue(dir.filePath("red.png"));
+        f.form.InsertImageItem->trigger();
+        QVERIFY(f.prompter.files.isEmpty());
+        f.editor()->viewport()->update();
+        QCoreApplication::processEvents();
+        const QImage shown = f.editor()->viewport()->grab().toImage();
+        int redPixels = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                redPixels += shown.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        QVERIFY2(redPixels >= 48 * 32 * 9 / 10, qPrintable(QString::number(redPixels)));
+    }
+
     void insertedPictureGoesStraightIntoTheDocument()
     {
         QTemporaryDir dir;
@@ -628,6 +735,7 @@ private slots:
         at.setPosition(8);
         QVERIFY(at.charFormat().isImageFormat());
         QCOMPARE(f.form.EditUndoItem->isEnabled(), true);
+        QCOMPARE(f.form.EditUndoItem->text(), QStringLiteral("&Undo paste"));
         // The picture is written into the file with its own bytes.
         f.prompter.files.enqueue(dir.filePath("with picture.rtf"));
         QVERIFY(f.form.FileSaveAsClick());

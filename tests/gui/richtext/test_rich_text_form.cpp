@@ -1,10 +1,12 @@
 #include <functional>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFontComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "EditorFixture.h"
 #include "TestPaths.h"
@@ -147,13 +150,11 @@ private slots:
             commit.setCommitString(QStringLiteral("x"));
             QApplication::sendEvent(editor, &commit);
         } else if (path == QLatin1String("replace")) {
-            f.prompter.dialogs.enqueue([](QObject *dialog) {
-                auto *replace = qobject_cast<FindTextDialog *>(dialog);
-                replace->FindEdit->setText(QStringLiteral("AF"));
-                replace->ReplaceEdit->setText(QStringLiteral("--"));
-                return int(FindTextDialog::ReplaceAll);
-            });
             f.form.EditReplaceItem->trigger();
+            auto *replace = f.form.findChild<FindTextDialog *>();
+            replace->FindEdit->setText(QStringLiteral("AF"));
+            replace->ReplaceEdit->setText(QStringLiteral("--"));
+            replace->ReplaceAllButton->click();
         } else if (path == QLatin1String("form feed")) {
             f.form.FormFeed1->trigger();
         }
@@ -208,6 +209,9 @@ private slots:
         EditorFixture f;
         f.setText(QStringLiteral("first\nsecond\nthird"));
         f.select(0, f.text().size());
+        // The bar does not shift under the mouse when the start box comes and goes.
+        const auto boldAt = [&f] { return f.form.BoldBtn->mapTo(&f.form, QPoint(0, 0)); };
+        const QPoint boldBefore = boldAt();
         f.form.ListStyles[style - 1]->trigger();
         QCOMPARE(f.form.NumberingStyle(), style);
         f.form.BulletsBtn->click();
@@ -219,7 +223,10 @@ private slots:
             QCOMPARE(last.textList()->itemText(last), third); // what the editor draws
         // The number hangs in front of the text by at least 10 points.
         QVERIFY(-last.blockFormat().textIndent() >= 10 * 96.0 / 72.0 - 0.01);
-        QTRY_COMPARE(f.form.NumberingStartEdit->isVisibleTo(&f.form), startBox);
+        QVERIFY(f.form.NumberingStartEdit->isVisible());
+        QCOMPARE(f.form.NumberingStartEdit->isEnabled(), startBox);
+        QCOMPARE(f.form.NumberingStartEdit->text().isEmpty(), !startBox);
+        QCOMPARE(boldAt(), boldBefore);
         if (startBox) {
             f.form.NumberingStartEdit->setValue(4);
             QCOMPARE(listItemLabel(f.form.document()->firstBlock()),
@@ -229,7 +236,8 @@ private slots:
         f.form.BulletsBtn->click();
         QVERIFY(!f.form.document()->lastBlock().textList());
         QCOMPARE(f.form.document()->lastBlock().blockFormat().textIndent(), 0.0);
-        QTRY_VERIFY(!f.form.NumberingStartEdit->isVisibleTo(&f.form));
+        QVERIFY(!f.form.NumberingStartEdit->isEnabled());
+        QCOMPARE(boldAt(), boldBefore);
     }
 
     void choosingAStyleChangesAListAtOnce()
@@ -241,7 +249,7 @@ private slots:
         QCOMPARE(listItemLabel(f.form.document()->lastBlock()), QString::fromUtf16(u"\u2022"));
         f.form.ListStyles[5]->trigger();
         QCOMPARE(listItemLabel(f.form.document()->lastBlock()), QStringLiteral("II)"));
-        QTRY_VERIFY(f.form.NumberingStartEdit->isVisibleTo(&f.form));
+        QVERIFY(f.form.NumberingStartEdit->isEnabled());
         QCOMPARE(f.form.NumberingStartEdit->value(), 1);
     }
 
@@ -276,6 +284,155 @@ private slots:
             QVERIFY(boldAt(13));
         }
         QVERIFY(f.form.BoldBtn->isChecked());
+    }
+
+    void boldItalicAndUnderlineHaveTheirKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("property");
+        QTest::newRow("Ctrl+B") << int(Qt::Key_B) << "bold";
+        QTest::newRow("Ctrl+I") << int(Qt::Key_I) << "italic";
+        QTest::newRow("Ctrl+U") << int(Qt::Key_U) << "underline";
+    }
+    void boldItalicAndUnderlineHaveTheirKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, property);
+        EditorFixture f;
+        f.setText(QStringLiteral("some words"));
+        f.select(0, 4);
+        QTest::keyClick(f.editor(), Qt::Key(key), Qt::ControlModifier);
+        const auto has = [&f, &property](int position) {
+            QTextCursor at(f.form.document());
+            at.setPosition(position);
+            const QTextCharFormat format = at.charFormat();
+            return property == QLatin1String("bold")     ? format.fontWeight() >= QFont::Bold
+                   : property == QLatin1String("italic") ? format.fontItalic()
+                                                         : format.fontUnderline();
+        };
+        QTRY_VERIFY(has(2));
+        QVERIFY(!has(8));
+        QCOMPARE(f.text(), QStringLiteral("some words"));
+        // The same key takes it off again.
+        QTest::keyClick(f.editor(), Qt::Key(key), Qt::ControlModifier);
+        QTRY_VERIFY(!has(2));
+    }
+
+    // Typing in the font boxes goes to the box until Return, a choice or leaving it applies it.
+    void fontBoxesApplyWhatIsTypedWhenConfirmed_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("size, Return") << "FontSize"
+                                      << "return";
+        QTest::newRow("size, leaving the box") << "FontSize"
+                                               << "leave";
+        QTest::newRow("name, Return") << "FontName"
+                                      << "return";
+        QTest::newRow("name, leaving the box") << "FontName"
+                                               << "leave";
+    }
+    void fontBoxesApplyWhatIsTypedWhenConfirmed()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, how);
+        EditorFixture f;
+        f.setText(QStringLiteral("some words"));
+        f.select(0, 4);
+        auto *combo = f.form.findChild<QComboBox *>(box);
+        const bool size = box == QLatin1String("FontSize");
+        // A family other than the text's, typed in full.
+        QString family;
+        for (int i = 0; i < f.form.FontName->count() && family.isEmpty(); ++i)
+            if (f.form.FontName->itemText(i) != f.form.FontName->currentText())
+                family = f.form.FontName->itemText(i);
+        const QString typed = size ? QStringLiteral("14") : family;
+        QVERIFY(!typed.isEmpty());
+        const auto applied = [&f, size, &typed] {
+            QTextCursor at(f.form.document());
+            at.setPosition(2);
+            return size ? at.charFormat().fontPointSize() == 14
+                        : at.charFormat().fontFamilies().toStringList().value(0) == typed;
+        };
+        combo->setFocus();
+        QTRY_VERIFY(combo->hasFocus());
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo, typed);
+        // Every key stayed in the box: the selected text is as it was, and so is its format.
+        QCOMPARE(f.text(), QStringLiteral("some words"));
+        QVERIFY(combo->hasFocus());
+        QCOMPARE(combo->currentText(), typed);
+        QVERIFY(!applied());
+        QCOMPARE(f.editor()->textCursor().selectedText(), QStringLiteral("some"));
+        if (how == QLatin1String("return")) {
+            QTest::keyClick(combo, Qt::Key_Return);
+            // The keys go back to the text.
+            QTRY_VERIFY(f.editor()->hasFocus());
+        } else {
+            QWidget *elsewhere = size ? static_cast<QWidget *>(f.form.FontName) : f.form.FontSize;
+            elsewhere->setFocus();
+            QTRY_VERIFY(!combo->hasFocus());
+            QVERIFY(!f.editor()->hasFocus()); // the focus stays where the user put it
+        }
+        QVERIFY(applied());
+        QCOMPARE(f.text(), QStringLiteral("some words"));
+    }
+
+    void sizeChosenFromTheListAppliesAtOnce()
+    {
+        EditorFixture f;
+        f.setText(QStringLiteral("some words"));
+        f.select(0, 4);
+        f.form.FontSize->setFocus();
+        f.form.FontSize->showPopup();
+        QAbstractItemView *list = f.form.FontSize->view();
+        QTRY_VERIFY(list->isVisible());
+        list->setCurrentIndex(list->model()->index(f.form.FontSize->findText(QStringLiteral("18")), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTextCursor at(f.form.document());
+        at.setPosition(2);
+        QCOMPARE(at.charFormat().fontPointSize(), 18.0);
+        QTRY_VERIFY(f.editor()->hasFocus());
+        QCOMPARE(f.text(), QStringLiteral("some words"));
+    }
+
+    void sizeListShowsTheSizeAtTheCaret_data()
+    {
+        QTest::addColumn<double>("size");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("a size of the list") << 14.0 << true;
+        QTest::newRow("another size") << 13.0 << false;
+    }
+    void sizeListShowsTheSizeAtTheCaret()
+    {
+        QFETCH(double, size);
+        QFETCH(bool, listed);
+        EditorFixture f;
+        f.setText(QStringLiteral("small large"));
+        QTextCharFormat format;
+        format.setFontPointSize(size);
+        QTextCursor large(f.form.document());
+        large.setPosition(6);
+        large.setPosition(11, QTextCursor::KeepAnchor);
+        large.mergeCharFormat(format);
+        f.select(8, 8);
+        const QString text = QString::number(size);
+        QCOMPARE(f.form.FontSize->currentText(), text);
+        // Opened, the list has the size selected, or nothing where it does not hold it.
+        QCOMPARE(f.form.FontSize->currentIndex(), listed ? f.form.FontSize->findText(text) : -1);
+        f.select(2, 2);
+        QCOMPARE(f.form.FontSize->currentIndex(), f.form.FontSize->findText(f.form.FontSize->currentText()));
+    }
+
+    void aNewEditorHasNothingToUndo()
+    {
+        base::ScriptedPrompter prompter;
+        TRichTextForm form(nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!form.EditUndoItem->isEnabled());
+        QVERIFY(!form.UndoBtn->isEnabled());
+        QVERIFY(!form.EditRedoItem->isEnabled());
     }
 
     void characterAndParagraphCommands_data()
@@ -315,9 +472,12 @@ private slots:
         f.setText(QStringLiteral("some words"));
         f.select(0, 4);
         for (const QString &one : command.split(u',')) {
-            if (one.startsWith(QLatin1String("size:")))
-                f.form.FontSize->setCurrentText(one.mid(5));
-            else
+            if (one.startsWith(QLatin1String("size:"))) {
+                f.form.FontSize->setFocus();
+                f.form.FontSize->lineEdit()->selectAll();
+                QTest::keyClicks(f.form.FontSize, one.mid(5));
+                QTest::keyClick(f.form.FontSize, Qt::Key_Return);
+            } else
                 f.form.findChild<QToolButton *>(one)->click();
         }
         QTextCursor at(f.form.document());
@@ -493,50 +653,68 @@ private slots:
     void findsAndRepeatsAndSaysWhenNotFound()
     {
         EditorFixture f;
-        f.setText(QStringLiteral("alpha beta gamma Beta"));
-        f.prompter.dialogs.enqueue([](QObject *dialog) {
-            auto *find = qobject_cast<FindTextDialog *>(dialog);
-            find->FindEdit->setText(QStringLiteral("beta"));
-            return int(FindTextDialog::FindNext);
-        });
+        f.setText(QStringLiteral("alpha beta gamma Beta\nlast"));
         f.form.EditFindItem->trigger();
+        auto *find = f.form.findChild<FindTextDialog *>();
+        QVERIFY(find);
+        QTRY_VERIFY(find->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(find));
+        find->FindEdit->setText(QStringLiteral("beta"));
+        find->FindButton->click();
         QCOMPARE(f.editor()->textCursor().selectionStart(), 6);
-        // Find Next goes on without the dialog; case is ignored unless asked.
-        f.form.EditFindNextItem->trigger();
+        // The dialog stays for the next search; Return in it is Find Next and never reaches the text.
+        QVERIFY(find->isVisible());
+        QTest::keyClick(find->FindEdit, Qt::Key_Return);
         QCOMPARE(f.editor()->textCursor().selectionStart(), 17);
-        f.form.EditFindNextItem->trigger();
+        QCOMPARE(f.text(), QStringLiteral("alpha beta gamma Beta\nlast"));
+        QVERIFY(find->isVisible());
+        // Not found: said once, and the caret stays on what was found last.
+        QTest::keyClick(find->FindEdit, Qt::Key_Return);
         QCOMPARE(f.prompter.beeps, QList<base::Beep>{base::Beep::Default});
         QCOMPARE(f.prompter.boxes.size(), 1);
         QCOMPARE(f.prompter.boxes.first().kind, base::BoxKind::Information);
         QCOMPARE(f.prompter.boxes.first().text, QStringLiteral("Text \"beta\" not found."));
+        QCOMPARE(f.editor()->textCursor().selectionStart(), 17);
+        QCOMPARE(f.editor()->textCursor().selectionEnd(), 21);
+        QCOMPARE(f.text(), QStringLiteral("alpha beta gamma Beta\nlast"));
+        // It stays open over a language switch, and speaks the new language.
+        const QString english = find->windowTitle();
+        base::InterfaceTexts::applyGerman();
+        QVERIFY(find->windowTitle() != english);
+        QCOMPARE(find->windowTitle(),
+                 QString(base::InterfaceTexts::line(base::Line::EditorEditFindItemCaption)).remove(u'&'));
+        QCOMPARE(find->FindButton->text(), base::InterfaceTexts::line(base::Line::EditorEditFindNextItemCaption));
+        base::InterfaceTexts::applyEnglish();
+        QCOMPARE(find->windowTitle(), english);
+        // Escape closes it; Find Next goes on without it; case is ignored unless asked.
+        QTest::keyClick(find->FindEdit, Qt::Key_Escape);
+        QVERIFY(!find->isVisible());
+        f.select(0, 0);
+        f.form.EditFindNextItem->trigger();
+        QCOMPARE(f.editor()->textCursor().selectionStart(), 6);
+        f.form.EditFindNextItem->trigger();
+        QCOMPARE(f.editor()->textCursor().selectionStart(), 17);
         // The dialog starts with the selected text.
-        QString offered;
         f.select(0, 5);
-        f.prompter.dialogs.enqueue([&offered](QObject *dialog) {
-            offered = qobject_cast<FindTextDialog *>(dialog)->FindEdit->text();
-            return int(FindTextDialog::Cancelled);
-        });
         f.form.EditFindItem->trigger();
-        QCOMPARE(offered, QStringLiteral("alpha"));
+        QCOMPARE(f.form.findChild<FindTextDialog *>()->FindEdit->text(), QStringLiteral("alpha"));
+        QVERIFY(f.form.findChild<FindTextDialog *>()->isVisible());
     }
 
     void replacesOnceOrAll()
     {
         EditorFixture f;
         f.setText(QStringLiteral("a-b-c"));
-        const auto replace = [&f](FindTextDialog::Result result) {
-            f.prompter.dialogs.enqueue([result](QObject *dialog) {
-                auto *replace = qobject_cast<FindTextDialog *>(dialog);
-                replace->FindEdit->setText(QStringLiteral("-"));
-                replace->ReplaceEdit->setText(QStringLiteral("+"));
-                return int(result);
-            });
-            f.form.EditReplaceItem->trigger();
-        };
         f.select(0, 0);
-        replace(FindTextDialog::Replace);
+        f.form.EditReplaceItem->trigger();
+        auto *replace = f.form.findChild<FindTextDialog *>();
+        QVERIFY(replace && replace->isReplacing() && replace->isVisible());
+        replace->FindEdit->setText(QStringLiteral("-"));
+        replace->ReplaceEdit->setText(QStringLiteral("+"));
+        replace->ReplaceButton->click();
         QCOMPARE(f.text(), QStringLiteral("a+b-c"));
-        replace(FindTextDialog::ReplaceAll);
+        QVERIFY(replace->isVisible());
+        replace->ReplaceAllButton->click();
         QCOMPARE(f.text(), QStringLiteral("a+b+c"));
         QVERIFY(f.prompter.boxes.isEmpty());
         // One undo step takes back a whole replacement.
@@ -627,6 +805,69 @@ private slots:
         QCOMPARE(f.form.document()->firstBlock().blockFormat().rightMargin(), 50.0);
         drag(ruler->RightInd, 200);
         QCOMPARE(f.form.document()->firstBlock().blockFormat().rightMargin(), 0.0);
+    }
+
+    void rulerMarkersShowAListsIndent()
+    {
+        EditorFixture f;
+        f.setText(QStringLiteral("one item that is long enough to wrap onto a second line in the window, and on and on"
+                                 " and on, as long as it needs to be for that"));
+        f.select(0, 0);
+        f.form.BulletsBtn->click();
+        EditorRuler *ruler = f.form.findChild<EditorRuler *>(QStringLiteral("Ruler"));
+        // Where the lines of the item start on screen, from the ruler's 0.
+        const QTextBlock item = f.form.document()->firstBlock();
+        QVERIFY(item.layout()->lineCount() > 1);
+        const int margin = int(f.form.document()->documentMargin());
+        QTextCursor second(f.form.document());
+        second.setPosition(item.layout()->lineAt(1).textStart());
+        QTextCursor first(f.form.document());
+        const int secondX = f.editor()->cursorRect(second).center().x() - margin;
+        const int firstX = f.editor()->cursorRect(first).center().x() - margin;
+        QVERIFY2(secondX > 10, qPrintable(QString::number(secondX)));
+        QVERIFY(qAbs(ruler->LeftInd->pointsAt() - ruler->origin() - secondX) <= 2);
+        QVERIFY(qAbs(ruler->FirstInd->pointsAt() - ruler->origin() - firstX) <= 2);
+        // Moved, the left marker sets the margin the item's lines start at.
+        const QPoint grip(ruler->LeftInd->width() / 2, ruler->LeftInd->height() / 2);
+        QTest::mousePress(ruler->LeftInd, Qt::LeftButton, {}, grip);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(20, 0)),
+                         ruler->LeftInd->mapToGlobal(QPointF(grip + QPoint(20, 0))), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(ruler->LeftInd, &move);
+        QTest::mouseRelease(ruler->LeftInd, Qt::LeftButton, {}, grip + QPoint(20, 0));
+        QVERIFY(f.form.document()->firstBlock().textList());
+        second.setPosition(f.form.document()->firstBlock().layout()->lineAt(1).textStart());
+        QVERIFY(qAbs(f.editor()->cursorRect(second).center().x() - margin - (secondX + 20)) <= 2);
+        QVERIFY(qAbs(ruler->LeftInd->pointsAt() - ruler->origin() - (secondX + 20)) <= 2);
+    }
+
+    void editorStaysAboveTheMainWindowAndComesForwardToAsk()
+    {
+        base::ScriptedPrompter prompter;
+        QWidget main;
+        main.resize(600, 400);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        TRichTextForm form(nullptr, &main);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // Its own window, which the window manager keeps in front of the main window.
+        QVERIFY(form.isWindow());
+        QCOMPARE(form.windowHandle()->transientParent(), main.windowHandle());
+        QVERIFY(form.windowType() == Qt::Dialog || form.windowType() == Qt::Tool);
+        QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+        // Unsaved work: the program's closing asks in front of the editor.
+        QTest::keyClicks(form.Editor(), QStringLiteral("unsaved"));
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QWidget *activeAtQuestion = nullptr;
+        prompter.onBox = [&activeAtQuestion](const base::ScriptedPrompter::Box &) {
+            activeAtQuestion = QApplication::activeWindow();
+        };
+        prompter.answers.enqueue(base::Button::Cancel);
+        QVERIFY(!form.queryClose());
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(activeAtQuestion, &form);
     }
 
     void windowShowsADocumentWithoutClippedControls()

@@ -1,12 +1,15 @@
 #include <QAction>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolButton>
@@ -165,6 +168,107 @@ private slots:
         f.form.FilePrintItem->trigger();
         QCOMPARE(startsAt, 1);
         base::InterfaceTexts::applyEnglish();
+    }
+
+    void oddOrEvenSitsOnALabelledPagesTab_data()
+    {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("English") << false << "Pages"
+                                 << "Print:";
+        QTest::newRow("German") << true << "Seiten"
+                                << "Drucken:";
+    }
+    void oddOrEvenSitsOnALabelledPagesTab()
+    {
+        QFETCH(bool, german);
+        QFETCH(QString, tab);
+        QFETCH(QString, label);
+        if (german)
+            base::InterfaceTexts::applyGerman();
+        EditorFixture f;
+        typeFivePages(f);
+        QStringList captions;
+        QString shownLabel;
+        bool boxShown = false;
+        f.prompter.dialogs.enqueue([&](QObject *object) {
+            auto *dialog = qobject_cast<QPrintDialog *>(object);
+            auto *parity = dialog->findChild<QComboBox *>(QStringLiteral("PageParityBox"));
+            // Whatever is chosen, the tab keeps its name.
+            parity->setCurrentIndex(1);
+            dialog->show();
+            // The dialog folds its tabs away until its options are asked for.
+            for (auto *button : dialog->findChildren<QPushButton *>())
+                if (button->text().remove(u'&').startsWith(QLatin1String("Option")) && button->isVisible())
+                    button->click();
+            auto *tabs = dialog->findChild<QTabWidget *>();
+            const int index = tabs ? tabs->indexOf(parity->parentWidget()) : -1;
+            if (index >= 0) {
+                tabs->setCurrentIndex(index);
+                captions << QString(tabs->tabText(index)).remove(u'&');
+            }
+            QCoreApplication::processEvents();
+            boxShown = parity->isVisible();
+            if (auto *form = qobject_cast<QFormLayout *>(parity->parentWidget()->layout()))
+                if (auto *text = qobject_cast<QLabel *>(form->labelForField(parity)))
+                    shownLabel = text->isVisible() ? QString(text->text()).remove(u'&') : QString();
+            dialog->hide();
+            return int(QDialog::Rejected);
+        });
+        f.form.FilePrintItem->trigger();
+        base::InterfaceTexts::applyEnglish();
+        QCOMPARE(captions, QStringList{tab});
+        QVERIFY(boxShown);
+        QCOMPARE(shownLabel, label);
+    }
+
+    void previewsDialogsComeInFrontOfIt()
+    {
+        EditorFixture f;
+        typeFivePages(f);
+        f.form.PreviewButton->click();
+        auto *preview = f.form.findChild<TPreviewForm *>();
+        QVERIFY(preview && preview->isVisible());
+        QList<QWidget *> owners;
+        const auto look = [&owners](QObject *dialog) {
+            owners << qobject_cast<QWidget *>(dialog)->parentWidget();
+            return int(QDialog::Rejected);
+        };
+        f.prompter.dialogs.enqueue(look);
+        preview->findChild<QToolButton *>(QStringLiteral("ToolButton2"))->click();
+        f.prompter.dialogs.enqueue(look);
+        preview->findChild<QToolButton *>(QStringLiteral("ToolButton4"))->click();
+        // Asked for from the editor, they belong to the editor.
+        f.prompter.dialogs.enqueue(look);
+        f.form.FilePrintItem->trigger();
+        f.prompter.dialogs.enqueue(look);
+        f.form.Pagesetup1->trigger();
+        QCOMPARE(owners, (QList<QWidget *>{preview, preview, &f.form, &f.form}));
+        QVERIFY(preview->isVisible());
+    }
+
+    void anOpenPreviewFollowsTheEditor()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("other.rtf"), "{\\rtf1 zulu\\par}"));
+        EditorFixture f;
+        typeFivePages(f);
+        f.form.PreviewButton->click();
+        auto *preview = f.form.findChild<TPreviewForm *>();
+        auto *control = preview->findChild<TPrintPreview *>(QStringLiteral("PrintPreview1"));
+        QCOMPARE(control->PageCount(), 5);
+        // Another document in the editor: the preview shows it, as its Print would print it.
+        QVERIFY(f.form.OpenFile(dir.filePath("other.rtf")));
+        QVERIFY(preview->isVisible());
+        QCOMPARE(control->PageCount(), 1);
+        QCOMPARE(preview->windowTitle(), f.form.windowTitle());
+        QVERIFY(preview->windowTitle().endsWith(QStringLiteral("other.rtf")));
+        // Its caption follows the language.
+        base::InterfaceTexts::applyGerman();
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Rich-Text-Editor  --  other.rtf"));
+        base::InterfaceTexts::applyEnglish();
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Rich Text Editor  --  other.rtf"));
     }
 
     void printsTheSelectionAlone()
