@@ -1,10 +1,15 @@
 // Opening a generated 1 MB RTF document in the editor window: reading it and showing its first page, as
 // a teacher waits for it, and laying the whole document out; and making the editor window itself.
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -16,6 +21,7 @@
 #include "richtext/core/PagePrinting.h"
 #include "richtext/core/QuizDocument.h"
 #include "richtext/ui/TPreviewForm.h"
+#include "richtext/ui/TPrintPreview.h"
 #include "richtext/ui/TRichTextForm.h"
 
 using namespace examora::richtext;
@@ -81,6 +87,22 @@ void makeEditorWindow(benchmark::State &state)
     }
 }
 
+/** Calls back on every paint of the watched widget. */
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::function<void()> painted) : m_painted(std::move(painted)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+
 /** The preview window filled with the 2,000-question worksheet: laid out, every page recorded, the first
  *  one shown. */
 void previewWorksheet(benchmark::State &state)
@@ -90,14 +112,30 @@ void previewWorksheet(benchmark::State &state)
                       QStringLiteral("Question"));
     TPreviewForm preview;
     preview.resize(800, 900);
+    // When the paper is first drawn with a page on it: what the teacher waits for.
+    QElapsedTimer clock;
+    qint64 firstPaint = -1;
+    auto *paper = preview.findChild<TPaperPreview *>();
+    auto *control = preview.findChild<TPrintPreview *>(QStringLiteral("PrintPreview1"));
+    PaintWatch watch([&] {
+        if (firstPaint < 0 && control->PageCount() > 0)
+            firstPaint = clock.nsecsElapsed();
+    });
+    paper->installEventFilter(&watch);
     int pages = 0;
+    std::vector<double> firstPages;
     for (auto _ : state) {
+        firstPaint = -1;
+        clock.start();
         const DocumentPages laidOut(worksheet, PageSetup{});
         preview.fill(QStringLiteral("Worksheet"), laidOut);
         QApplication::processEvents();
         pages = laidOut.pageCount();
+        firstPages.push_back(firstPaint / 1e6);
     }
+    std::sort(firstPages.begin(), firstPages.end());
     state.counters["pages"] = pages;
+    state.counters["first_page_ms"] = firstPages.empty() ? 0.0 : firstPages[firstPages.size() / 2];
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -271,6 +272,10 @@ void TPreviewForm::fill(const QString &caption, const DocumentPages &pages)
             pages.paintPageContent(*PrintPreview1->PageCanvas(), page);
             if (page < count)
                 PrintPreview1->NewPage();
+            // The first page is stored now and shown: let it be drawn while the others are recorded,
+            // so a long document shows its first page at once. The user's input waits for the end.
+            if (page == 1 && count > 1)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     } catch (...) {
         // The window must not stay in the busy state; what went wrong is for the caller to say.

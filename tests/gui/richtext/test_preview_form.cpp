@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -65,6 +66,22 @@ QRect textArea(TPrintPreview *preview)
     const QRect page = preview->paper()->pageRect();
     return QRect(page.left() + 5, page.top() + 5, page.width() - 10, page.height() / 2);
 }
+
+/** Calls back whenever the watched widget is painted. */
+class PaintProbe : public QObject
+{
+public:
+    explicit PaintProbe(std::function<void()> painted) : m_painted(std::move(painted)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
 
 } // namespace
 
@@ -343,6 +360,20 @@ private slots:
         QCOMPARE(preview()->PageCount(), 2);
         QCOMPARE(panel()->text(), QStringLiteral(" / 2"));
         QCOMPARE(preview()->PaperType(), TPaperType::pA4);
+    }
+
+    void firstPageIsDrawnWhileTheRestIsRecorded()
+    {
+        // A long document shows its first page before the others are recorded, not at the end.
+        const std::unique_ptr<QTextDocument> document = documentOf(6);
+        QList<int> recordedAtPaint;
+        PaintProbe probe([&] { recordedAtPaint << m_form->preview()->PageCount(); });
+        m_form->preview()->paper()->installEventFilter(&probe);
+        m_form->fill(QStringLiteral("Long.rtf"), DocumentPages(*document, PageSetup{}));
+        QVERIFY(!recordedAtPaint.isEmpty());
+        QVERIFY2(recordedAtPaint.first() >= 1 && recordedAtPaint.first() < 6,
+                 qPrintable(QStringLiteral("first paint with %1 pages").arg(recordedAtPaint.first())));
+        QCOMPARE(m_form->preview()->PageCount(), 6);
     }
 
     void pageNumbers_data()
