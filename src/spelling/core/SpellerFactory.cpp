@@ -42,8 +42,10 @@ std::unique_ptr<TAbstractSpeller> SpellerFactory::create(quint16 language, Spell
         entry = find(charsets::defaultSublanguage(language));
     if (!entry)
         return std::make_unique<UnavailableSpeller>(language, engine, m_options, name);
-    std::unique_ptr<TAbstractSpeller> speller = create(*entry);
-    return speller;
+    // A speller borrowing its default sublanguage's dictionary still answers for the language asked for.
+    SpellLanguageEntry chosen = *entry;
+    chosen.language = language;
+    return create(chosen);
 }
 
 TAbstractSpeller &SpellerCache::speller(quint16 language, SpellerType engine, const QString &name)
