@@ -96,10 +96,8 @@ private slots:
         QTest::newRow("English right") << int(English) << "The house is green." << 0 << 0 << 0 << "";
         QTest::newRow("English wrong") << int(English) << "The hoose is green." << 1 << 4 << 5 << "hoose";
         QTest::newRow("first of two errors") << int(English) << "I saw teh cat and teh dog" << 1 << 6 << 3 << "teh";
-        QTest::newRow("delimiters split words") << int(English) << "good<bad>(fine)-wrnog" << 1 << 16 << 5
-                                                << "wrnog";
-        QTest::newRow("leading command characters dropped") << int(English) << "yes +*wrnog" << 1 << 6 << 5
-                                                            << "wrnog";
+        QTest::newRow("delimiters split words") << int(English) << "good<bad>(fine)-wrnog" << 1 << 16 << 5 << "wrnog";
+        QTest::newRow("leading command characters dropped") << int(English) << "yes +*wrnog" << 1 << 6 << 5 << "wrnog";
         QTest::newRow("a tab separates words") << int(English) << "good\twrnog" << 1 << 5 << 5 << "wrnog";
         QTest::newRow("all capitals pass") << int(English) << "The XQZT unit" << 0 << 0 << 0 << "";
         QTest::newRow("words with digits pass") << int(English) << "Take xq42 now" << 0 << 0 << 0 << "";
@@ -176,9 +174,12 @@ private slots:
     {
         QTest::addColumn<QString>("cmd");
         QTest::addColumn<QString>("charset");
-        QTest::newRow("Latin-1") << "ispell -a -d ngerman -Tlatin1" << "iso-8859-1";
-        QTest::newRow("Latin-1 in capitals") << "ispell -a -d ngerman -Tlatin1" << "ISO-8859-1";
-        QTest::newRow("UTF-8") << "ispell -a -d ngerman -Tutf8" << "UTF-8";
+        QTest::newRow("Latin-1") << "ispell -a -d ngerman -Tlatin1"
+                                 << "iso-8859-1";
+        QTest::newRow("Latin-1 in capitals") << "ispell -a -d ngerman -Tlatin1"
+                                             << "ISO-8859-1";
+        QTest::newRow("UTF-8") << "ispell -a -d ngerman -Tutf8"
+                               << "UTF-8";
     }
     void charsetOfTheConfiguration()
     {
