@@ -6,6 +6,13 @@
 
 namespace examora::spelling {
 
+ConvTable::ConvTable(const QString &charsetName)
+    : m_charsetName(charsetName), m_utf8(charsetName.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
+{
+    if (!m_utf8)
+        m_codec = std::make_shared<charsets::CharsetCodec>(charsetName);
+}
+
 void ConvTable::add(const QString &source, const QString &target)
 {
     if (source.isEmpty())
@@ -49,9 +56,7 @@ QString ConvTable::apply(const QString &word) const
 QByteArray ConvTable::convert(const QString &word) const
 {
     const QString converted = apply(word);
-    if (m_charsetName.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
-        return utf8PerUnit(converted);
-    return charsets::encodeForCharset(converted, m_charsetName);
+    return m_utf8 ? utf8PerUnit(converted) : m_codec->encode(converted);
 }
 
 QByteArray utf8PerUnit(const QString &text)

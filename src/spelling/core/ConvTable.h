@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+
+#include "CharsetTables.h"
 
 namespace examora::spelling {
 
@@ -14,7 +18,7 @@ namespace examora::spelling {
 class ConvTable
 {
 public:
-    explicit ConvTable(const QString &charsetName = QString()) : m_charsetName(charsetName) {}
+    explicit ConvTable(const QString &charsetName = QString());
 
     QString charsetName() const { return m_charsetName; }
     /** Adds a pair; a source already present takes the new target. */
@@ -31,7 +35,9 @@ public:
 
 private:
     QString m_charsetName;
-    QList<QPair<QString, QString>> m_pairs; // sorted by source
+    bool m_utf8 = false;
+    std::shared_ptr<charsets::CharsetCodec> m_codec; // opened once: a conversation converts every word
+    QList<QPair<QString, QString>> m_pairs;          // sorted by source
 };
 
 /** Each UTF-16 unit on its own as one, two or three UTF-8 bytes (a surrogate pair becomes six bytes). */

@@ -6,10 +6,20 @@ namespace examora::spelling {
 
 namespace {
 
+struct DelimiterTable
+{
+    bool ascii[128] = {};
+    constexpr DelimiterTable()
+    {
+        for (const char c : " <>!.,;:/\\|\"[]{}()+_=`~@&$%^*?#-\t\r\n\v\f")
+            ascii[int(c)] = c != '\0';
+    }
+};
+constexpr DelimiterTable kDelimiters;
+
 bool isIspellDelimiter(QChar c)
 {
-    static const QString delimiters = QStringLiteral(" <>!.,;:/\\|\"[]{}()+_=`~@&$%^*?#-\t\r\n\v\f");
-    return delimiters.contains(c);
+    return c.unicode() < 128 && kDelimiters.ascii[c.unicode()];
 }
 
 bool isWordChar(QChar c)
@@ -24,19 +34,27 @@ bool isInnerJoiner(QChar c)
 
 } // namespace
 
+bool nextIspellWord(QStringView piece, qsizetype &pos, WordSpan &word)
+{
+    const qsizetype n = piece.size();
+    while (pos < n && isIspellDelimiter(piece.at(pos)))
+        ++pos;
+    if (pos >= n)
+        return false;
+    const qsizetype start = pos;
+    while (pos < n && !isIspellDelimiter(piece.at(pos)))
+        ++pos;
+    word = {start, pos - start};
+    return true;
+}
+
 QList<WordSpan> ispellWords(QStringView piece)
 {
     QList<WordSpan> words;
-    qsizetype i = 0;
-    while (i < piece.size()) {
-        while (i < piece.size() && isIspellDelimiter(piece.at(i)))
-            ++i;
-        const qsizetype start = i;
-        while (i < piece.size() && !isIspellDelimiter(piece.at(i)))
-            ++i;
-        if (i > start)
-            words.append({start, i - start});
-    }
+    qsizetype pos = 0;
+    WordSpan w;
+    while (nextIspellWord(piece, pos, w))
+        words.append(w);
     return words;
 }
 

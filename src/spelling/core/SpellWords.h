@@ -19,6 +19,8 @@ struct WordSpan
  * at them, and answers for the halves would no longer match the word sent.
  */
 QList<WordSpan> ispellWords(QStringView piece);
+/** The next of those words at or after `pos`, which moves past it; false when there is none. */
+bool nextIspellWord(QStringView piece, qsizetype &pos, WordSpan &word);
 
 /**
  * The words of a piece for a dictionary engine: runs of letters, marks and digits, with apostrophes,

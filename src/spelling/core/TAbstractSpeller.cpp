@@ -14,6 +14,8 @@ TAbstractSpeller::TAbstractSpeller(quint16 language, SpellerType engineType, Spe
 
 TAbstractSpeller::~TAbstractSpeller() = default;
 
+void TAbstractSpeller::prepare(const QString &) {}
+
 bool TAbstractSpeller::passesByOptions(QStringView word) const
 {
     if (m_options.testFlag(SpellOption::spoIgnoreAllCaps) && isAllCaps(word))

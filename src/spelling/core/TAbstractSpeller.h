@@ -42,6 +42,12 @@ public:
     /** The text the last check flagged. */
     virtual QString GetErrorWord() const = 0;
 
+    /**
+     * A hint that the words of this text are about to be checked: an engine that answers faster for
+     * many words at once may look them up now. Findings stay exactly as without the hint.
+     */
+    virtual void prepare(const QString &text);
+
     quint16 language() const { return m_language; }
     SpellerType engineType() const { return m_engineType; }
     /** The name the dialog caption shows: the language's name, or an ispell section's own name. */

@@ -20,6 +20,11 @@ bool isFinding(const QByteArray &line)
     return line.startsWith('&') || line.startsWith('?') || line.startsWith('#');
 }
 
+// The verdict of a word found unknown by a list-mode run: its suggestions are asked for when wanted.
+const QByteArray kUnknownNotAsked = QByteArrayLiteral("&");
+// A word a list-mode run is being asked about.
+const QByteArray kNotYetKnown = QByteArrayLiteral("~");
+
 } // namespace
 
 TISpeller::TISpeller(const SpellLanguageEntry &entry, SpellOptions options, const QString &ispellFolder, int timeoutMs)
@@ -125,77 +130,146 @@ QString TISpeller::decode(const QByteArray &bytes) const
     return m_codec ? m_codec->decode(bytes) : QString::fromUtf8(bytes);
 }
 
+namespace {
+
+/** The next word to ask ispell about: a leading "*", "+" or "-" is dropped (ispell commands once). */
+bool nextWord(QStringView piece, qsizetype &pos, WordSpan &w)
+{
+    while (nextIspellWord(piece, pos, w)) {
+        while (w.length > 0 && (piece.at(w.start) == u'*' || piece.at(w.start) == u'+' || piece.at(w.start) == u'-')) {
+            ++w.start;
+            --w.length;
+        }
+        if (w.length > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 CheckResult TISpeller::check(const QString &piece)
 {
     m_errorWord.clear();
     m_changeText.clear();
     if (isUnavailable())
         return {};
-    struct Word
-    {
-        qsizetype start;
-        qsizetype length;
-        QString text;
-    };
-    QList<Word> words;
     const QStringView view(piece);
-    for (const WordSpan &span : ispellWords(view)) {
-        qsizetype start = span.start;
-        qsizetype length = span.length;
-        // A leading "*", "+" or "-" would be one of ispell's own commands in older versions.
-        while (length > 0 && (view.at(start) == u'*' || view.at(start) == u'+' || view.at(start) == u'-')) {
-            ++start;
-            --length;
-        }
-        if (length > 0)
-            words.append({start, length, view.mid(start, length).toString()});
-    }
-
-    for (qsizetype first = 0; first < words.size(); first += kBatch) {
-        const qsizetype last = qMin(words.size(), first + kBatch);
-        QByteArray out;
-        QList<qsizetype> asked;
-        for (qsizetype i = first; i < last; ++i) {
-            if (m_verdicts.contains(words[i].text))
-                continue;
-            out += '^';
-            out += encode(words[i].text);
-            out += '\n';
-            asked.append(i);
-        }
-        if (!asked.isEmpty()) {
+    qsizetype pos = 0;
+    WordSpan w;
+    while (nextWord(view, pos, w)) {
+        const QStringView word = view.mid(w.start, w.length);
+        auto verdict = m_verdicts.find(word);
+        if (verdict == m_verdicts.end()) {
+            // Ask about this word and the next unknown ones together: one wait for many answers.
+            QByteArray out;
+            QStringList asked;
+            qsizetype ahead = w.start;
+            WordSpan next;
+            while (asked.size() < kBatch && nextWord(view, ahead, next)) {
+                const QStringView text = view.mid(next.start, next.length);
+                if (m_verdicts.find(text) != m_verdicts.end())
+                    continue;
+                out += '^';
+                out += encode(text.toString());
+                out += '\n';
+                asked.append(text.toString());
+            }
             if (!send(out)) {
                 stop();
                 return {};
             }
-            if (m_verdicts.size() > kVerdictCap)
+            if (m_verdicts.size() + size_t(asked.size()) > size_t(kVerdictCap))
                 m_verdicts.clear();
-            for (const qsizetype i : std::as_const(asked)) {
+            for (const QString &a : std::as_const(asked)) {
                 QByteArray finding;
                 if (!readAnswer(finding, QDeadlineTimer(m_timeoutMs))) {
                     stop();
                     return {};
                 }
-                m_verdicts.insert(words[i].text, finding);
+                m_verdicts.insert_or_assign(a, finding);
+            }
+            verdict = m_verdicts.find(word);
+        }
+        if (verdict->second.isEmpty() || m_ignored.contains(word.toString()) || passesByOptions(word))
+            continue;
+        m_lastAnswer = verdict->second;
+        m_errorWord = word.toString();
+        for (const auto &pair : std::as_const(m_changeAll)) {
+            if (pair.first == m_errorWord) {
+                m_changeText = pair.second;
+                return {SpellReturnCode::srReturningChangeAlways, int(w.start), int(w.length)};
             }
         }
-        for (qsizetype i = first; i < last; ++i) {
-            const Word &w = words[i];
-            const QByteArray answer = m_verdicts.value(w.text);
-            if (answer.isEmpty() || passesByOptions(w.text))
-                continue;
-            m_lastAnswer = answer;
-            m_errorWord = w.text;
-            for (const auto &pair : std::as_const(m_changeAll)) {
-                if (pair.first == w.text) {
-                    m_changeText = pair.second;
-                    return {SpellReturnCode::srReturningChangeAlways, int(w.start), int(w.length)};
-                }
-            }
-            return {SpellReturnCode::srUnknownInputWord, int(w.start), int(w.length)};
-        }
+        return {SpellReturnCode::srUnknownInputWord, int(w.start), int(w.length)};
     }
     return {};
+}
+
+void TISpeller::prepare(const QString &text)
+{
+    if (isUnavailable())
+        return;
+    QStringList args = QProcess::splitCommand(m_commandLine);
+    const qsizetype pipeMode = args.indexOf(QStringLiteral("-a"));
+    if (args.isEmpty() || pipeMode < 0)
+        return;
+    args[pipeMode] = QStringLiteral("-l");
+    const QString program = args.takeFirst();
+
+    // Started first, so that ispell loads its dictionary while the text is read here.
+    QProcess list;
+    list.setProcessEnvironment(m_process->processEnvironment());
+    list.setWorkingDirectory(m_process->workingDirectory());
+    list.setStandardErrorFile(QProcess::nullDevice());
+    list.start(program, args);
+
+    // Each new word is entered at once as not yet known, so every word of the text costs one lookup.
+    if (m_verdicts.size() > size_t(kVerdictCap))
+        m_verdicts.clear();
+    QStringList fresh;
+    QByteArray input;
+    const QStringView view(text);
+    qsizetype pos = 0;
+    WordSpan w;
+    while (nextIspellWord(view, pos, w)) {
+        const QStringView word = view.mid(w.start, w.length);
+        bool letters = true;
+        for (const QChar c : word)
+            letters = letters && c.isLetter();
+        if (!letters || m_verdicts.find(word) != m_verdicts.end())
+            continue;
+        const QString key = word.toString();
+        m_verdicts.emplace(key, kNotYetKnown);
+        fresh.append(key);
+        input += encode(key);
+        input += '\n';
+    }
+    auto forget = [&] {
+        list.kill();
+        list.waitForFinished(1000);
+        for (const QString &word : std::as_const(fresh))
+            m_verdicts.erase(word);
+    };
+    // A slow list run costs time, never findings: without its answer the conversation asks word by word.
+    const int limit = m_timeoutMs + int(qMin<qsizetype>(fresh.size(), 1000000) / 10);
+    if (fresh.isEmpty() || !list.waitForStarted(m_timeoutMs)) {
+        forget();
+        return;
+    }
+    list.write(input);
+    list.closeWriteChannel();
+    if (!list.waitForFinished(limit) || list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0) {
+        forget();
+        return;
+    }
+    QSet<QString> unknown;
+    for (const QByteArray &line : list.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty())
+            unknown.insert(decode(line));
+    }
+    for (const QString &word : std::as_const(fresh))
+        m_verdicts.insert_or_assign(word, unknown.contains(word) ? kUnknownNotAsked : QByteArray());
 }
 
 CheckResult TISpeller::CheckStart(const QString &piece)
@@ -223,23 +297,40 @@ void TISpeller::AddWord(const QString &word)
     // "#" saves the personal dictionary at once, so the word is known to the next ispell as well.
     if (!send("*" + encode(word) + "\n#\n"))
         stop();
-    m_verdicts.remove(word);
+    m_verdicts.erase(word);
 }
 
 void TISpeller::IgnoreAlways(const QString &word)
 {
     if (isUnavailable() || word.isEmpty())
         return;
+    m_ignored.insert(word);
     if (!send("@" + encode(word) + "\n"))
         stop();
-    m_verdicts.remove(word);
+    m_verdicts.erase(word);
 }
 
-void TISpeller::GetSuggestions(const QString &, QStringList &list)
+bool TISpeller::ask(const QString &word, QByteArray &finding)
+{
+    if (!send('^' + encode(word) + '\n') || !readAnswer(finding, QDeadlineTimer(m_timeoutMs))) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void TISpeller::GetSuggestions(const QString &word, QStringList &list)
 {
     list.clear();
     if (isUnavailable())
         return;
+    if (m_lastAnswer == kUnknownNotAsked && word == m_errorWord) {
+        QByteArray finding;
+        if (!ask(word, finding))
+            return;
+        m_lastAnswer = finding;
+        m_verdicts.insert_or_assign(word, finding);
+    }
     if (!(m_lastAnswer.startsWith('&') || m_lastAnswer.startsWith('?')))
         return;
     const qsizetype colon = m_lastAnswer.indexOf(':');

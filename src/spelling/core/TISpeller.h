@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 
 #include "CharsetTables.h"
 #include "ConvTable.h"
@@ -42,6 +44,12 @@ public:
     void GetSuggestions(const QString &word, QStringList &list) override;
     QString GetChangeText() const override { return m_changeText; }
     QString GetErrorWord() const override { return m_errorWord; }
+    /**
+     * Looks up every word of the text not asked before with one run of ispell in its list mode ("-l"),
+     * which finds unknown words without working out suggestions; those are asked for when wanted.
+     * Words whose answer would be unclear (anything but letters) are left to the conversation.
+     */
+    void prepare(const QString &text) override;
 
     /** The command line as started (after "%UniRed%ispell" was replaced). */
     QString commandLine() const { return m_commandLine; }
@@ -56,6 +64,8 @@ private:
     bool readAnswer(QByteArray &firstFinding, const QDeadlineTimer &deadline);
     QByteArray encode(const QString &word) const { return m_conv.convert(word); }
     QString decode(const QByteArray &bytes) const;
+    /** Asks the conversation about one word; its finding line, or empty when correct. False on failure. */
+    bool ask(const QString &word, QByteArray &finding);
 
     QProcess *m_process = nullptr;
     QString m_commandLine;
@@ -66,11 +76,25 @@ private:
     ConvTable m_conv;
     std::unique_ptr<charsets::CharsetCodec> m_codec;
     /** ispell's answer for words already asked: empty for a correct word, else its "&", "?" or "#" line. */
-    QHash<QString, QByteArray> m_verdicts;
+    struct WordHash
+    {
+        using is_transparent = void;
+        // Not noexcept: the table then keeps each hash code instead of hashing the words again.
+        size_t operator()(QStringView word) const { return qHash(word); }
+    };
+    struct WordEqual
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    // Looked up by a view into the piece, without a copy of every word.
+    std::unordered_map<QString, QByteArray, WordHash, WordEqual> m_verdicts;
     QByteArray m_lastAnswer;
     QString m_errorWord;
     QString m_changeText;
     QList<QPair<QString, QString>> m_changeAll;
+    /** Words accepted by IgnoreAlways: a list-mode run does not know them. */
+    QSet<QString> m_ignored;
 };
 
 } // namespace examora::spelling

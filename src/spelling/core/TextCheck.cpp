@@ -8,6 +8,7 @@ QList<SpellFinding> checkText(TAbstractSpeller &speller, const QString &text, bo
 {
     QList<SpellFinding> findings;
     const QString visible = html ? html::blankTags(text) : text;
+    speller.prepare(visible);
     qsizetype lineStart = 0;
     int lineNumber = 1;
     while (lineStart <= visible.size()) {

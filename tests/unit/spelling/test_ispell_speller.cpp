@@ -6,6 +6,7 @@
 #include "common/ProgramFolder.h"
 #include "spelling/core/SpellerFactory.h"
 #include "spelling/core/TISpeller.h"
+#include "spelling/core/TextCheck.h"
 
 using namespace examora::spelling;
 
@@ -127,6 +128,66 @@ private slots:
         }
         // The conversation is still in step: every answer was read to its end.
         QCOMPARE(speller->CheckStart(QStringLiteral("Hand wrnog")).offset, 5);
+    }
+
+    // A whole text is looked up beforehand in one list-mode run; the findings must be the ones the
+    // word-by-word conversation gives, suggestions included.
+    void preparedTextGivesTheFindingsOfTheConversation_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English") << int(English)
+                                 << "The hoose is green, it's 4th in line.\nTeh NATO unit, xq42 and teh cat\n"
+                                    "don't wrnog -wrnog *Zwibble \t tabbed\nHouse HOUSE house hoose";
+        QTest::newRow("German") << int(German) << "Die Straße ist grüün.\nÖl und Wasser, Häuser und Hauser.\n";
+    }
+    void preparedTextGivesTheFindingsOfTheConversation()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        ProgramFolder folder;
+        auto describe = [](const QList<SpellFinding> &findings) {
+            QStringList out;
+            for (const SpellFinding &f : findings)
+                out << QStringLiteral("%1:%2 %3 %4").arg(f.line).arg(f.column).arg(f.word, f.suggestions.join(u','));
+            return out;
+        };
+        // The conversation alone: line by line, as checkText walks, without the look-up beforehand.
+        QList<SpellFinding> expected;
+        {
+            const auto speller = ispell(quint16(language));
+            const QStringList lines = text.split(u'\n');
+            for (int n = 0; n < lines.size(); ++n) {
+                qsizetype pos = 0;
+                for (bool first = true; pos < lines[n].size(); first = false) {
+                    const QString piece = lines[n].mid(pos);
+                    const CheckResult r = first ? speller->CheckStart(piece) : speller->CheckContinued(piece);
+                    if (r.code == SpellReturnCode::srNoErrors)
+                        break;
+                    SpellFinding f{n + 1, int(pos + r.offset + 1), speller->GetErrorWord(), r.code, {}};
+                    speller->GetSuggestions(f.word, f.suggestions);
+                    expected << f;
+                    pos += r.offset + r.length;
+                }
+            }
+        }
+        const auto speller = ispell(quint16(language));
+        const QList<SpellFinding> prepared = checkText(*speller, text, false);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(describe(prepared), describe(expected));
+    }
+
+    void wordsAddedOrIgnoredAfterPreparingAreAccepted()
+    {
+        ProgramFolder folder;
+        const auto speller = ispell(English);
+        speller->prepare(QStringLiteral("Zwibble Zwobble Zwubble"));
+        QCOMPARE(speller->CheckStart(QStringLiteral("Zwibble")).code, SpellReturnCode::srUnknownInputWord);
+        speller->AddWord(QStringLiteral("Zwibble"));
+        speller->IgnoreAlways(QStringLiteral("Zwobble"));
+        QCOMPARE(speller->CheckStart(QStringLiteral("Zwibble Zwobble Zwubble")).offset, 16);
+        speller->prepare(QStringLiteral("Zwibble Zwobble"));
+        QCOMPARE(speller->CheckStart(QStringLiteral("Zwibble Zwobble")).code, SpellReturnCode::srNoErrors);
     }
 
     void capitalsAndDigitsAreFlaggedWithoutTheOptions()
