@@ -88,6 +88,43 @@ QList<WordSpan> dictionaryWords(QStringView piece)
     return words;
 }
 
+qsizetype DistinctWords::add(WordSpan word)
+{
+    const QStringView text = m_text.mid(word.start, word.length);
+    const size_t hash = qHash(text);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot &slot = m_slots[i];
+        if (slot.number < 0) {
+            slot = {hash, m_words.size()};
+            m_words.append(word);
+            if (size_t(m_words.size()) * 2 > m_slots.size())
+                grow();
+            return m_words.size() - 1;
+        }
+        if (slot.hash == hash) {
+            const WordSpan &seen = m_words[slot.number];
+            if (m_text.mid(seen.start, seen.length) == text)
+                return slot.number;
+        }
+    }
+}
+
+void DistinctWords::grow()
+{
+    std::vector<Slot> old(m_slots.size() * 2);
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot &slot : old) {
+        if (slot.number < 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].number >= 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
 bool isAllCaps(QStringView word)
 {
     bool letter = false;

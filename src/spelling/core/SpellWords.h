@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QList>
 #include <QString>
 
@@ -27,6 +29,33 @@ bool nextIspellWord(QStringView piece, qsizetype &pos, WordSpan &word);
  * hyphens and dots inside a run ("don't", "E-Mail", "z.B.") kept, except at its ends.
  */
 QList<WordSpan> dictionaryWords(QStringView piece);
+
+/**
+ * The distinct words of a text: each word's number in order of first appearance. The table holds
+ * hash codes and places in the text only, so a long text is counted without a copy of every word.
+ */
+class DistinctWords
+{
+public:
+    explicit DistinctWords(QStringView text) : m_text(text) { m_slots.resize(1024); }
+
+    /** The number of the word at this place, new or seen before. */
+    qsizetype add(WordSpan word);
+    /** The first appearance of each distinct word. */
+    const QList<WordSpan> &words() const { return m_words; }
+
+private:
+    struct Slot
+    {
+        size_t hash = 0;
+        qsizetype number = -1;
+    };
+    void grow();
+
+    QStringView m_text;
+    QList<WordSpan> m_words;
+    std::vector<Slot> m_slots;
+};
 
 /** Whether the options let a word pass unchecked: all capitals, holding a digit, a Roman numeral. */
 bool isAllCaps(QStringView word);

@@ -1,5 +1,7 @@
 #include "TISpeller.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -146,6 +148,16 @@ bool nextWord(QStringView piece, qsizetype &pos, WordSpan &w)
     return false;
 }
 
+/** Words of letters alone are the ones a list-mode run answers for unambiguously. */
+bool lettersOnly(QStringView word)
+{
+    for (const QChar c : word) {
+        if (!c.isLetter())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CheckResult TISpeller::check(const QString &piece)
@@ -155,10 +167,33 @@ CheckResult TISpeller::check(const QString &piece)
     if (isUnavailable())
         return {};
     const QStringView view(piece);
+    // A piece of the prepared text: its words of letters were answered by position.
+    qsizetype at = -1;
+    if (!m_prepared.isEmpty() && !piece.isEmpty()) {
+        // A walk through the text asks for the rest of the last piece or for the piece after the
+        // next line break; anything else is searched for.
+        const QStringView prepared(m_prepared);
+        for (const qsizetype candidate :
+             {m_preparedCursor - piece.size(), m_preparedCursor + 1, m_preparedCursor + 2, m_preparedCursor}) {
+            if (candidate >= 0 && candidate + piece.size() <= prepared.size() &&
+                prepared.mid(candidate, piece.size()) == view) {
+                at = candidate;
+                break;
+            }
+        }
+        if (at < 0)
+            at = m_prepared.indexOf(piece);
+        if (at >= 0)
+            m_preparedCursor = at + piece.size();
+    }
     qsizetype pos = 0;
     WordSpan w;
     while (nextWord(view, pos, w)) {
         const QStringView word = view.mid(w.start, w.length);
+        if (at >= 0 && lettersOnly(word) &&
+            (!std::binary_search(m_preparedUnknown.cbegin(), m_preparedUnknown.cend(), at + w.start) ||
+             m_addedSincePrepared.contains(word.toString())))
+            continue;
         auto verdict = m_verdicts.find(word);
         if (verdict == m_verdicts.end()) {
             // Ask about this word and the next unknown ones together: one wait for many answers.
@@ -224,52 +259,69 @@ void TISpeller::prepare(const QString &text)
     list.setStandardErrorFile(QProcess::nullDevice());
     list.start(program, args);
 
-    // Each new word is entered at once as not yet known, so every word of the text costs one lookup.
+    // The text's words of letters, counted once each; only the distinct ones meet the table.
     if (m_verdicts.size() > size_t(kVerdictCap))
         m_verdicts.clear();
-    QStringList fresh;
-    QByteArray input;
     const QStringView view(text);
+    DistinctWords distinct(view);
+    QList<QPair<qsizetype, qsizetype>> occurrences; // start, number of the distinct word
     qsizetype pos = 0;
     WordSpan w;
     while (nextIspellWord(view, pos, w)) {
-        const QStringView word = view.mid(w.start, w.length);
-        bool letters = true;
-        for (const QChar c : word)
-            letters = letters && c.isLetter();
-        if (!letters || m_verdicts.find(word) != m_verdicts.end())
-            continue;
-        const QString key = word.toString();
-        m_verdicts.emplace(key, kNotYetKnown);
-        fresh.append(key);
-        input += encode(key);
-        input += '\n';
+        if (lettersOnly(view.mid(w.start, w.length)))
+            occurrences.append({w.start, distinct.add(w)});
     }
-    auto forget = [&] {
-        list.kill();
-        list.waitForFinished(1000);
-        for (const QString &word : std::as_const(fresh))
-            m_verdicts.erase(word);
-    };
+    // The table's entries stay where they are while others are added, so their places are kept.
+    QList<const QByteArray *> verdicts;
+    verdicts.reserve(distinct.words().size());
+    QStringList fresh;
+    QList<QByteArray *> freshVerdicts;
+    QByteArray input;
+    for (const WordSpan &d : distinct.words()) {
+        const QStringView word = view.mid(d.start, d.length);
+        auto known = m_verdicts.find(word);
+        if (known == m_verdicts.end()) {
+            const QString key = word.toString();
+            known = m_verdicts.emplace(key, kNotYetKnown).first;
+            fresh.append(key);
+            freshVerdicts.append(&known->second);
+            input += encode(key);
+            input += '\n';
+        }
+        verdicts.append(&known->second);
+    }
     // A slow list run costs time, never findings: without its answer the conversation asks word by word.
     const int limit = m_timeoutMs + int(qMin<qsizetype>(fresh.size(), 1000000) / 10);
-    if (fresh.isEmpty() || !list.waitForStarted(m_timeoutMs)) {
-        forget();
-        return;
+    if (fresh.isEmpty()) {
+        list.kill();
+        list.waitForFinished(1000);
+    } else {
+        list.write(input);
+        list.closeWriteChannel();
+        if (!list.waitForStarted(m_timeoutMs) || !list.waitForFinished(limit) ||
+            list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0) {
+            list.kill();
+            list.waitForFinished(1000);
+            for (const QString &word : std::as_const(fresh))
+                m_verdicts.erase(word);
+            return;
+        }
+        QSet<QString> listed;
+        for (const QByteArray &line : list.readAllStandardOutput().split('\n')) {
+            if (!line.isEmpty())
+                listed.insert(decode(line));
+        }
+        for (qsizetype i = 0; i < fresh.size(); ++i)
+            *freshVerdicts[i] = listed.contains(fresh[i]) ? kUnknownNotAsked : QByteArray();
     }
-    list.write(input);
-    list.closeWriteChannel();
-    if (!list.waitForFinished(limit) || list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0) {
-        forget();
-        return;
+    m_prepared = text;
+    m_preparedCursor = 0;
+    m_addedSincePrepared.clear();
+    m_preparedUnknown.clear();
+    for (const auto &[start, number] : std::as_const(occurrences)) {
+        if (!verdicts[number]->isEmpty())
+            m_preparedUnknown.append(start);
     }
-    QSet<QString> unknown;
-    for (const QByteArray &line : list.readAllStandardOutput().split('\n')) {
-        if (!line.isEmpty())
-            unknown.insert(decode(line));
-    }
-    for (const QString &word : std::as_const(fresh))
-        m_verdicts.insert_or_assign(word, unknown.contains(word) ? kUnknownNotAsked : QByteArray());
 }
 
 CheckResult TISpeller::CheckStart(const QString &piece)
@@ -295,6 +347,7 @@ void TISpeller::AddWord(const QString &word)
     if (isUnavailable() || word.isEmpty())
         return;
     // "#" saves the personal dictionary at once, so the word is known to the next ispell as well.
+    m_addedSincePrepared.insert(word);
     if (!send("*" + encode(word) + "\n#\n"))
         stop();
     m_verdicts.erase(word);

@@ -95,6 +95,14 @@ private:
     QList<QPair<QString, QString>> m_changeAll;
     /** Words accepted by IgnoreAlways: a list-mode run does not know them. */
     QSet<QString> m_ignored;
+    /**
+     * The text last prepared and where in it its unknown words of letters start, so that a piece of
+     * it is checked by position, without a look-up of every word. Words added since are accepted.
+     */
+    QString m_prepared;
+    QList<qsizetype> m_preparedUnknown;
+    qsizetype m_preparedCursor = 0;
+    QSet<QString> m_addedSincePrepared;
 };
 
 } // namespace examora::spelling
