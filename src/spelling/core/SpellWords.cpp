@@ -17,11 +17,6 @@ struct DelimiterTable
 };
 constexpr DelimiterTable kDelimiters;
 
-bool isIspellDelimiter(QChar c)
-{
-    return c.unicode() < 128 && kDelimiters.ascii[c.unicode()];
-}
-
 bool isWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c.isMark();
@@ -33,6 +28,11 @@ bool isInnerJoiner(QChar c)
 }
 
 } // namespace
+
+bool isIspellDelimiter(QChar c)
+{
+    return c.unicode() < 128 && kDelimiters.ascii[c.unicode()];
+}
 
 bool nextIspellWord(QStringView piece, qsizetype &pos, WordSpan &word)
 {

@@ -21,6 +21,8 @@ struct WordSpan
  * at them, and answers for the halves would no longer match the word sent.
  */
 QList<WordSpan> ispellWords(QStringView piece);
+/** Whether ispell's words end at this character. */
+bool isIspellDelimiter(QChar c);
 /** The next of those words at or after `pos`, which moves past it; false when there is none. */
 bool nextIspellWord(QStringView piece, qsizetype &pos, WordSpan &word);
 

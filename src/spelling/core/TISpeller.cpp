@@ -171,18 +171,28 @@ CheckResult TISpeller::check(const QString &piece)
     qsizetype at = -1;
     if (!m_prepared.isEmpty() && !piece.isEmpty()) {
         // A walk through the text asks for the rest of the last piece or for the piece after the
-        // next line break; anything else is searched for.
+        // next line break; anything else is searched for. The piece must lie there with its words
+        // whole: "ouse" inside "house" is another word.
         const QStringView prepared(m_prepared);
+        auto fits = [&](qsizetype candidate) {
+            const qsizetype end = candidate + piece.size();
+            return candidate >= 0 && end <= prepared.size() &&
+                   (candidate == 0 || isIspellDelimiter(prepared.at(candidate - 1)) ||
+                    isIspellDelimiter(view.front())) &&
+                   (end == prepared.size() || isIspellDelimiter(prepared.at(end)) || isIspellDelimiter(view.back())) &&
+                   prepared.mid(candidate, piece.size()) == view;
+        };
         for (const qsizetype candidate :
              {m_preparedCursor - piece.size(), m_preparedCursor + 1, m_preparedCursor + 2, m_preparedCursor}) {
-            if (candidate >= 0 && candidate + piece.size() <= prepared.size() &&
-                prepared.mid(candidate, piece.size()) == view) {
+            if (fits(candidate)) {
                 at = candidate;
                 break;
             }
         }
-        if (at < 0)
-            at = m_prepared.indexOf(piece);
+        for (qsizetype from = 0; at < 0 && (from = m_prepared.indexOf(piece, from)) >= 0; ++from) {
+            if (fits(from))
+                at = from;
+        }
         if (at >= 0)
             m_preparedCursor = at + piece.size();
     }

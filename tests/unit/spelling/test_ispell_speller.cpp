@@ -177,6 +177,32 @@ private slots:
         QCOMPARE(describe(prepared), describe(expected));
     }
 
+    void piecesOutsideThePreparedTextAreAskedAbout_data()
+    {
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("length");
+        QTest::newRow("the end of a word of the text") << "ouse is green" << 0 << 4;
+        QTest::newRow("the start of a word of the text") << "The hou" << 4 << 3;
+        QTest::newRow("another text") << "A wrnog here" << 2 << 5;
+        QTest::newRow("a piece of the text itself") << "green hoose" << 6 << 5;
+    }
+    void piecesOutsideThePreparedTextAreAskedAbout()
+    {
+        QFETCH(QString, piece);
+        QFETCH(int, offset);
+        QFETCH(int, length);
+        ProgramFolder folder;
+        const auto speller = ispell(English);
+        speller->prepare(QStringLiteral("The house is green\nThe house is green hoose"));
+        for (int round = 0; round < 2; ++round) {
+            const CheckResult r = speller->CheckStart(piece);
+            QCOMPARE(r.code, SpellReturnCode::srUnknownInputWord);
+            QCOMPARE(r.offset, offset);
+            QCOMPARE(r.length, length);
+        }
+    }
+
     void wordsAddedOrIgnoredAfterPreparingAreAccepted()
     {
         ProgramFolder folder;

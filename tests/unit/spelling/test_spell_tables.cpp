@@ -254,6 +254,27 @@ private slots:
         QCOMPARE(found, words);
     }
 
+    void distinctWordsAreNumberedInOrderOfFirstAppearance()
+    {
+        // Enough different words for the table to grow several times on the way.
+        QString text;
+        for (int i = 0; i < 5000; ++i)
+            text += QStringLiteral("w%1 same w%1 ").arg(i);
+        text += QStringLiteral("Same same");
+        DistinctWords distinct(text);
+        QList<qsizetype> numbers;
+        for (const WordSpan &w : examora::spelling::ispellWords(text))
+            numbers << distinct.add(w);
+        QCOMPARE(distinct.words().size(), 5000 + 1 + 1);
+        QCOMPARE(numbers.mid(0, 6), (QList<qsizetype>{0, 1, 0, 2, 1, 2}));
+        QCOMPARE(numbers.last(), 1);                               // "same" again
+        QCOMPARE(numbers.at(numbers.size() - 2), qsizetype(5001)); // "Same" differs in case
+        for (qsizetype n = 0; n < distinct.words().size(); ++n)
+            QCOMPARE(numbers.at(numbers.indexOf(n)), n);
+        const WordSpan first = distinct.words().at(2);
+        QCOMPARE(QStringView(text).mid(first.start, first.length), u"w1");
+    }
+
     void wordOptions()
     {
         QVERIFY(isAllCaps(u"NATO"));
