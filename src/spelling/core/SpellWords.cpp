@@ -1,5 +1,7 @@
 #include "SpellWords.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 namespace examora::spelling {
@@ -91,7 +93,10 @@ QList<WordSpan> dictionaryWords(QStringView piece)
 qsizetype DistinctWords::add(WordSpan word)
 {
     const QStringView text = m_text.mid(word.start, word.length);
-    const size_t hash = qHash(text);
+    // FNV-1a over the UTF-16 units: words are short, and a call per word would cost more than this.
+    size_t hash = 14695981039346656037ull;
+    for (const QChar c : text)
+        hash = (hash ^ c.unicode()) * 1099511628211ull;
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot &slot = m_slots[i];
@@ -104,7 +109,7 @@ qsizetype DistinctWords::add(WordSpan word)
         }
         if (slot.hash == hash) {
             const WordSpan &seen = m_words[slot.number];
-            if (m_text.mid(seen.start, seen.length) == text)
+            if (seen.length == word.length && std::equal(text.begin(), text.end(), m_text.begin() + seen.start))
                 return slot.number;
         }
     }
