@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
     cmake ninja-build g++ pkg-config ccache libgtest-dev libbenchmark-dev
     qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev
-    libqt6sql6-sqlite libzip-dev zlib1g-dev libhunspell-dev hunspell-en-us hunspell-de-de
+    libqt6sql6-sqlite libzip-dev zlib1g-dev libhunspell-dev hunspell-en-us hunspell-de-de hunspell
     ispell iamerican ingerman libicu-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     xvfb xauth fonts-dejavu-core zip unzip sqlite3 libsqlite3-dev qt6-translations-l10n

@@ -29,16 +29,17 @@ const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
                      "       examora-cli quiz FILE [--data-root DIR] [--seed N] [--no-feedback]\n"
                      "       examora-cli rtf convert IN OUT\n"
                      "       examora-cli worksheet QUESTIONNAIRE OUT [--cards]\n"
+                     "       examora-cli spell FILE [--engine hunspell|ispell] [--language NAME] [--html]\n"
                      "       examora-cli language check FILE\n"
                      "       examora-cli language write english|german OUT\n"
                      "       examora-cli package write QUESTIONNAIRE OUT [--password P] [--documents]\n"
                      "                   [--set KEY=0|1 ...] [--minutes N]\n"
                      "       examora-cli package read PACKAGE [--password P]\n";
 
-/** The groups whose work needs the database or fonts: Qt Sql and Qt Gui with all they pull in. */
+/** The groups whose work needs the database, fonts or the spell engines: Qt Sql, Qt Gui, Hunspell and ICU. */
 bool needsFullCompanion(const char *group)
 {
-    for (const char *heavy : {"records", "results", "stats", "quiz", "rtf", "worksheet"}) {
+    for (const char *heavy : {"records", "results", "stats", "quiz", "rtf", "worksheet", "spell"}) {
         if (std::strcmp(group, heavy) == 0)
             return true;
     }
@@ -135,6 +136,8 @@ int main(int argc, char *argv[])
         rc = cli::runRichText(args, out, err);
     } else if (group == QLatin1String("worksheet")) {
         rc = cli::runWorksheet(args, out, err);
+    } else if (group == QLatin1String("spell")) {
+        rc = cli::runSpell(args, out, err);
 #endif
     } else {
         err << kUsage;

@@ -83,4 +83,10 @@ int runRichText(const QStringList &args, QTextStream &out, QTextStream &err);
  */
 int runWorksheet(const QStringList &args, QTextStream &out, QTextStream &err);
 
+/**
+ * `examora-cli spell FILE [--engine hunspell|ispell] [--language NAME] [--html]`: every unknown word
+ * with its suggestions; 0 without findings, 1 with findings, 2 on error. args start after "spell".
+ */
+int runSpell(const QStringList &args, QTextStream &out, QTextStream &err);
+
 } // namespace examora::cli
