@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include "SpellWords.h"
 
@@ -113,7 +112,7 @@ bool TISpeller::readAnswer(QByteArray &firstFinding, const QDeadlineTimer &deadl
                 line.chop(1);
             if (line.isEmpty())
                 return true;
-            // A word ispell splits answers once per part; the first finding stands for the word.
+            // ispell answers once per part of a word it splits; the first finding stands for the word.
             if (firstFinding.isEmpty() && isFinding(line))
                 firstFinding = line;
         }
@@ -134,18 +133,22 @@ QString TISpeller::decode(const QByteArray &bytes) const
 
 namespace {
 
-/** The next word to ask ispell about: a leading "*", "+" or "-" is dropped (ispell commands once). */
+/**
+ * The next word to ask ispell about. "*", "+" and "-", which would be ispell commands at the start
+ * of a line, are delimiters, so no word starts with one; the "^" before every line does the rest.
+ */
 bool nextWord(QStringView piece, qsizetype &pos, WordSpan &w)
 {
-    while (nextIspellWord(piece, pos, w)) {
-        while (w.length > 0 && (piece.at(w.start) == u'*' || piece.at(w.start) == u'+' || piece.at(w.start) == u'-')) {
-            ++w.start;
-            --w.length;
-        }
-        if (w.length > 0)
-            return true;
+    return nextIspellWord(piece, pos, w);
+}
+
+bool isAscii(QStringView word)
+{
+    for (const QChar c : word) {
+        if (c.unicode() >= 128)
+            return false;
     }
-    return false;
+    return true;
 }
 
 /** Words of letters alone are the ones a list-mode run answers for unambiguously. */
@@ -286,6 +289,7 @@ void TISpeller::prepare(const QString &text)
     verdicts.reserve(distinct.words().size());
     QStringList fresh;
     QList<QByteArray *> freshVerdicts;
+    QStringList undecided;
     QByteArray input;
     for (const WordSpan &d : distinct.words()) {
         const QStringView word = view.mid(d.start, d.length);
@@ -316,13 +320,28 @@ void TISpeller::prepare(const QString &text)
                 m_verdicts.erase(word);
             return;
         }
-        QSet<QString> listed;
+        // ispell lists every unknown word as it reads it. A word it splits (a letter its dictionary
+        // does not count as one) is listed in parts: a listed text that was not sent, or sent once
+        // and listed twice. Then the words beyond ASCII that were not listed are left to the
+        // conversation, which answers for the parts.
+        QHash<QString, int> listed;
         for (const QByteArray &line : list.readAllStandardOutput().split('\n')) {
             if (!line.isEmpty())
-                listed.insert(decode(line));
+                ++listed[decode(line)];
         }
-        for (qsizetype i = 0; i < fresh.size(); ++i)
-            *freshVerdicts[i] = listed.contains(fresh[i]) ? kUnknownNotAsked : QByteArray();
+        bool split = false;
+        for (auto it = listed.cbegin(); it != listed.cend() && !split; ++it) {
+            const auto sent = m_verdicts.find(it.key());
+            split = it.value() > 1 || sent == m_verdicts.end() || sent->second != kNotYetKnown;
+        }
+        for (qsizetype i = 0; i < fresh.size(); ++i) {
+            if (listed.contains(fresh[i]))
+                *freshVerdicts[i] = kUnknownNotAsked;
+            else if (split && !isAscii(fresh[i]))
+                undecided.append(fresh[i]);
+            else
+                freshVerdicts[i]->clear();
+        }
     }
     m_prepared = text;
     m_preparedCursor = 0;
@@ -332,6 +351,9 @@ void TISpeller::prepare(const QString &text)
         if (!verdicts[number]->isEmpty())
             m_preparedUnknown.append(start);
     }
+    // Their places say "ask", and without an answer in the table the conversation is asked.
+    for (const QString &word : std::as_const(undecided))
+        m_verdicts.erase(word);
 }
 
 CheckResult TISpeller::CheckStart(const QString &piece)
