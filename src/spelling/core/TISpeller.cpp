@@ -278,6 +278,7 @@ void TISpeller::prepare(const QString &text)
     const QStringView view(text);
     DistinctWords distinct(view);
     QList<QPair<qsizetype, qsizetype>> occurrences; // start, number of the distinct word
+    occurrences.reserve(text.size() / 6);
     qsizetype pos = 0;
     WordSpan w;
     while (nextIspellWord(view, pos, w)) {
@@ -290,7 +291,7 @@ void TISpeller::prepare(const QString &text)
     QStringList fresh;
     QList<QByteArray *> freshVerdicts;
     QStringList undecided;
-    QByteArray input;
+    QString input; // the words a line each, converted at once: line breaks pass every character set unchanged
     for (const WordSpan &d : distinct.words()) {
         const QStringView word = view.mid(d.start, d.length);
         auto known = m_verdicts.find(word);
@@ -299,8 +300,8 @@ void TISpeller::prepare(const QString &text)
             known = m_verdicts.emplace(key, kNotYetKnown).first;
             fresh.append(key);
             freshVerdicts.append(&known->second);
-            input += encode(key);
-            input += '\n';
+            input += key;
+            input += u'\n';
         }
         verdicts.append(&known->second);
     }
@@ -310,7 +311,7 @@ void TISpeller::prepare(const QString &text)
         list.kill();
         list.waitForFinished(1000);
     } else {
-        list.write(input);
+        list.write(encode(input));
         list.closeWriteChannel();
         if (!list.waitForStarted(m_timeoutMs) || !list.waitForFinished(limit) ||
             list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0) {
