@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include "SpellWords.h"
 
@@ -113,7 +112,7 @@ bool TISpeller::readAnswer(QByteArray &firstFinding, const QDeadlineTimer &deadl
                 line.chop(1);
             if (line.isEmpty())
                 return true;
-            // A word ispell splits answers once per part; the first finding stands for the word.
+            // ispell answers once per part of a word it splits; the first finding stands for the word.
             if (firstFinding.isEmpty() && isFinding(line))
                 firstFinding = line;
         }
@@ -134,18 +133,22 @@ QString TISpeller::decode(const QByteArray &bytes) const
 
 namespace {
 
-/** The next word to ask ispell about: a leading "*", "+" or "-" is dropped (ispell commands once). */
+/**
+ * The next word to ask ispell about. "*", "+" and "-", which would be ispell commands at the start
+ * of a line, are delimiters, so no word starts with one; the "^" before every line does the rest.
+ */
 bool nextWord(QStringView piece, qsizetype &pos, WordSpan &w)
 {
-    while (nextIspellWord(piece, pos, w)) {
-        while (w.length > 0 && (piece.at(w.start) == u'*' || piece.at(w.start) == u'+' || piece.at(w.start) == u'-')) {
-            ++w.start;
-            --w.length;
-        }
-        if (w.length > 0)
-            return true;
+    return nextIspellWord(piece, pos, w);
+}
+
+bool isAscii(QStringView word)
+{
+    for (const QChar c : word) {
+        if (c.unicode() >= 128)
+            return false;
     }
-    return false;
+    return true;
 }
 
 /** Words of letters alone are the ones a list-mode run answers for unambiguously. */
@@ -275,6 +278,7 @@ void TISpeller::prepare(const QString &text)
     const QStringView view(text);
     DistinctWords distinct(view);
     QList<QPair<qsizetype, qsizetype>> occurrences; // start, number of the distinct word
+    occurrences.reserve(text.size() / 6);
     qsizetype pos = 0;
     WordSpan w;
     while (nextIspellWord(view, pos, w)) {
@@ -286,7 +290,8 @@ void TISpeller::prepare(const QString &text)
     verdicts.reserve(distinct.words().size());
     QStringList fresh;
     QList<QByteArray *> freshVerdicts;
-    QByteArray input;
+    QStringList undecided;
+    QString input; // the words a line each, converted at once: line breaks pass every character set unchanged
     for (const WordSpan &d : distinct.words()) {
         const QStringView word = view.mid(d.start, d.length);
         auto known = m_verdicts.find(word);
@@ -295,8 +300,8 @@ void TISpeller::prepare(const QString &text)
             known = m_verdicts.emplace(key, kNotYetKnown).first;
             fresh.append(key);
             freshVerdicts.append(&known->second);
-            input += encode(key);
-            input += '\n';
+            input += key;
+            input += u'\n';
         }
         verdicts.append(&known->second);
     }
@@ -306,7 +311,7 @@ void TISpeller::prepare(const QString &text)
         list.kill();
         list.waitForFinished(1000);
     } else {
-        list.write(input);
+        list.write(encode(input));
         list.closeWriteChannel();
         if (!list.waitForStarted(m_timeoutMs) || !list.waitForFinished(limit) ||
             list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0) {
@@ -316,13 +321,28 @@ void TISpeller::prepare(const QString &text)
                 m_verdicts.erase(word);
             return;
         }
-        QSet<QString> listed;
+        // ispell lists every unknown word as it reads it. A word it splits (a letter its dictionary
+        // does not count as one) is listed in parts: a listed text that was not sent, or sent once
+        // and listed twice. Then the words beyond ASCII that were not listed are left to the
+        // conversation, which answers for the parts.
+        QHash<QString, int> listed;
         for (const QByteArray &line : list.readAllStandardOutput().split('\n')) {
             if (!line.isEmpty())
-                listed.insert(decode(line));
+                ++listed[decode(line)];
         }
-        for (qsizetype i = 0; i < fresh.size(); ++i)
-            *freshVerdicts[i] = listed.contains(fresh[i]) ? kUnknownNotAsked : QByteArray();
+        bool split = false;
+        for (auto it = listed.cbegin(); it != listed.cend() && !split; ++it) {
+            const auto sent = m_verdicts.find(it.key());
+            split = it.value() > 1 || sent == m_verdicts.end() || sent->second != kNotYetKnown;
+        }
+        for (qsizetype i = 0; i < fresh.size(); ++i) {
+            if (listed.contains(fresh[i]))
+                *freshVerdicts[i] = kUnknownNotAsked;
+            else if (split && !isAscii(fresh[i]))
+                undecided.append(fresh[i]);
+            else
+                freshVerdicts[i]->clear();
+        }
     }
     m_prepared = text;
     m_preparedCursor = 0;
@@ -332,6 +352,9 @@ void TISpeller::prepare(const QString &text)
         if (!verdicts[number]->isEmpty())
             m_preparedUnknown.append(start);
     }
+    // Their places say "ask", and without an answer in the table the conversation is asked.
+    for (const QString &word : std::as_const(undecided))
+        m_verdicts.erase(word);
 }
 
 CheckResult TISpeller::CheckStart(const QString &piece)

@@ -207,7 +207,7 @@ private slots:
         t.start();
         QStringList list;
         speller->GetSuggestions(word, list);
-        QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
         speller->AddWord(word);
         QCOMPARE(speller->CheckStart(word).code, SpellReturnCode::srNoErrors);
     }

@@ -140,6 +140,9 @@ private slots:
                                  << "The hoose is green, it's 4th in line.\nTeh NATO unit, xq42 and teh cat\n"
                                     "don't wrnog -wrnog *Zwibble \t tabbed\nHouse HOUSE house hoose";
         QTest::newRow("German") << int(German) << "Die Straße ist grüün.\nÖl und Wasser, Häuser und Hauser.\n";
+        // The American dictionary splits words at letters beyond ASCII; "ve" is listed twice.
+        QTest::newRow("English with letters it splits") << int(English) << "A naïve café, voilà.\nThe ve and vx.";
+        QTest::newRow("English with letters it splits, alone") << int(English) << "A naïve idea";
     }
     void preparedTextGivesTheFindingsOfTheConversation()
     {
