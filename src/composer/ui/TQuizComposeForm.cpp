@@ -131,6 +131,46 @@ private:
     bool &m_typing;
 };
 
+enum class ClipPicture
+{
+    Copy,
+    Paste,
+    Find
+};
+
+/** Drawn rather than taken from a font, so no machine shows a missing glyph's box. */
+QIcon clipIcon(ClipPicture picture)
+{
+    QPixmap pm(40, 40);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(2, 2, 36, 36), 6, 6);
+    p.fillPath(tile, QColor(0x45, 0x5a, 0x64));
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (picture) {
+    case ClipPicture::Copy: // two sheets, one over the other
+        p.drawRect(QRectF(9, 9, 14, 17));
+        p.setBrush(QColor(0x45, 0x5a, 0x64));
+        p.drawRect(QRectF(17, 15, 14, 17));
+        break;
+    case ClipPicture::Paste: // a sheet and an arrow going onto it
+        p.drawRect(QRectF(15, 14, 16, 19));
+        p.drawLine(QPointF(8, 9), QPointF(22, 23));
+        p.drawLine(QPointF(22, 23), QPointF(22, 15));
+        p.drawLine(QPointF(22, 23), QPointF(14, 23));
+        break;
+    case ClipPicture::Find: // a magnifying glass
+        p.drawEllipse(QPointF(17, 17), 8, 8);
+        p.setPen(QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(23, 23), QPointF(31, 31));
+        break;
+    }
+    return QIcon(pm);
+}
+
 /** A disk with a padlock: save, then lock. */
 QIcon saveAndLockIcon()
 {
@@ -467,7 +507,7 @@ void TQuizComposeForm::buildTextCommands()
     m_SpellOptionMenu->addSeparator();
     m_Hint1 = item("Hint1", true);
     m_ToolButton30 =
-        addCommand<void>(m_ToolBar2, "ToolButton30", glyphIcon(QStringLiteral("\u2630"), spellTile), nullptr);
+        addCommand<void>(m_ToolBar2, "ToolButton30", glyphIcon(QStringLiteral("\u2261"), spellTile), nullptr);
     m_ToolButton30->setMenu(m_SpellOptionMenu);
     if (auto *button = qobject_cast<QToolButton *>(m_ToolBar2->widgetForAction(m_ToolButton30)))
         button->setPopupMode(QToolButton::InstantPopup);
@@ -482,14 +522,12 @@ void TQuizComposeForm::buildTextCommands()
     m_SpellLanguageComboBox1->setEnabled(false);
     m_ToolBar2->addSeparator();
 
-    m_ToolButton5 = addCommand(m_ToolBar2, "ToolButton5", glyphIcon(QStringLiteral("\u2398"), QColor(0x45, 0x5a, 0x64)),
-                               &TQuizComposeForm::ToolButton5Click);
+    m_ToolButton5 =
+        addCommand(m_ToolBar2, "ToolButton5", clipIcon(ClipPicture::Copy), &TQuizComposeForm::ToolButton5Click);
     m_ToolButton18 =
-        addCommand(m_ToolBar2, "ToolButton18", glyphIcon(QStringLiteral("\u21b5"), QColor(0x45, 0x5a, 0x64)),
-                   &TQuizComposeForm::ToolButton18Click);
+        addCommand(m_ToolBar2, "ToolButton18", clipIcon(ClipPicture::Paste), &TQuizComposeForm::ToolButton18Click);
     m_ToolButton32 =
-        addCommand(m_ToolBar2, "ToolButton32", glyphIcon(QStringLiteral("\u2315"), QColor(0x45, 0x5a, 0x64)),
-                   &TQuizComposeForm::ToolButton32Click);
+        addCommand(m_ToolBar2, "ToolButton32", clipIcon(ClipPicture::Find), &TQuizComposeForm::ToolButton32Click);
 
     auto memo = [this](const char *name) {
         auto *m = named(new QPlainTextEdit(this), name);
