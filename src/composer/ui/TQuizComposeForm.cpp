@@ -3,24 +3,31 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,6 +40,7 @@
 #include "base/ui/DisplayFonts.h"
 #include "base/ui/Hints.h"
 #include "composer/core/FieldText.h"
+#include "composer/ui/QuestionFindDialog.h"
 #include "composer/ui/TZoomForm.h"
 #include "package/core/PackageTexts.h"
 #include "package/ui/TZipForm.h"
@@ -52,6 +60,11 @@ namespace {
 
 const QString kGreekFont = QStringLiteral("Symbol");
 const QString kHebrewFont = QStringLiteral("HebrewTH");
+/**
+ * A question copied here also travels in a format of our own: another program may hand back the plain
+ * text changed (a last line break taken away, characters replaced), the question copied comes back exactly.
+ */
+const QString kQuestionMime = QStringLiteral("application/x-examora-question");
 
 QString text(int entry)
 {
@@ -118,6 +131,46 @@ private:
     bool &m_typing;
 };
 
+enum class ClipPicture
+{
+    Copy,
+    Paste,
+    Find
+};
+
+/** Drawn rather than taken from a font, so no machine shows a missing glyph's box. */
+QIcon clipIcon(ClipPicture picture)
+{
+    QPixmap pm(40, 40);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(2, 2, 36, 36), 6, 6);
+    p.fillPath(tile, QColor(0x45, 0x5a, 0x64));
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (picture) {
+    case ClipPicture::Copy: // two sheets, one over the other
+        p.drawRect(QRectF(9, 9, 14, 17));
+        p.setBrush(QColor(0x45, 0x5a, 0x64));
+        p.drawRect(QRectF(17, 15, 14, 17));
+        break;
+    case ClipPicture::Paste: // a sheet and an arrow going onto it
+        p.drawRect(QRectF(15, 14, 16, 19));
+        p.drawLine(QPointF(8, 9), QPointF(22, 23));
+        p.drawLine(QPointF(22, 23), QPointF(22, 15));
+        p.drawLine(QPointF(22, 23), QPointF(14, 23));
+        break;
+    case ClipPicture::Find: // a magnifying glass
+        p.drawEllipse(QPointF(17, 17), 8, 8);
+        p.setPen(QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(23, 23), QPointF(31, 31));
+        break;
+    }
+    return QIcon(pm);
+}
+
 /** A disk with a padlock: save, then lock. */
 QIcon saveAndLockIcon()
 {
@@ -144,7 +197,7 @@ QIcon saveAndLockIcon()
 } // namespace
 
 TQuizComposeForm::TQuizComposeForm(base::MainServices &services, QWidget *parent)
-    : QWidget(parent), m_services(services)
+    : QWidget(parent), m_services(services), m_find([this](int q) { return searchQuestion(q); })
 {
     setObjectName(QStringLiteral("QuizComposeForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -265,6 +318,8 @@ void TQuizComposeForm::buildWindow()
                    &TQuizComposeForm::deleteButtonClick);
     m_insertButton = addCommand(m_ToolBar2, "insertButton", glyphIcon(QStringLiteral("+"), QColor(0x15, 0x65, 0xc0)),
                                 &TQuizComposeForm::insertButtonClick);
+    m_ToolBar2->addSeparator();
+    buildTextCommands();
 
     auto label = [this](const char *name) { return named(new QLabel(this), name); };
     auto edit = [this](const char *name) {
@@ -421,6 +476,71 @@ void TQuizComposeForm::buildWindow()
     resize(720, 560);
 }
 
+void TQuizComposeForm::buildTextCommands()
+{
+    // The spell commands stand ready; the checking itself is not wired yet, so they are disabled.
+    const QColor spellTile(0x2e, 0x7d, 0x32);
+    m_ToolButton29 =
+        addCommand<void>(m_ToolBar2, "ToolButton29", glyphIcon(QStringLiteral("\u2713\u2713"), spellTile), nullptr);
+    m_ToolButton20 =
+        addCommand<void>(m_ToolBar2, "ToolButton20", glyphIcon(QStringLiteral("\u2713"), spellTile), nullptr);
+    m_ToolButton20->setShortcut(QKeySequence(Qt::Key_F7));
+    m_ToolButton20->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_ToolButton20);
+
+    m_SpellOptionMenu = named(new QMenu(this), "SpellOptionMenu");
+    auto *parts = new QActionGroup(this);
+    parts->setExclusive(false); // checked by All1Click, which keeps one of the three on
+    auto item = [this](const char *name, bool checked) {
+        auto *a = named(m_SpellOptionMenu->addAction(QString()), name);
+        a->setCheckable(true);
+        a->setChecked(checked);
+        return a;
+    };
+    m_All1 = item("All1", true);
+    m_Questions1 = item("Questions1", false);
+    m_Answers1 = item("Answers1", false);
+    for (QAction *a : {m_All1, m_Questions1, m_Answers1}) {
+        parts->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] { All1Click(a); });
+    }
+    m_SpellOptionMenu->addSeparator();
+    m_Hint1 = item("Hint1", true);
+    m_ToolButton30 =
+        addCommand<void>(m_ToolBar2, "ToolButton30", glyphIcon(QStringLiteral("\u2261"), spellTile), nullptr);
+    m_ToolButton30->setMenu(m_SpellOptionMenu);
+    if (auto *button = qobject_cast<QToolButton *>(m_ToolBar2->widgetForAction(m_ToolButton30)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    m_ToolButton25 =
+        addCommand<void>(m_ToolBar2, "ToolButton25", glyphIcon(QStringLiteral("<\u2713>"), spellTile), nullptr);
+    m_ToolButton25->setCheckable(true);
+    m_SpellLanguageComboBox1 = named(new QComboBox(this), "SpellLanguageComboBox1");
+    m_SpellLanguageComboBox1->setMinimumContentsLength(10);
+    m_ToolBar2->addWidget(m_SpellLanguageComboBox1)->setObjectName(QStringLiteral("SpellLanguageComboBox1Action"));
+    for (QAction *a : {m_ToolButton29, m_ToolButton20, m_ToolButton30, m_ToolButton25})
+        a->setEnabled(false);
+    m_SpellLanguageComboBox1->setEnabled(false);
+    m_ToolBar2->addSeparator();
+
+    m_ToolButton5 =
+        addCommand(m_ToolBar2, "ToolButton5", clipIcon(ClipPicture::Copy), &TQuizComposeForm::ToolButton5Click);
+    m_ToolButton18 =
+        addCommand(m_ToolBar2, "ToolButton18", clipIcon(ClipPicture::Paste), &TQuizComposeForm::ToolButton18Click);
+    m_ToolButton32 =
+        addCommand(m_ToolBar2, "ToolButton32", clipIcon(ClipPicture::Find), &TQuizComposeForm::ToolButton32Click);
+
+    auto memo = [this](const char *name) {
+        auto *m = named(new QPlainTextEdit(this), name);
+        m->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m->hide();
+        return m;
+    };
+    m_SpellMemo = memo("SpellMemo");
+    m_RxRichEdit1 = named(new QTextEdit(this), "RxRichEdit1");
+    m_RxRichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    m_RxRichEdit1->hide();
+}
+
 void TQuizComposeForm::applyTexts()
 {
     m_TitelLabel->setText(text(Text::Title));
@@ -467,6 +587,24 @@ void TQuizComposeForm::applyTexts()
     setHint(m_ZoomToolButton, text(Text::ZoomWindowHint));
     setHint(m_ToolButton21, text(Text::UndoHint));
     setHint(m_SpeedButton1, text(Text::LastQuestion));
+    setHint(m_ToolButton29, InterfaceTexts::line(base::Line::ComposerToolButton29Hint));
+    setHint(m_ToolButton20, text(Text::SpellCheckHint));
+    setHint(m_ToolButton30, InterfaceTexts::line(base::Line::ComposerToolButton30Hint));
+    m_All1->setText(InterfaceTexts::line(base::Line::ComposerAll1Caption));
+    m_Questions1->setText(InterfaceTexts::line(base::Line::ComposerQuestions1Caption));
+    m_Answers1->setText(InterfaceTexts::line(base::Line::ComposerAnswers1Caption));
+    m_Hint1->setText(InterfaceTexts::line(base::Line::ComposerHint1Caption));
+    m_All1->setStatusTip(InterfaceTexts::line(base::Line::ComposerAll1Hint));
+    m_Questions1->setStatusTip(InterfaceTexts::line(base::Line::ComposerQuestions1Hint));
+    m_Answers1->setStatusTip(InterfaceTexts::line(base::Line::ComposerAnswers1Hint));
+    m_Hint1->setStatusTip(InterfaceTexts::line(base::Line::ComposerHint1Hint));
+    setHint(m_ToolButton25, InterfaceTexts::line(m_ToolButton25->isChecked() ? base::Line::HtmlRecognitionOnHint
+                                                                             : base::Line::HtmlRecognitionOffHint));
+    setHint(m_SpellLanguageComboBox1, text(Text::SpellCheckLanguage));
+    m_SpellLanguageComboBox1->setAccessibleName(m_SpellLanguageComboBox1->toolTip());
+    setHint(m_ToolButton5, text(Text::CopyQuestionHint));
+    setHint(m_ToolButton18, text(Text::PasteQuestionHint));
+    setHint(m_ToolButton32, InterfaceTexts::derived(base::Derived::EditorFindBtnHint));
     setHint(m_SpeedButton2, text(Text::FirstQuestion));
     // A command's name is its short hint, in the language in force.
     for (QAction *a : m_ToolBar1->actions() + m_ToolBar2->actions())
@@ -544,7 +682,11 @@ QuestionFields TQuizComposeForm::shownFields() const
 
 void TQuizComposeForm::ShowQuestion(int q)
 {
-    const QuestionFields f = m_doc.fields(q);
+    showFields(m_doc.fields(q));
+}
+
+void TQuizComposeForm::showFields(const QuestionFields &f)
+{
     showLine(m_FrageEdit, f.question);
     for (int i = 0; i < 4; ++i)
         showLine(m_answerEdits[i], f.answers[i]);
@@ -1063,6 +1205,104 @@ void TQuizComposeForm::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+}
+
+// ----- the question clipboard -----
+
+void TQuizComposeForm::ToolButton5Click()
+{
+    // The lines as the file would hold them: a field in the Greek font gives its letters back as typed.
+    const QString clip = questionClipText(shownFields());
+    auto *data = new QMimeData;
+    data->setText(clip);
+    data->setData(kQuestionMime, clip.toUtf8());
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TQuizComposeForm::ToolButton18Click()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    const std::optional<QuestionFields> pasted = questionFromClipText(
+        data->hasFormat(kQuestionMime) ? QString::fromUtf8(data->data(kQuestionMime)) : data->text());
+    if (!pasted)
+        return;
+    // The fields show the lines in this window's fonts; the questionnaire takes them when the question is stored.
+    showFields(*pasted);
+    fieldsEdited();
+    m_FrageEdit->setFocus();
+}
+
+// ----- find across the questions -----
+
+QLineEdit *TQuizComposeForm::searchedField(int line) const
+{
+    if (line == 0)
+        return m_FrageEdit;
+    if (line <= 4)
+        return m_answerEdits[line - 1];
+    return line == 5 ? m_RichtigtxtEdit : m_TipEdit;
+}
+
+QuestionFields TQuizComposeForm::searchQuestion(int q)
+{
+    // Navigation stores the question being left, so what was typed there is searched too.
+    goToQuestion(q);
+    const QuestionFields f = shownFields();
+    m_RxRichEdit1->setPlainText(searchedLines(f).join(u'\n'));
+    return f;
+}
+
+void TQuizComposeForm::ToolButton32Click()
+{
+    m_find.start(m_doc.questionCount());
+    if (!m_FindDialog1) {
+        m_FindDialog1 = new QuestionFindDialog(this);
+        m_FindDialog1->setWindowFlag(Qt::Tool);
+        connect(m_FindDialog1, &QuestionFindDialog::findNext, this, &TQuizComposeForm::FindDialog1Find);
+    }
+    m_FindDialog1->show();
+    m_FindDialog1->raise();
+    m_FindDialog1->activateWindow();
+    m_FindDialog1->FindEdit->setFocus();
+    m_FindDialog1->FindEdit->selectAll();
+}
+
+void TQuizComposeForm::FindDialog1Find()
+{
+    const QString what = m_FindDialog1->findText();
+    // After the message the search begins again at the last question.
+    if (!m_find.started())
+        m_find.start(m_doc.questionCount());
+    const std::optional<QuestionFind::Match> match = m_find.next(what, m_FindDialog1->options());
+    if (!match) {
+        m_RxRichEdit1->clear();
+        m_FindDialog1->close();
+        base::Prompter::instance().inform(base::Beep::Default, base::BoxKind::Information,
+                                          InterfaceTexts::format(text(Text::TextNotFound), {what}));
+        return;
+    }
+    QLineEdit *field = searchedField(match->line);
+    field->setFocus();
+    field->setSelection(match->column, match->length);
+}
+
+// ----- spell options -----
+
+void TQuizComposeForm::All1Click(QAction *clicked)
+{
+    // The three work as radio items: a click checks the one clicked, and one of them is always on.
+    for (QAction *a : {m_All1, m_Questions1, m_Answers1})
+        a->setChecked(a == clicked);
+    if (!m_Questions1->isChecked() && !m_Answers1->isChecked())
+        m_All1->setChecked(true);
+}
+
+SpellParts TQuizComposeForm::spellParts() const
+{
+    return {m_All1->isChecked() || m_Questions1->isChecked(), m_All1->isChecked() || m_Answers1->isChecked(),
+            m_Hint1->isChecked()};
 }
 
 // ----- the HTML switch -----

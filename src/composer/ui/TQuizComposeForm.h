@@ -7,6 +7,7 @@
 #include "base/core/Prompter.h"
 #include "base/ui/ChildCloseGuard.h"
 #include "composer/core/Composition.h"
+#include "composer/core/QuestionText.h"
 
 class QAction;
 class QActionGroup;
@@ -16,6 +17,10 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QComboBox;
+class QPlainTextEdit;
+class QTextEdit;
 class QRadioButton;
 class QSpinBox;
 class QToolBar;
@@ -36,6 +41,8 @@ namespace examora::composer {
  * Object names are the control names ("TitelEdit", "SpinEdit1", "SaveButton", ...), so tests and
  * the user's guide find every control by the name it has here. The window deletes itself when closed.
  */
+class QuestionFindDialog;
+
 class TQuizComposeForm : public QWidget, public base::ChildCloseGuard
 {
     Q_OBJECT
@@ -82,6 +89,19 @@ public:
     /** Undo in the focused field. */
     void ToolButton21Click();
 
+    /** Copies the shown question, as the fields hold it, to the clipboard. */
+    void ToolButton5Click();
+    /** Replaces the shown question by one on the clipboard; anything but a whole question is ignored. */
+    void ToolButton18Click();
+    /** Starts a search at the last question and shows the find dialog. */
+    void ToolButton32Click();
+    /** The next match from the find dialog; after the first question the "not found" message ends the search. */
+    void FindDialog1Find();
+    /** The spell options: one of "All", "Questions only", "Answers only" is always checked. */
+    void All1Click(QAction *clicked);
+    /** The parts of a question the spell options choose. */
+    SpellParts spellParts() const;
+
     /** Yes saves, No goes on, Cancel (or a save that did not happen) stops: false. */
     bool AskToSaveChanges();
 
@@ -112,6 +132,11 @@ public:
     QAction *ToolButton26() const { return m_ToolButton26; }
     QAction *ZoomToolButton() const { return m_ZoomToolButton; }
     QAction *ToolButton21() const { return m_ToolButton21; }
+    QAction *ToolButton5() const { return m_ToolButton5; }
+    QAction *ToolButton18() const { return m_ToolButton18; }
+    QAction *ToolButton32() const { return m_ToolButton32; }
+    /** Null until the first search. */
+    QuestionFindDialog *FindDialog1() const { return m_FindDialog1; }
     QAction *fontButton(int index) const; ///< 0 normal, 1 Greek, 2 Hebrew, 3 own
 
 protected:
@@ -131,6 +156,8 @@ private:
     /** New without the save question: the fourteen lines, untitled, the normal font. */
     void showNewQuestionnaire();
     void buildWindow();
+    /** The spell, clipboard and find commands of the second toolbar and their hidden work areas. */
+    void buildTextCommands();
     void applyTexts();
     /** A toolbar command named like its control; the handler may be null for a command not yet wired. */
     template <typename Result>
@@ -142,7 +169,12 @@ private:
     void fieldsEdited();
 
     QuestionFields shownFields() const;
+    void showFields(const QuestionFields &f);
     void ShowQuestion(int q);
+    /** The field of a searched line: 0 question, 1 to 4 answers, 5 answer text, 6 hint. */
+    QLineEdit *searchedField(int line) const;
+    /** Shows question q for the search and puts its searched lines into the work area. */
+    QuestionFields searchQuestion(int q);
     void StoreQuestion();
     /** Takes the title and author into the lines and stores the shown question. */
     void storeAll();
@@ -214,6 +246,25 @@ private:
     QAction *m_ToolButton26 = nullptr;
     QAction *m_ZoomToolButton = nullptr;
     QAction *m_ToolButton21 = nullptr;
+    QAction *m_ToolButton29 = nullptr;
+    QAction *m_ToolButton20 = nullptr;
+    QAction *m_ToolButton30 = nullptr;
+    QMenu *m_SpellOptionMenu = nullptr;
+    QAction *m_All1 = nullptr;
+    QAction *m_Questions1 = nullptr;
+    QAction *m_Answers1 = nullptr;
+    QAction *m_Hint1 = nullptr;
+    QAction *m_ToolButton25 = nullptr;
+    QComboBox *m_SpellLanguageComboBox1 = nullptr;
+    QAction *m_ToolButton5 = nullptr;
+    QAction *m_ToolButton18 = nullptr;
+    QAction *m_ToolButton32 = nullptr;
+    QuestionFindDialog *m_FindDialog1 = nullptr;
+    QuestionFind m_find;
+    // Hidden work areas: the lines handed to the spell checker, the lines of the question searched.
+    // The clipboard's lines go without one: a text control would turn their CR LF into line feeds.
+    QPlainTextEdit *m_SpellMemo = nullptr;
+    QTextEdit *m_RxRichEdit1 = nullptr;
     QLineEdit *m_htmlField = nullptr;       ///< the field the HTML switch acts on
     QSet<const QLineEdit *> m_symbolFields; ///< the fields showing the Greek font's letters
 
