@@ -87,7 +87,7 @@ std::unique_ptr<SpellTextControl> SpellTextControl::forWidget(QWidget *widget)
     if (auto *rich = qobject_cast<QTextEdit *>(widget))
         return std::make_unique<DocumentControl<QTextEdit>>(rich, true);
     if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
-        return std::make_unique<DocumentControl<QPlainTextEdit>>(memo, false);
+        return std::make_unique<DocumentControl<QPlainTextEdit>>(memo, memo->property("spellWordBreaks").toBool());
     if (auto *line = qobject_cast<QLineEdit *>(widget))
         return std::make_unique<LineControl>(line);
     return nullptr;

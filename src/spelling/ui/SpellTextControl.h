@@ -33,7 +33,8 @@ public:
     virtual void replace(int position, int length, const QString &text) = 0;
     /**
      * Whether the control finds word starts: a rich edit checks from the word at the caret, a plain
-     * memo always from its beginning.
+     * memo always from its beginning. A plain-text editor that stands for a rich edit says so with
+     * the property "spellWordBreaks".
      */
     virtual bool hasWordBreaks() const = 0;
 
