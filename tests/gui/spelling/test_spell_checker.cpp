@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -82,6 +83,8 @@ private slots:
     void aMemoIsCheckedFromItsBeginningAndASelectionAlone();
     void editingTheFlaggedWordChangesOnlyIt();
     void cancelFinishesAndTellsSo();
+    void leavingTheDialogAndStartingAgain();
+    void dialogTextsFollowTheInterfaceLanguage();
     void languageWithoutEngineFindsNothingAndSaysNothing();
     void languageListWithoutLanguagesDisablesTheChecker();
     void languageListSetsTheChecker();
@@ -309,6 +312,42 @@ void TestSpellChecker::cancelFinishesAndTellsSo()
     c.checker.CheckControl(c.edit);
     c.dialog()->CancelButton->click();
     QCOMPARE(c.finishMessages(), 1);
+}
+
+void TestSpellChecker::leavingTheDialogAndStartingAgain()
+{
+    Checking c(QStringLiteral("wrnog and bda"));
+    c.checker.CheckControl(c.edit);
+    QVERIFY(QTest::qWaitForWindowActive(c.dialog()));
+    // The user goes back to the document and edits it.
+    QApplication::setActiveWindow(&c.window);
+    QTRY_VERIFY(c.dialog()->isInactive());
+    QVERIFY(c.dialog()->StartButton->isVisible());
+    QVERIFY(!c.dialog()->SkipButton->isEnabled());
+    QVERIFY(!c.dialog()->ChangeButton->isVisible());
+    QVERIFY(c.dialog()->CancelButton->isEnabled());
+    QCOMPARE(c.dialog()->Variants->count(), 0);
+    c.edit->setPlainText(QStringLiteral("fine and bda"));
+    c.edit->moveCursor(QTextCursor::Start);
+
+    c.dialog()->StartButton->click(); // a fresh check from the caret
+    QVERIFY(!c.dialog()->StartButton->isVisible());
+    QCOMPARE(c.selected(), QStringLiteral("bda"));
+    QVERIFY(c.dialog()->SkipButton->isEnabled());
+}
+
+void TestSpellChecker::dialogTextsFollowTheInterfaceLanguage()
+{
+    Checking c(QStringLiteral("wrnog"));
+    c.checker.CheckControl(c.edit);
+    base::InterfaceTexts::applyGerman();
+    QCOMPARE(c.dialog()->ChangeButton->text(), QStringLiteral("&Ersetzen"));
+    QCOMPARE(c.dialog()->InfoMsg->text(), QStringLiteral("Unbekanntes Wort"));
+    QVERIFY(c.dialog()->windowTitle().startsWith(QStringLiteral("Language "))); // set with the finding
+    c.dialog()->SkipButton->click();
+    QCOMPARE(c.prompter.boxes.size(), 1);
+    QCOMPARE(c.prompter.boxes.first().text, base::InterfaceTexts::text(base::Text::SpellCheckCompleted));
+    base::InterfaceTexts::applyEnglish();
 }
 
 void TestSpellChecker::languageWithoutEngineFindsNothingAndSaysNothing()
