@@ -8,6 +8,7 @@
 #include "common/ProgramFolder.h"
 #include "composer/ui/TZoomForm.h"
 #include "gui/richtext/EditorFixture.h"
+#include "shell/ui/TQuizForm.h"
 #include "spelling/ui/TSpellChecker.h"
 #include "spelling/ui/TSpellLanguageComboBox.h"
 #include "spelling/ui/TSpellerDialog2.h"
@@ -58,6 +59,7 @@ private slots:
     void editorChecksOnF7AndItsButton_data();
     void editorChecksOnF7AndItsButton();
     void zoomWindowChecksItsTextLeavingTagsAlone();
+    void editorTakesAndKeepsTheLanguageOfTheSettings();
 };
 
 void TestSpellWindows::editorChecksOnF7AndItsButton_data()
@@ -124,6 +126,39 @@ void TestSpellWindows::zoomWindowChecksItsTextLeavingTagsAlone()
         QVERIFY(shownDialog(zoom.spellChecker()));
         QCOMPARE(zoom.RxRichMemo()->textCursor().selectedText(), QStringLiteral("strng"));
         dialog->CancelButton->click();
+    }
+    base::Prompter::setInstance(nullptr);
+}
+
+void TestSpellWindows::editorTakesAndKeepsTheLanguageOfTheSettings()
+{
+    // The name the list shows for American English.
+    QString english;
+    {
+        ProgramFolder scratch;
+        TSpellChecker checker;
+        TSpellLanguageComboBox box;
+        box.setSpellChecker(&checker);
+        QVERIFY(chooseEnglish(&box));
+        english = box.currentText();
+    }
+    ProgramFolder folder({{9, english}, {22, QStringLiteral("sptMSOffice")}});
+    folder.makeNetworkFolder();
+    base::ScriptedPrompter prompter;
+    base::Prompter::setInstance(&prompter);
+    {
+        shell::TQuizForm main;
+        QCOMPARE(main.spellLanguage(), (base::SpellLanguageSetting{english, QStringLiteral("sptMSOffice")}));
+        richtext::TRichTextForm editor(&main);
+        QCOMPARE(editor.spellLanguageBox()->currentText(), english);
+        QCOMPARE(editor.spellChecker()->Language(), quint16(1033));
+
+        // Another choice is kept for the settings file.
+        TSpellLanguageComboBox *box = editor.spellLanguageBox();
+        const int other = box->currentIndex() == 0 ? 1 : 0;
+        box->setCurrentIndex(other);
+        QCOMPARE(main.spellLanguage().name, box->itemText(other));
+        QCOMPARE(main.spellLanguage().engine, spelling::SpellerTypeName(int(box->currentEntry().engine)));
     }
     base::Prompter::setInstance(nullptr);
 }
