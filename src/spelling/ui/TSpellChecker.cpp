@@ -44,6 +44,7 @@ void TSpellChecker::setLanguageEntry(const SpellLanguageEntry &entry)
 void TSpellChecker::setOptions(SpellOptions options)
 {
     SpellEngineSettings settings = m_factory.settings();
+    m_speller = nullptr;
     m_cache.reset();
     m_factory = SpellerFactory(settings, options);
     m_cache = std::make_unique<SpellerCache>(m_factory);
