@@ -318,7 +318,7 @@ void TSpellChecker::continueCheck()
 
 void TSpellChecker::Change()
 {
-    if (!m_running || !m_dialog)
+    if (!m_running || !m_dialog || !m_speller)
         return;
     const bool edited = m_dialog->isEdited();
     const QString newText = edited ? m_dialog->editedWord() : m_dialog->selectedVariant();
@@ -330,7 +330,7 @@ void TSpellChecker::Change()
 
 void TSpellChecker::ChangeAll()
 {
-    if (!m_running || !m_dialog)
+    if (!m_running || !m_dialog || !m_speller)
         return;
     const QString newText = m_dialog->selectedVariant();
     m_speller->ChangeAlways(m_errorText, newText);
@@ -345,7 +345,7 @@ void TSpellChecker::Skip()
 
 void TSpellChecker::SkipAll()
 {
-    if (!m_running)
+    if (!m_running || !m_speller)
         return;
     m_speller->IgnoreAlways(m_errorText);
     continueCheck();
@@ -353,7 +353,7 @@ void TSpellChecker::SkipAll()
 
 void TSpellChecker::Add()
 {
-    if (!m_running)
+    if (!m_running || !m_speller)
         return;
     m_speller->AddWord(m_errorText);
     m_errorLength = 0; // checked again, now accepted
