@@ -50,6 +50,15 @@ struct DocumentSettings
     bool operator==(const DocumentSettings &) const = default;
 };
 
+/** The spell-check language the editor keeps in the settings file: the language list's text and the
+ *  engine's setting name ("sptMSOffice", "sptISpell"). An empty name keeps the list's first language. */
+struct SpellLanguageSetting
+{
+    QString name;
+    QString engine;
+    bool operator==(const SpellLanguageSetting &) const = default;
+};
+
 /** The four sounds of an answer, whose file names depend on the interface language. */
 enum class AnswerSound
 {
@@ -121,6 +130,9 @@ public:
     virtual DocumentSettings documentSettings() const { return {}; }
     /** Keeps them in the settings file, written when the program closes. */
     virtual void setDocumentSettings(const DocumentSettings &) {}
+    /** The editor's spell-check language (settings lines 9 and 22). */
+    virtual SpellLanguageSetting spellLanguage() const { return {}; }
+    virtual void setSpellLanguage(const SpellLanguageSetting &) {}
 };
 
 } // namespace examora::base

@@ -25,6 +25,8 @@
 #include "composer/core/CharacterReferences.h"
 #include "composer/core/FieldText.h"
 #include "richtext/ui/HtmlView.h"
+#include "spelling/ui/TSpellChecker.h"
+#include "spelling/ui/TSpellLanguageComboBox.h"
 
 namespace examora::composer {
 
@@ -104,6 +106,12 @@ TZoomForm &TZoomForm::instance()
     return *form;
 }
 
+void TZoomForm::ToolButton4Click()
+{
+    m_spellChecker->setHtmlSupport(htmlRecognition());
+    m_spellChecker->CheckControl(m_RxRichMemo);
+}
+
 void TZoomForm::buildWindow()
 {
     QStyle *s = style();
@@ -123,13 +131,13 @@ void TZoomForm::buildWindow()
     m_ToolButton4 = toolButton(m_ToolBar1, "ToolButton4", glyphIcon(QStringLiteral("ABC"), QColor(0x2e, 0x7d, 0x32)));
     m_ToolButton5 = toolButton(m_ToolBar1, "ToolButton5", glyphIcon(QStringLiteral("</>"), QColor(0xef, 0x6c, 0x00)));
     m_ToolButton5->setCheckable(true);
-    m_SpellLanguageComboBox1 = new QComboBox(m_ToolBar1);
-    m_SpellLanguageComboBox1->setObjectName(QStringLiteral("SpellLanguageComboBox1"));
+    m_spellChecker = new spelling::TSpellChecker(this);
+    m_spellChecker->setLanguage(1031);
+    m_SpellLanguageComboBox1 = new spelling::TSpellLanguageComboBox(m_ToolBar1);
     m_SpellLanguageComboBox1->setMinimumContentsLength(12);
+    m_SpellLanguageComboBox1->setSpellChecker(m_spellChecker);
     m_ToolBar1->addWidget(m_SpellLanguageComboBox1);
-    // The spell checker joins the window later; its controls stand in their places until then.
-    m_ToolButton4->setEnabled(false);
-    m_SpellLanguageComboBox1->setEnabled(false);
+    connect(m_ToolButton4, &QToolButton::clicked, this, &TZoomForm::ToolButton4Click);
     m_ToolBar1->addSeparator();
     m_SpeedButton1 =
         toolButton(m_ToolBar1, "SpeedButton1", glyphIcon(QStringLiteral("\u03a9\u2192#"), QColor(0x15, 0x65, 0xc0)));
@@ -138,6 +146,8 @@ void TZoomForm::buildWindow()
 
     m_RxRichMemo = new QPlainTextEdit(m_TabSheet1);
     m_RxRichMemo->setObjectName(QStringLiteral("RxRichMemo"));
+    // The zoom editor stands for a rich edit: a check starts at the word at the caret, not at the top.
+    m_RxRichMemo->setProperty("spellWordBreaks", true);
     m_RxRichMemo->setTabChangesFocus(false);
     m_RxRichMemo->installEventFilter(this);
     auto *page1 = new QVBoxLayout(m_TabSheet1);
@@ -254,7 +264,7 @@ bool TZoomForm::eventFilter(QObject *watched, QEvent *event)
             close();
             return true;
         case Qt::Key_F7:
-            m_ToolButton4->click(); // nothing while the spell checker is not there
+            m_ToolButton4->click();
             return true;
         default:
             break;

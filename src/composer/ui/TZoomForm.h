@@ -15,6 +15,11 @@ namespace examora::richtext {
 class HtmlView;
 }
 
+namespace examora::spelling {
+class TSpellChecker;
+class TSpellLanguageComboBox;
+} // namespace examora::spelling
+
 namespace examora::composer {
 
 /**
@@ -57,6 +62,8 @@ public:
     void SpeedButton2Click();
     void ToolButton1Click();
     void ToolButton3Click();
+    /** Checks the spelling of the text area, leaving HTML tags alone while ToolButton5 is down. */
+    void ToolButton4Click();
     void ToolButton5Click();
     void RxRichMemoChange();
     /** True when the window may close: no character the field would lose, or the teacher said Yes. */
@@ -78,6 +85,8 @@ public:
     QToolButton *ToolButton5() const { return m_ToolButton5; }
     QToolButton *SpeedButton1() const { return m_SpeedButton1; }
     QToolButton *SpeedButton2() const { return m_SpeedButton2; }
+    spelling::TSpellChecker *spellChecker() const { return m_spellChecker; }
+    spelling::TSpellLanguageComboBox *spellLanguageBox() const { return m_SpellLanguageComboBox1; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -98,7 +107,8 @@ private:
     QToolButton *m_ToolButton3 = nullptr;
     QToolButton *m_ToolButton4 = nullptr;
     QToolButton *m_ToolButton5 = nullptr;
-    QComboBox *m_SpellLanguageComboBox1 = nullptr;
+    spelling::TSpellLanguageComboBox *m_SpellLanguageComboBox1 = nullptr;
+    spelling::TSpellChecker *m_spellChecker = nullptr;
     QToolButton *m_SpeedButton1 = nullptr;
     QToolButton *m_SpeedButton2 = nullptr;
     QPlainTextEdit *m_RxRichMemo = nullptr;

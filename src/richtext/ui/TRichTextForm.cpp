@@ -48,6 +48,8 @@
 #include "richtext/core/RtfReader.h"
 #include "richtext/core/RtfWriter.h"
 #include "richtext/core/TextProperties.h"
+#include "spelling/ui/TSpellChecker.h"
+#include "spelling/ui/TSpellLanguageComboBox.h"
 
 namespace examora::richtext {
 
@@ -148,6 +150,8 @@ TRichTextForm::TRichTextForm(base::MainServices *services, QWidget *parent)
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     m_editor->setAccessibleName(QStringLiteral("Editor"));
 
+    m_spellChecker = new spelling::TSpellChecker(this);
+    m_spellChecker->setLanguage(1031);
     buildActions();
     buildMenus();
     buildBars();
@@ -171,6 +175,18 @@ TRichTextForm::TRichTextForm(base::MainServices *services, QWidget *parent)
     }
     move(m_placement.topLeft());
     resize(m_placement.size());
+
+    SpellLanguageComboBox1->setSpellChecker(m_spellChecker);
+    if (m_services) {
+        const base::SpellLanguageSetting language = m_services->spellLanguage();
+        if (!language.name.isEmpty())
+            SpellLanguageComboBox1->selectLanguage(language.name, language.engine);
+    }
+    connect(SpellLanguageComboBox1, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_services)
+            m_services->setSpellLanguage(
+                {SpellLanguageComboBox1->currentText(), spelling::SpellerTypeName(int(m_spellChecker->spellerType()))});
+    });
 
     connect(m_editor, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         const bool object = m_editor->textCursor().charFormat().isImageFormat();
@@ -226,6 +242,11 @@ TRichTextForm::TRichTextForm(base::MainServices *services, QWidget *parent)
 }
 
 TRichTextForm::~TRichTextForm() = default;
+
+void TRichTextForm::SpellcheckClick()
+{
+    m_spellChecker->CheckControl(m_editor);
+}
 
 void TRichTextForm::connectDocument()
 {

@@ -28,6 +28,11 @@ namespace examora::base {
 class MainServices;
 }
 
+namespace examora::spelling {
+class TSpellChecker;
+class TSpellLanguageComboBox;
+} // namespace examora::spelling
+
 namespace examora::richtext {
 
 class DocumentViewer;
@@ -145,6 +150,10 @@ public slots:
     void SelectionChange();
     /** Keeps the modified mark and the undo and redo entries in step with the document. */
     void RichEditChange();
+    /** Checks the spelling from the caret or of the selection (Spellcheck button, F7). */
+    void SpellcheckClick();
+    spelling::TSpellChecker *spellChecker() const { return m_spellChecker; }
+    spelling::TSpellLanguageComboBox *spellLanguageBox() const { return SpellLanguageComboBox1; }
     void retranslate();
 
 protected:
@@ -228,7 +237,8 @@ public:
     QToolButton *QopenBtn{}, *SaveBtn{}, *SaveAsBtn{}, *PrintBtn{}, *NewBtn{}, *OpenBtn{}, *PreviewButton{}, *CutBtn{},
         *CopyBtn{}, *PasteBtn{}, *UndoBtn{}, *RedoBtn{}, *FindBtn{}, *Disabled{}, *Hidden{}, *ProtectedIte{},
         *Spellcheck{};
-    QComboBox *SpellLanguageComboBox1{};
+    spelling::TSpellLanguageComboBox *SpellLanguageComboBox1{};
+    spelling::TSpellChecker *m_spellChecker{};
     QFontComboBox *FontName{};
     QComboBox *FontSize{};
     QSpinBox *NumberingStartEdit{};

@@ -18,6 +18,8 @@
 #include "TRichTextForm.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/ui/Hints.h"
+#include "spelling/ui/TSpellChecker.h"
+#include "spelling/ui/TSpellLanguageComboBox.h"
 
 namespace examora::richtext {
 
@@ -249,8 +251,7 @@ void TRichTextForm::buildActions()
     connect(ProtectedItem, &QAction::triggered, this, &TRichTextForm::ProtectedClick);
     connect(DisabledItem, &QAction::triggered, this, &TRichTextForm::DisabledClick);
     connect(HiddenItem, &QAction::triggered, this, &TRichTextForm::HiddenClick);
-    // Spell checking is still to come.
-    Spell1->setEnabled(false);
+    connect(Spell1, &QAction::triggered, this, &TRichTextForm::SpellcheckClick);
 }
 
 void TRichTextForm::buildMenus()
@@ -393,10 +394,8 @@ void TRichTextForm::buildBars()
     ProtectedIte->setCheckable(true);
     connect(ProtectedIte, &QToolButton::clicked, this, &TRichTextForm::ProtectedClick);
     Spellcheck = button(SpeedBar, "Spellcheck");
-    Spellcheck->setEnabled(false);
-    SpellLanguageComboBox1 = new QComboBox(SpeedBar);
-    SpellLanguageComboBox1->setObjectName(QStringLiteral("SpellLanguageComboBox1"));
-    SpellLanguageComboBox1->setEnabled(false);
+    connect(Spellcheck, &QToolButton::clicked, this, &TRichTextForm::SpellcheckClick);
+    SpellLanguageComboBox1 = new spelling::TSpellLanguageComboBox(SpeedBar);
     SpellLanguageComboBox1->setMinimumContentsLength(10);
     SpeedBar->addWidget(SpellLanguageComboBox1);
 

@@ -1189,6 +1189,17 @@ void TQuizForm::setDocumentSettings(const base::DocumentSettings &settings)
     store(SettingsLine::PreviewLeft, settings.previewPlacement);
 }
 
+base::SpellLanguageSetting TQuizForm::spellLanguage() const
+{
+    return {m_settings.line(SettingsLine::SpellLanguage), m_settings.line(SettingsLine::SpellEngine)};
+}
+
+void TQuizForm::setSpellLanguage(const base::SpellLanguageSetting &language)
+{
+    m_settings.setLine(SettingsLine::SpellLanguage, language.name);
+    m_settings.setLine(SettingsLine::SpellEngine, language.engine);
+}
+
 void TQuizForm::EExitClick()
 {
     close();

@@ -229,6 +229,8 @@ public:
     void setComposerFontName(const QString &name) override;
     base::DocumentSettings documentSettings() const override;
     void setDocumentSettings(const base::DocumentSettings &settings) override;
+    base::SpellLanguageSetting spellLanguage() const override;
+    void setSpellLanguage(const base::SpellLanguageSetting &language) override;
     /** A package's settings, each through its option switch; prevent cheating goes off only with the teacher password.
      */
     void applyPackageSettings(const QList<base::PackageOption> &settings) override;

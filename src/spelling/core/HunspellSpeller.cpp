@@ -58,8 +58,19 @@ CheckResult HunspellSpeller::check(const QString &piece)
     if (isUnavailable())
         return {};
     const QStringView view(piece);
+    QString previous;
+    qsizetype previousEnd = 0;
     for (const WordSpan &span : dictionaryWords(view)) {
         const QString word = view.mid(span.start, span.length).toString();
+        const bool repeated = options().testFlag(SpellOption::spoFindRepeatWord) && !previous.isEmpty() &&
+                              word.compare(previous, Qt::CaseInsensitive) == 0 &&
+                              view.mid(previousEnd, span.start - previousEnd).trimmed().isEmpty();
+        previous = word;
+        previousEnd = span.start + span.length;
+        if (repeated) {
+            m_errorWord = word;
+            return {SpellReturnCode::srRepeatWord, int(span.start), int(span.length)};
+        }
         if (m_ignored.contains(word))
             continue;
         CheckResult result{SpellReturnCode::srNoErrors, int(span.start), int(span.length)};

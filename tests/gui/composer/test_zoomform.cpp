@@ -248,7 +248,7 @@ private slots:
     void spellAndHtmlRecognitionButtons()
     {
         TZoomForm zoom;
-        QVERIFY(!zoom.ToolButton4()->isEnabled());
+        QVERIFY(zoom.ToolButton4()->isEnabled());
         QCOMPARE(zoom.ToolButton5()->toolTip(), QStringLiteral("Spell checker's HTML recognition disabled"));
         zoom.ToolButton5()->click();
         QVERIFY(zoom.htmlRecognition());

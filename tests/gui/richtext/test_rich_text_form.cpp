@@ -965,8 +965,7 @@ private slots:
         QCOMPARE(f.form.NumberingStartEdit->toolTip(), QStringLiteral("Start numbering with ..."));
         QCOMPARE(f.form.WYSIWYG1->statusTip(),
                  QStringLiteral("Wrap lines according line length as you get it when printed"));
-        // Spell checking comes later: its controls are in place, switched off.
-        QVERIFY(!f.form.Spellcheck->isEnabled() && !f.form.SpellLanguageComboBox1->isEnabled());
+        QVERIFY(f.form.Spellcheck->isEnabled() && f.form.Spell1->isEnabled());
         QCOMPARE(QStringList({f.form.Disabled->text(), f.form.Hidden->text(), f.form.ProtectedIte->text()}),
                  (QStringList{"D", "H", "P"}));
     }
