@@ -367,9 +367,9 @@ void TestSpellChecker::languageListWithoutLanguagesDisablesTheChecker()
     none.hunspellFolders = {c.folder.path(QStringLiteral("nothing/"))};
     none.userDictionary = c.folder.path(QStringLiteral("CUSTOM.DIC"));
     none.ispellFolder = c.folder.path(QStringLiteral("ispell/"));
+    none.ispellLibraryFolders = {c.folder.path(QStringLiteral("nothing/"))};
     c.checker.setEngineSettings(none);
-    if (!c.checker.factory().languages().isEmpty())
-        QSKIP("the system's ispell offers languages of its own");
+    QVERIFY(c.checker.factory().languages().isEmpty());
     TSpellLanguageComboBox box(&c.window);
     box.setSpellChecker(&c.checker);
     QCOMPARE(box.count(), 0);
