@@ -327,7 +327,7 @@ private slots:
     {
         const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (office.isEmpty())
-            QSKIP("no office suite to read the file");
+            QFAIL("LibreOffice (soffice) is needed to read the file; scripts/deps.sh installs it");
         QTemporaryDir dir;
         EditorFixture f;
         f.setText(QString::fromUtf16(u"First paragraph with Grüße\nSecond one, Ωmega"));

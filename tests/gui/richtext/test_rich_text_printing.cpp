@@ -81,7 +81,7 @@ private slots:
     {
         base::InterfaceTexts::applyEnglish();
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
-            QSKIP("no PDF tools to look at printed pages");
+            QFAIL("poppler-utils (pdfinfo) is needed to look at printed pages; scripts/deps.sh installs it");
     }
     void init() { TRichTextForm::setPageParityChoice(0); }
 
