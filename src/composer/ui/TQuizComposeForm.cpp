@@ -47,6 +47,8 @@
 #include "questionnaire/core/Documents.h"
 #include "questionnaire/core/FileDialogs.h"
 #include "richtext/core/SymbolFont.h"
+#include "spelling/ui/TSpellChecker.h"
+#include "spelling/ui/TSpellLanguageComboBox.h"
 
 namespace examora::composer {
 
@@ -478,12 +480,11 @@ void TQuizComposeForm::buildWindow()
 
 void TQuizComposeForm::buildTextCommands()
 {
-    // The spell commands stand ready; the checking itself is not wired yet, so they are disabled.
     const QColor spellTile(0x2e, 0x7d, 0x32);
-    m_ToolButton29 =
-        addCommand<void>(m_ToolBar2, "ToolButton29", glyphIcon(QStringLiteral("\u2713\u2713"), spellTile), nullptr);
-    m_ToolButton20 =
-        addCommand<void>(m_ToolBar2, "ToolButton20", glyphIcon(QStringLiteral("\u2713"), spellTile), nullptr);
+    m_ToolButton29 = addCommand(m_ToolBar2, "ToolButton29", glyphIcon(QStringLiteral("\u2713\u2713"), spellTile),
+                                &TQuizComposeForm::ToolButton29Click);
+    m_ToolButton20 = addCommand(m_ToolBar2, "ToolButton20", glyphIcon(QStringLiteral("\u2713"), spellTile),
+                                &TQuizComposeForm::ToolButton20Click);
     m_ToolButton20->setShortcut(QKeySequence(Qt::Key_F7));
     m_ToolButton20->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(m_ToolButton20);
@@ -511,15 +512,26 @@ void TQuizComposeForm::buildTextCommands()
     m_ToolButton30->setMenu(m_SpellOptionMenu);
     if (auto *button = qobject_cast<QToolButton *>(m_ToolBar2->widgetForAction(m_ToolButton30)))
         button->setPopupMode(QToolButton::InstantPopup);
-    m_ToolButton25 =
-        addCommand<void>(m_ToolBar2, "ToolButton25", glyphIcon(QStringLiteral("<\u2713>"), spellTile), nullptr);
+    m_ToolButton25 = addCommand(m_ToolBar2, "ToolButton25", glyphIcon(QStringLiteral("<\u2713>"), spellTile),
+                                &TQuizComposeForm::ToolButton25Click);
     m_ToolButton25->setCheckable(true);
-    m_SpellLanguageComboBox1 = named(new QComboBox(this), "SpellLanguageComboBox1");
+
+    m_SpellChecker1 = named(new spelling::TSpellChecker(this), "SpellChecker1");
+    m_SpellChecker1->setLanguage(1031);
+    m_SpellChecker1->setOptions(spelling::defaultSpellOptions());
+    m_SpellChecker1->setMisspellColor(Qt::red);
+    m_SpellChecker1->setModalDialog(true);
+    m_SpellChecker1->setHtmlSupport(false);
+    connect(m_SpellChecker1, &spelling::TSpellChecker::finished, this, &TQuizComposeForm::SpellChecker1Finished);
+    connect(m_SpellChecker1, &spelling::TSpellChecker::cancelled, this, [this] { m_SpellRunOn = false; });
+    m_SpellLanguageComboBox1 = named(new spelling::TSpellLanguageComboBox(this), "SpellLanguageComboBox1");
     m_SpellLanguageComboBox1->setMinimumContentsLength(10);
+    m_SpellLanguageComboBox1->setSpellChecker(m_SpellChecker1);
+    // The composer starts with the language the editor checks in.
+    const base::SpellLanguageSetting language = m_services.spellLanguage();
+    if (!language.name.isEmpty())
+        m_SpellLanguageComboBox1->selectLanguage(language.name, language.engine);
     m_ToolBar2->addWidget(m_SpellLanguageComboBox1)->setObjectName(QStringLiteral("SpellLanguageComboBox1Action"));
-    for (QAction *a : {m_ToolButton29, m_ToolButton20, m_ToolButton30, m_ToolButton25})
-        a->setEnabled(false);
-    m_SpellLanguageComboBox1->setEnabled(false);
     m_ToolBar2->addSeparator();
 
     m_ToolButton5 =
@@ -1303,6 +1315,63 @@ SpellParts TQuizComposeForm::spellParts() const
 {
     return {m_All1->isChecked() || m_Questions1->isChecked(), m_All1->isChecked() || m_Answers1->isChecked(),
             m_Hint1->isChecked()};
+}
+
+// ----- spell check -----
+
+void TQuizComposeForm::ToolButton20Click()
+{
+    if (m_SpellChecker1->isRunning())
+        return;
+    const SpellParts parts = spellParts();
+    const QStringList lines = spellLines(shownFields(), parts);
+    m_SpellMemo->clear();
+    if (hasSpellText(lines)) {
+        m_checkedParts = parts;
+        // Each line ends with its break, so the count of lines read back is the count handed over.
+        m_SpellMemo->setPlainText(lines.join(u'\n') + u'\n');
+        m_SpellChecker1->CheckControl(m_SpellMemo);
+    }
+    m_SpellMemo->clear();
+}
+
+void TQuizComposeForm::SpellChecker1Finished()
+{
+    if (m_SpellMemo->document()->isEmpty())
+        return;
+    QuestionFields f = shownFields();
+    // A correction that added or removed a line break would put lines into the wrong fields: keep them all.
+    if (!takeSpellLines(f, m_SpellMemo->toPlainText(), m_checkedParts))
+        return;
+    const QStringList lines = searchedLines(f);
+    for (int line = 0; line < lines.size(); ++line)
+        replaceLine(searchedField(line), lines[line]);
+}
+
+void TQuizComposeForm::ToolButton29Click()
+{
+    if (m_SpellChecker1->isRunning())
+        return;
+    m_SpellRunOn = true;
+    m_SpellChecker1->setShowFinishMessage(false);
+    const int n = m_doc.questionCount();
+    for (int i = 0; i < n; ++i) {
+        goToQuestion(n - i);
+        // The completion message comes once, after the first question.
+        if (n - i == 1)
+            m_SpellChecker1->setShowFinishMessage(true);
+        ToolButton20Click();
+        if (!m_SpellRunOn)
+            break;
+    }
+    m_SpellChecker1->setShowFinishMessage(true);
+}
+
+void TQuizComposeForm::ToolButton25Click()
+{
+    m_SpellChecker1->setHtmlSupport(m_ToolButton25->isChecked());
+    setHint(m_ToolButton25, InterfaceTexts::line(m_ToolButton25->isChecked() ? base::Line::HtmlRecognitionOnHint
+                                                                             : base::Line::HtmlRecognitionOffHint));
 }
 
 // ----- the HTML switch -----

@@ -30,6 +30,11 @@ namespace examora::base {
 class MainServices;
 }
 
+namespace examora::spelling {
+class TSpellChecker;
+class TSpellLanguageComboBox;
+} // namespace examora::spelling
+
 namespace examora::composer {
 
 /**
@@ -101,6 +106,12 @@ public:
     void All1Click(QAction *clicked);
     /** The parts of a question the spell options choose. */
     SpellParts spellParts() const;
+    /** Checks the chosen parts of the shown question; a question with nothing to check shows no dialog. */
+    void ToolButton20Click();
+    /** Checks every question from the last to the first; cancelling the dialog ends the walk there. */
+    void ToolButton29Click();
+    /** The checker's HTML recognition follows the button. */
+    void ToolButton25Click();
 
     /** Yes saves, No goes on, Cancel (or a save that did not happen) stops: false. */
     bool AskToSaveChanges();
@@ -135,6 +146,11 @@ public:
     QAction *ToolButton5() const { return m_ToolButton5; }
     QAction *ToolButton18() const { return m_ToolButton18; }
     QAction *ToolButton32() const { return m_ToolButton32; }
+    QAction *ToolButton20() const { return m_ToolButton20; }
+    QAction *ToolButton29() const { return m_ToolButton29; }
+    QAction *ToolButton25() const { return m_ToolButton25; }
+    spelling::TSpellChecker *spellChecker() const { return m_SpellChecker1; }
+    spelling::TSpellLanguageComboBox *SpellLanguageComboBox1() const { return m_SpellLanguageComboBox1; }
     /** Null until the first search. */
     QuestionFindDialog *FindDialog1() const { return m_FindDialog1; }
     QAction *fontButton(int index) const; ///< 0 normal, 1 Greek, 2 Hebrew, 3 own
@@ -167,6 +183,8 @@ private:
     void FontComboBoxChange();
     void TitelEditChange();
     void fieldsEdited();
+    /** Puts the checked lines back into the fields they came from. */
+    void SpellChecker1Finished();
 
     QuestionFields shownFields() const;
     void showFields(const QuestionFields &f);
@@ -255,7 +273,10 @@ private:
     QAction *m_Answers1 = nullptr;
     QAction *m_Hint1 = nullptr;
     QAction *m_ToolButton25 = nullptr;
-    QComboBox *m_SpellLanguageComboBox1 = nullptr;
+    spelling::TSpellLanguageComboBox *m_SpellLanguageComboBox1 = nullptr;
+    spelling::TSpellChecker *m_SpellChecker1 = nullptr;
+    SpellParts m_checkedParts; ///< the parts the running check was given
+    bool m_SpellRunOn = false; ///< a whole-questionnaire check may go on
     QAction *m_ToolButton5 = nullptr;
     QAction *m_ToolButton18 = nullptr;
     QAction *m_ToolButton32 = nullptr;
