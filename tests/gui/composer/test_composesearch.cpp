@@ -23,6 +23,7 @@
 #include "composer/ui/TQuizComposeForm.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
+#include "spelling/ui/TSpellChecker.h"
 
 using namespace examora;
 using composer::TQuizComposeForm;
@@ -277,12 +278,20 @@ private slots:
         TQuizComposeForm *form = w.composer();
         for (const char *name : {"ToolButton29", "ToolButton20", "ToolButton30", "ToolButton25"}) {
             QAction *a = action(form, name);
-            QVERIFY2(a && !a->isEnabled(), name);
+            QVERIFY2(a && a->isEnabled(), name);
             QVERIFY2(!a->toolTip().isEmpty(), name);
             QVERIFY2(form->ToolBar2()->actions().contains(a), name);
         }
         QCOMPARE(action(form, "ToolButton20")->shortcut(), QKeySequence(Qt::Key_F7));
-        QVERIFY(!form->findChild<QComboBox *>("SpellLanguageComboBox1")->isEnabled());
+        QVERIFY(form->findChild<QComboBox *>("SpellLanguageComboBox1")->isEnabled());
+        // The HTML recognition button sets the checker's recognition and tells its state in the hint.
+        QVERIFY(!form->spellChecker()->htmlSupport());
+        action(form, "ToolButton25")->trigger();
+        QVERIFY(form->spellChecker()->htmlSupport());
+        QCOMPARE(action(form, "ToolButton25")->toolTip(), QStringLiteral("Spell checker's HTML recognition enabled"));
+        action(form, "ToolButton25")->trigger();
+        QVERIFY(!form->spellChecker()->htmlSupport());
+        QCOMPARE(action(form, "ToolButton25")->toolTip(), QStringLiteral("Spell checker's HTML recognition disabled"));
         for (const char *name : {"SpellMemo", "RxRichEdit1"})
             QVERIFY2(!form->findChild<QWidget *>(name)->isVisible(), name);
 

@@ -286,6 +286,27 @@ private slots:
         QCOMPARE(c.form->TipEdit()->text(), QStringLiteral("Some hint"));
     }
 
+    void startsWithTheEditorsLanguage()
+    {
+        Composer c({QStringLiteral("Frage")});
+        spelling::TSpellLanguageComboBox *first = c.form->SpellLanguageComboBox1();
+        int german = -1;
+        for (int i = 0; i < first->count() && german < 0; ++i) {
+            first->setCurrentIndex(i);
+            if (first->currentEntry().language == 1031 &&
+                first->currentEntry().engine == spelling::SpellerType::sptMSOffice)
+                german = i;
+        }
+        QVERIFY(german > 0); // not the language a box starts with
+        c.main.setSpellLanguage({first->itemText(german), QStringLiteral("sptMSOffice")});
+
+        c.main.Quizerstellen()->trigger();
+        auto *second = qobject_cast<TQuizComposeForm *>(c.main.childArea()->subWindowList().last()->widget());
+        QVERIFY(second && second != c.form);
+        QCOMPARE(second->SpellLanguageComboBox1()->currentText(), first->itemText(german));
+        QCOMPARE(second->spellChecker()->Language(), quint16(1031));
+    }
+
     void withoutLanguagesNothingHappens()
     {
         Composer c({QStringLiteral("A wrnog word|bda"), QStringLiteral("Another wrnog")});
