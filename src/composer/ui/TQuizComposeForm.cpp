@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include "ToolbarTiles.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/MainServices.h"
@@ -85,23 +86,10 @@ template <typename T> T *named(T *object, const char *name)
     return object;
 }
 
-/** A toolbar picture of our own: a glyph on a small tile, so no image files are needed. */
+/** A glyph on a small tile. */
 QIcon glyphIcon(const QString &glyph, const QColor &tile, const QString &family = {})
 {
-    QPixmap pm(40, 40);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(2, 2, 36, 36), 6, 6);
-    p.fillPath(path, tile);
-    QFont f = family.isEmpty() ? QFont() : QFont(family);
-    f.setPixelSize(24);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(2, 2, 36, 36), Qt::AlignCenter, glyph);
-    return QIcon(pm);
+    return composer::glyphIcon(glyph, tile, 24, family);
 }
 
 /**
@@ -143,57 +131,45 @@ enum class ClipPicture
 /** Drawn rather than taken from a font, so no machine shows a missing glyph's box. */
 QIcon clipIcon(ClipPicture picture)
 {
-    QPixmap pm(40, 40);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(2, 2, 36, 36), 6, 6);
-    p.fillPath(tile, QColor(0x45, 0x5a, 0x64));
-    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    switch (picture) {
-    case ClipPicture::Copy: // two sheets, one over the other
-        p.drawRect(QRectF(9, 9, 14, 17));
-        p.setBrush(QColor(0x45, 0x5a, 0x64));
-        p.drawRect(QRectF(17, 15, 14, 17));
-        break;
-    case ClipPicture::Paste: // a sheet and an arrow going onto it
-        p.drawRect(QRectF(15, 14, 16, 19));
-        p.drawLine(QPointF(8, 9), QPointF(22, 23));
-        p.drawLine(QPointF(22, 23), QPointF(22, 15));
-        p.drawLine(QPointF(22, 23), QPointF(14, 23));
-        break;
-    case ClipPicture::Find: // a magnifying glass
-        p.drawEllipse(QPointF(17, 17), 8, 8);
-        p.setPen(QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(23, 23), QPointF(31, 31));
-        break;
-    }
-    return QIcon(pm);
+    return tiledIcon(QColor(0x45, 0x5a, 0x64), [picture](QPainter &p) {
+        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        switch (picture) {
+        case ClipPicture::Copy: // two sheets, one over the other
+            p.drawRect(QRectF(9, 9, 14, 17));
+            p.setBrush(QColor(0x45, 0x5a, 0x64));
+            p.drawRect(QRectF(17, 15, 14, 17));
+            break;
+        case ClipPicture::Paste: // a sheet and an arrow going onto it
+            p.drawRect(QRectF(15, 14, 16, 19));
+            p.drawLine(QPointF(8, 9), QPointF(22, 23));
+            p.drawLine(QPointF(22, 23), QPointF(22, 15));
+            p.drawLine(QPointF(22, 23), QPointF(14, 23));
+            break;
+        case ClipPicture::Find: // a magnifying glass
+            p.drawEllipse(QPointF(17, 17), 8, 8);
+            p.setPen(QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(23, 23), QPointF(31, 31));
+            break;
+        }
+    });
 }
 
 /** A disk with a padlock: save, then lock. */
 QIcon saveAndLockIcon()
 {
-    QPixmap pm(40, 40);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(2, 2, 36, 36), 6, 6);
-    p.fillPath(tile, QColor(0x8d, 0x6e, 0x63));
-    p.setPen(QPen(Qt::white, 3.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(13, 8, 14, 16), 0, 180 * 16);
-    p.drawLine(QPointF(13, 16), QPointF(13, 19));
-    p.drawLine(QPointF(27, 16), QPointF(27, 19));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(9, 18, 22, 15), 2, 2);
-    p.setBrush(QColor(0x8d, 0x6e, 0x63));
-    p.drawEllipse(QPointF(20, 25), 2.5, 2.5);
-    return QIcon(pm);
+    return tiledIcon(QColor(0x8d, 0x6e, 0x63), [](QPainter &p) {
+        p.setPen(QPen(Qt::white, 3.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(13, 8, 14, 16), 0, 180 * 16);
+        p.drawLine(QPointF(13, 16), QPointF(13, 19));
+        p.drawLine(QPointF(27, 16), QPointF(27, 19));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(9, 18, 22, 15), 2, 2);
+        p.setBrush(QColor(0x8d, 0x6e, 0x63));
+        p.drawEllipse(QPointF(20, 25), 2.5, 2.5);
+    });
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ToolbarTiles.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/Prompter.h"
 #include "base/core/TextFile.h"
@@ -55,20 +56,7 @@ QString previewFolder()
 
 QIcon glyphIcon(const QString &glyph, const QColor &tile)
 {
-    QPixmap pm(40, 40);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(2, 2, 36, 36), 6, 6);
-    p.fillPath(path, tile);
-    QFont f;
-    f.setPixelSize(glyph.size() > 2 ? 14 : 22);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(2, 2, 36, 36), Qt::AlignCenter, glyph);
-    return QIcon(pm);
+    return composer::glyphIcon(glyph, tile, glyph.size() > 2 ? 14 : 22);
 }
 
 QToolButton *toolButton(QToolBar *bar, const char *name, const QIcon &icon)
