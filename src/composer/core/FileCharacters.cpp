@@ -80,7 +80,7 @@ int referenceUnencodableInHtml(QStringList &lines)
     for (int i = Questionnaire::HeaderLines; i < lines.size(); ++i) {
         if (!isHtmlQuestionOrAnswer(lines, i) || base::fitsIn1252(lines.at(i)))
             continue;
-        lines[i] = withCharacterReferences(lines.at(i));
+        lines[i] = questionnaire::withCharacterReferences(lines.at(i));
         ++changed;
     }
     return changed;

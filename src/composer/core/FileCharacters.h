@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "composer/core/CharacterReferences.h"
+#include "questionnaire/core/CharacterReferences.h"
 
 namespace examora::composer {
 

@@ -23,7 +23,7 @@
 #include "base/core/Prompter.h"
 #include "base/core/TextFile.h"
 #include "base/ui/Hints.h"
-#include "composer/core/CharacterReferences.h"
+#include "questionnaire/core/CharacterReferences.h"
 #include "composer/core/FieldText.h"
 #include "richtext/ui/HtmlView.h"
 #include "spelling/ui/TSpellChecker.h"
@@ -284,12 +284,12 @@ void TZoomForm::replaceText(const QString &text)
 
 void TZoomForm::SpeedButton1Click()
 {
-    replaceText(withCharacterReferences(text()));
+    replaceText(questionnaire::withCharacterReferences(text()));
 }
 
 void TZoomForm::SpeedButton2Click()
 {
-    replaceText(withoutCharacterReferences(text()));
+    replaceText(questionnaire::withoutCharacterReferences(text()));
 }
 
 void TZoomForm::ToolButton1Click()

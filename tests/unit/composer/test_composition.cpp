@@ -1052,7 +1052,7 @@ private slots:
 
     void characterReferencesKeepHtmlLines()
     {
-        QCOMPARE(withCharacterReferences("Łódź 😀 € &amp;"), QStringLiteral("&#321;ód&#378; &#128512; € &amp;"));
+        QCOMPARE(questionnaire::withCharacterReferences("Łódź 😀 € &amp;"), QStringLiteral("&#321;ód&#378; &#128512; € &amp;"));
 
         QTemporaryDir dir;
         const QString path = dir.filePath("Cities.qze");

@@ -1,8 +1,9 @@
 #include <QTest>
 
-#include "composer/core/CharacterReferences.h"
+#include "questionnaire/core/CharacterReferences.h"
 #include "composer/core/FieldText.h"
 
+using namespace examora;
 using namespace examora::composer;
 
 class TestFieldText : public QObject
@@ -28,7 +29,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, referenced);
-        QCOMPARE(withCharacterReferences(text), referenced);
+        QCOMPARE(questionnaire::withCharacterReferences(text), referenced);
     }
 
     void charactersFromReferences_data()
@@ -63,13 +64,13 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, characters);
-        QCOMPARE(withoutCharacterReferences(text), characters);
+        QCOMPARE(questionnaire::withoutCharacterReferences(text), characters);
     }
 
     void referencesGoBothWays()
     {
         const QString text = QStringLiteral("Łódź € 😀 π");
-        QCOMPARE(withoutCharacterReferences(withCharacterReferences(text)), text);
+        QCOMPARE(questionnaire::withoutCharacterReferences(questionnaire::withCharacterReferences(text)), text);
     }
 
     void htmlSwitch_data()

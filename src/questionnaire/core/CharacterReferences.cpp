@@ -4,7 +4,7 @@
 
 #include "base/core/TextFile.h"
 
-namespace examora::composer {
+namespace examora::questionnaire {
 
 namespace {
 
@@ -100,4 +100,4 @@ QString withoutCharacterReferences(const QString &text)
     return result;
 }
 
-} // namespace examora::composer
+} // namespace examora::questionnaire

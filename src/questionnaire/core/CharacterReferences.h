@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace examora::composer {
+namespace examora::questionnaire {
 
 /**
  * text with each character Windows-1252 lacks written as a decimal numeric character reference, by
@@ -21,4 +21,4 @@ QString withCharacterReferences(const QString &text);
  */
 QString withoutCharacterReferences(const QString &text);
 
-} // namespace examora::composer
+} // namespace examora::questionnaire

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+#include "interchange/core/QuestionDraft.h"
+#include "questionnaire/core/Questionnaire.h"
+
+namespace examora::interchange {
+
+enum class Format
+{
+    Gift,
+    Aiken,
+    MoodleXml,
+    Qti,
+    Csv,
+};
+
+/** "gift", "aiken", "moodlexml", "qti", "csv" (any case). */
+std::optional<Format> formatFromName(const QString &name);
+/** By extension: .gift/.txt (GIFT), .aiken, .xml (Moodle XML, or a QTI item when its root says so), .zip (QTI package),
+ * .csv/.tsv. */
+std::optional<Format> formatFromPath(const QString &path);
+bool canExport(Format format);
+
+/** One thing the mapping could not carry over, or a question it refused whole. */
+struct ReportEntry
+{
+    QString origin;   ///< where in the source file
+    int question = 0; ///< number in the new questionnaire; 0 when the question was refused
+    QString what;     ///< in a person's words, in the interface language
+};
+
+struct ImportReport
+{
+    QList<ReportEntry> entries;
+    int questionsRead = 0;
+    int questionsTaken = 0;
+    /** Set when the file could not be read at all (message in a person's words). */
+    QString failure;
+
+    bool lostNothing() const { return failure.isEmpty() && entries.isEmpty(); }
+    /** The report as a teacher reads it: a summary line, then one line per entry. */
+    QString text() const;
+};
+
+/** A picture or document to write into "rtfQuestions" beside the questionnaire once it has a folder. */
+using Attachment = DraftFile;
+
+struct ImportResult
+{
+    questionnaire::Questionnaire questionnaire; ///< header set, title and font filled, ready to save
+    QList<Attachment> attachments;
+    ImportReport report;
+};
+
+/** Reads a file of another format into a new questionnaire; never touches any questionnaire file. */
+ImportResult importFile(const QString &path, Format format);
+
+/** Maps drafts onto question blocks: what fits goes in, the rest is named in the report. */
+ImportResult buildQuestionnaire(const QList<DraftQuestion> &drafts, const QString &title);
+
+/**
+ * The questions of a questionnaire as drafts, for writing another format. folder is where the
+ * questionnaire lives (for documents named in its lines); the report names what cannot be written.
+ */
+QList<DraftQuestion> draftsFromQuestionnaire(const questionnaire::Questionnaire &questionnaire, const QString &folder,
+                                             ImportReport &report);
+
+/** Writes a questionnaire in another format, through a temporary file; false with error on failure. */
+bool exportFile(const questionnaire::Questionnaire &questionnaire, const QString &folder, const QString &path,
+                Format format, ImportReport &report, QString *error);
+
+/**
+ * Writes attachments into folder/rtfQuestions; a name already taken by a different file gets a new
+ * name, and the questionnaire's lines that name it follow. False with error when a file cannot be written.
+ */
+bool writeAttachments(questionnaire::Questionnaire &questionnaire, QList<Attachment> &attachments,
+                      const QString &folder, QString *error);
+
+} // namespace examora::interchange
