@@ -90,13 +90,32 @@ QList<WordSpan> dictionaryWords(QStringView piece)
     return words;
 }
 
+size_t DistinctWords::hashOf(QStringView word)
+{
+    // FNV-1a over the UTF-16 units: words are short, and a call per word would cost more than this.
+    size_t hash = 14695981039346656037ull;
+    for (const QChar c : word)
+        hash = (hash ^ c.unicode()) * 1099511628211ull;
+    return hash;
+}
+
+qsizetype DistinctWords::find(QStringView word) const
+{
+    const size_t hash = hashOf(word);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot &slot = m_slots[i];
+        if (slot.number < 0)
+            return -1;
+        if (slot.hash == hash && m_text.mid(m_words[slot.number].start, m_words[slot.number].length) == word)
+            return slot.number;
+    }
+}
+
 qsizetype DistinctWords::add(WordSpan word)
 {
     const QStringView text = m_text.mid(word.start, word.length);
-    // FNV-1a over the UTF-16 units: words are short, and a call per word would cost more than this.
-    size_t hash = 14695981039346656037ull;
-    for (const QChar c : text)
-        hash = (hash ^ c.unicode()) * 1099511628211ull;
+    const size_t hash = hashOf(text);
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot &slot = m_slots[i];

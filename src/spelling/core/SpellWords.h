@@ -43,6 +43,8 @@ public:
 
     /** The number of the word at this place, new or seen before. */
     qsizetype add(WordSpan word);
+    /** The number of a word counted before, -1 when it was not. */
+    qsizetype find(QStringView word) const;
     /** The first appearance of each distinct word. */
     const QList<WordSpan> &words() const { return m_words; }
 
@@ -53,6 +55,7 @@ private:
         qsizetype number = -1;
     };
     void grow();
+    static size_t hashOf(QStringView word);
 
     QStringView m_text;
     QList<WordSpan> m_words;

@@ -1,6 +1,7 @@
 #include "TISpeller.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QDir>
 #include <QProcess>
@@ -23,8 +24,6 @@ bool isFinding(const QByteArray &line)
 
 // The verdict of a word found unknown by a list-mode run: its suggestions are asked for when wanted.
 const QByteArray kUnknownNotAsked = QByteArrayLiteral("&");
-// A word a list-mode run is being asked about.
-const QByteArray kNotYetKnown = QByteArrayLiteral("~");
 
 } // namespace
 
@@ -199,13 +198,25 @@ CheckResult TISpeller::check(const QString &piece)
         if (at >= 0)
             m_preparedCursor = at + piece.size();
     }
+    // In a prepared text only the places that need a look are visited; the other words are known good.
+    QList<qsizetype>::const_iterator attention;
+    QList<qsizetype>::const_iterator attentionEnd;
+    if (at >= 0) {
+        attention = std::lower_bound(m_preparedAttention.cbegin(), m_preparedAttention.cend(), at);
+        attentionEnd = std::lower_bound(attention, m_preparedAttention.cend(), at + piece.size());
+    }
     qsizetype pos = 0;
     WordSpan w;
-    while (nextWord(view, pos, w)) {
+    for (;;) {
+        if (at >= 0) {
+            if (attention == attentionEnd)
+                break;
+            pos = *attention++ - at;
+        }
+        if (!nextWord(view, pos, w))
+            break;
         const QStringView word = view.mid(w.start, w.length);
-        if (at >= 0 && lettersOnly(word) &&
-            (!std::binary_search(m_preparedUnknown.cbegin(), m_preparedUnknown.cend(), at + w.start) ||
-             m_addedSincePrepared.contains(word.toString())))
+        if (at >= 0 && lettersOnly(word) && m_addedSincePrepared.contains(word.toString()))
             continue;
         auto verdict = m_verdicts.find(word);
         if (verdict == m_verdicts.end()) {
@@ -256,6 +267,10 @@ CheckResult TISpeller::check(const QString &piece)
 
 void TISpeller::prepare(const QString &text)
 {
+    // Whatever happens below, positions of an earlier text no longer stand for anything.
+    m_prepared.clear();
+    m_preparedAttention.clear();
+    m_preparedCursor = 0;
     if (isUnavailable())
         return;
     QStringList args = QProcess::splitCommand(m_commandLine);
@@ -265,96 +280,115 @@ void TISpeller::prepare(const QString &text)
     args[pipeMode] = QStringLiteral("-l");
     const QString program = args.takeFirst();
 
-    // Started first, so that ispell loads its dictionary while the text is read here.
+    // Started first, so that ispell loads its dictionary while the text is read here; the words go
+    // to it in chunks as they are found, so that it works on the other processor meanwhile.
     QProcess list;
     list.setProcessEnvironment(m_process->processEnvironment());
     list.setWorkingDirectory(m_process->workingDirectory());
     list.setStandardErrorFile(QProcess::nullDevice());
     list.start(program, args);
 
-    // The text's words of letters, counted once each; only the distinct ones meet the table.
     if (m_verdicts.size() > size_t(kVerdictCap))
         m_verdicts.clear();
+    // Every word once, by its number among the distinct words; the table is asked only about those.
+    enum State : char
+    {
+        Good,
+        Unknown, ///< a finding: listed now, or answered so before
+        Ask,     ///< the conversation decides
+        Sent,    ///< on its way to the list run
+    };
     const QStringView view(text);
     DistinctWords distinct(view);
-    QList<QPair<qsizetype, qsizetype>> occurrences; // start, number of the distinct word
+    std::vector<char> states;
+    QList<QPair<qsizetype, qsizetype>> occurrences; // start, number of the distinct word (-1: not letters alone)
     occurrences.reserve(text.size() / 6);
+    qsizetype sent = 0;
+    QString input; // the words a line each: line breaks pass every character set unchanged
+    bool running = true;
+    auto flush = [&] {
+        if (running && !input.isEmpty()) {
+            running = list.write(encode(input)) >= 0;
+            list.waitForBytesWritten(0);
+        }
+        input.clear();
+    };
     qsizetype pos = 0;
     WordSpan w;
     while (nextIspellWord(view, pos, w)) {
-        if (lettersOnly(view.mid(w.start, w.length)))
-            occurrences.append({w.start, distinct.add(w)});
-    }
-    // The table's entries stay where they are while others are added, so their places are kept.
-    QList<const QByteArray *> verdicts;
-    verdicts.reserve(distinct.words().size());
-    QStringList fresh;
-    QList<QByteArray *> freshVerdicts;
-    QStringList undecided;
-    QString input; // the words a line each, converted at once: line breaks pass every character set unchanged
-    for (const WordSpan &d : distinct.words()) {
-        const QStringView word = view.mid(d.start, d.length);
-        auto known = m_verdicts.find(word);
-        if (known == m_verdicts.end()) {
-            const QString key = word.toString();
-            known = m_verdicts.emplace(key, kNotYetKnown).first;
-            fresh.append(key);
-            freshVerdicts.append(&known->second);
-            input += key;
-            input += u'\n';
+        const QStringView word = view.mid(w.start, w.length);
+        if (!lettersOnly(word)) {
+            occurrences.append({w.start, -1});
+            continue;
         }
-        verdicts.append(&known->second);
+        const qsizetype number = distinct.add(w);
+        occurrences.append({w.start, number});
+        if (number < qsizetype(states.size()))
+            continue;
+        const auto known = m_verdicts.empty() ? m_verdicts.end() : m_verdicts.find(word);
+        if (known != m_verdicts.end()) {
+            states.push_back(known->second.isEmpty() ? Good : Unknown);
+        } else {
+            states.push_back(Sent);
+            ++sent;
+            input += word;
+            input += u'\n';
+            if (input.size() > 32768)
+                flush();
+        }
     }
+    flush();
+
     // A slow list run costs time, never findings: without its answer the conversation asks word by word.
-    const int limit = m_timeoutMs + int(qMin<qsizetype>(fresh.size(), 1000000) / 10);
-    if (fresh.isEmpty()) {
+    const int limit = m_timeoutMs + int(qMin<qsizetype>(sent, 1000000) / 10);
+    if (sent == 0) {
         list.kill();
         list.waitForFinished(1000);
     } else {
-        list.write(encode(input));
         list.closeWriteChannel();
-        if (!list.waitForStarted(m_timeoutMs) || !list.waitForFinished(limit) ||
+        if (!running || !list.waitForStarted(m_timeoutMs) || !list.waitForFinished(limit) ||
             list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0) {
             list.kill();
             list.waitForFinished(1000);
-            for (const QString &word : std::as_const(fresh))
-                m_verdicts.erase(word);
             return;
         }
         // ispell lists every unknown word as it reads it. A word it splits (a letter its dictionary
         // does not count as one) is listed in parts: a listed text that was not sent, or sent once
         // and listed twice. Then the words beyond ASCII that were not listed are left to the
         // conversation, which answers for the parts.
-        QHash<QString, int> listed;
-        for (const QByteArray &line : list.readAllStandardOutput().split('\n')) {
-            if (!line.isEmpty())
-                ++listed[decode(line)];
-        }
         bool split = false;
-        for (auto it = listed.cbegin(); it != listed.cend() && !split; ++it) {
-            const auto sent = m_verdicts.find(it.key());
-            split = it.value() > 1 || sent == m_verdicts.end() || sent->second != kNotYetKnown;
-        }
-        for (qsizetype i = 0; i < fresh.size(); ++i) {
-            if (listed.contains(fresh[i]))
-                *freshVerdicts[i] = kUnknownNotAsked;
-            else if (split && !isAscii(fresh[i]))
-                undecided.append(fresh[i]);
+        for (const QByteArray &line : list.readAllStandardOutput().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const qsizetype number = distinct.find(decode(line));
+            if (number >= 0 && states[number] == Sent)
+                states[number] = Unknown;
             else
-                freshVerdicts[i]->clear();
+                split = true;
+        }
+        const QList<WordSpan> &words = distinct.words();
+        for (size_t i = 0; i < states.size(); ++i) {
+            if (states[i] != Sent)
+                continue;
+            const QStringView word = view.mid(words[qsizetype(i)].start, words[qsizetype(i)].length);
+            states[i] = split && !isAscii(word) ? Ask : Good;
+        }
+        // Listed words are findings whose suggestions are asked for when wanted. Only those go into
+        // the table: the good ones are known by their places.
+        for (size_t i = 0; i < states.size(); ++i) {
+            if (states[i] == Unknown) {
+                const QStringView word = view.mid(words[qsizetype(i)].start, words[qsizetype(i)].length);
+                if (m_verdicts.find(word) == m_verdicts.end())
+                    m_verdicts.emplace(word.toString(), kUnknownNotAsked);
+            }
         }
     }
     m_prepared = text;
-    m_preparedCursor = 0;
     m_addedSincePrepared.clear();
-    m_preparedUnknown.clear();
     for (const auto &[start, number] : std::as_const(occurrences)) {
-        if (!verdicts[number]->isEmpty())
-            m_preparedUnknown.append(start);
+        if (number < 0 || states[number] != Good)
+            m_preparedAttention.append(start);
     }
-    // Their places say "ask", and without an answer in the table the conversation is asked.
-    for (const QString &word : std::as_const(undecided))
-        m_verdicts.erase(word);
 }
 
 CheckResult TISpeller::CheckStart(const QString &piece)

@@ -96,11 +96,12 @@ private:
     /** Words accepted by IgnoreAlways: a list-mode run does not know them. */
     QSet<QString> m_ignored;
     /**
-     * The text last prepared and where in it its unknown words of letters start, so that a piece of
-     * it is checked by position, without a look-up of every word. Words added since are accepted.
+     * The text last prepared and where in it the words start that need a look (unknown words, words
+     * not of letters alone, words left to the conversation), so that a piece of it is checked by
+     * position, without a look-up of every word. Words added since are accepted.
      */
     QString m_prepared;
-    QList<qsizetype> m_preparedUnknown;
+    QList<qsizetype> m_preparedAttention;
     qsizetype m_preparedCursor = 0;
     QSet<QString> m_addedSincePrepared;
 };

@@ -143,6 +143,27 @@ private slots:
         // The American dictionary splits words at letters beyond ASCII; "ve" is listed twice.
         QTest::newRow("English with letters it splits") << int(English) << "A naïve café, voilà.\nThe ve and vx.";
         QTest::newRow("English with letters it splits, alone") << int(English) << "A naïve idea";
+        // More distinct words than one chunk of the list run's input holds.
+        QTest::newRow("English, many distinct words") << int(English) << manyDistinctWords();
+    }
+    /** Some 6,000 dictionary words, every 97th with two letters swapped, twelve to a line. */
+    static QString manyDistinctWords()
+    {
+        QFile dic(QStringLiteral("/usr/share/hunspell/en_US.dic"));
+        if (!dic.open(QIODevice::ReadOnly))
+            return QStringLiteral("missing en_US.dic");
+        dic.readLine();
+        QString text;
+        int n = 0;
+        while (!dic.atEnd() && n < 6000) {
+            QString w = QString::fromUtf8(dic.readLine()).trimmed().section(u'/', 0, 0);
+            if (w.size() < 4 || !std::all_of(w.cbegin(), w.cend(), [](QChar c) { return c.isLetter(); }))
+                continue;
+            if (++n % 97 == 0)
+                std::swap(w[1], w[2]);
+            text += w + (n % 12 == 0 ? u'\n' : u' ');
+        }
+        return text;
     }
     void preparedTextGivesTheFindingsOfTheConversation()
     {
