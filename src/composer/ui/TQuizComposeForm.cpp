@@ -1429,6 +1429,8 @@ void TQuizComposeForm::ZoomToolButtonClick()
     std::function<QString(const QString &)> stored;
     if (m_symbolFields.contains(field))
         stored = [](const QString &shown) { return symbolfont::line(shown); };
+    TZoomForm::instance().setSpellLanguage(m_SpellLanguageComboBox1->currentText(),
+                                           spelling::SpellerTypeName(int(m_SpellChecker1->spellerType())));
     const std::optional<QString> line =
         TZoomForm::instance().zoom(field->text(), field->font().family(), m_ToolButton26->isChecked(), stored);
     if (line)

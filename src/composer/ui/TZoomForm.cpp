@@ -23,8 +23,8 @@
 #include "base/core/Prompter.h"
 #include "base/core/TextFile.h"
 #include "base/ui/Hints.h"
-#include "questionnaire/core/CharacterReferences.h"
 #include "composer/core/FieldText.h"
+#include "questionnaire/core/CharacterReferences.h"
 #include "richtext/ui/HtmlView.h"
 #include "spelling/ui/TSpellChecker.h"
 #include "spelling/ui/TSpellLanguageComboBox.h"
@@ -223,6 +223,12 @@ QString TZoomForm::text() const
     raw.replace(QChar::ParagraphSeparator, u'\n');
     raw.replace(QChar::LineSeparator, u'\n');
     return raw;
+}
+
+void TZoomForm::setSpellLanguage(const QString &name, const QString &engineName)
+{
+    if (!name.isEmpty())
+        m_SpellLanguageComboBox1->selectLanguage(name, engineName);
 }
 
 void TZoomForm::showEvent(QShowEvent *event)

@@ -55,6 +55,8 @@ public:
 
     /** The text area's text as it stands. */
     QString text() const;
+    /** Checks in this language from now on (the composer's choice, so both windows check alike). */
+    void setSpellLanguage(const QString &name, const QString &engineName);
 
     // Handlers, named like the controls that run them.
     void TabSheet2Enter();

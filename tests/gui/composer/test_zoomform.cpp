@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,6 +21,8 @@
 #include "richtext/ui/HtmlView.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
+#include "spelling/ui/TSpellChecker.h"
+#include "spelling/ui/TSpellLanguageComboBox.h"
 
 using namespace examora;
 using base::Button;
@@ -150,6 +153,31 @@ private slots:
         QVERIFY(edit->hasFocus());
         QVERIFY(TZoomForm::instance().text().isEmpty()); // emptied for the next use
         QVERIFY(prompter.dialogs.isEmpty());
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
+    // Whatever the zoom window was left with, it checks in the language the composer checks in.
+    void theZoomWindowChecksInTheComposersLanguage()
+    {
+        ComposerFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        auto *composerBox = c.form->findChild<QComboBox *>(QStringLiteral("SpellLanguageComboBox1"));
+        QVERIFY(composerBox);
+        if (composerBox->count() < 2)
+            QFAIL("two spell languages are needed: scripts/deps.sh installs them");
+        auto *edit = c.form->findChild<QLineEdit *>(QStringLiteral("FrageEdit"));
+        for (const int index : {composerBox->count() - 1, 0}) {
+            composerBox->setCurrentIndex(index);
+            edit->setFocus();
+            QString zoomLanguage;
+            prompter.dialogs.enqueue(inZoom([&](TZoomForm &zoom) {
+                zoomLanguage = zoom.spellLanguageBox()->currentText();
+                zoom.close();
+            }));
+            c.form->ZoomToolButton()->trigger();
+            QCOMPARE(zoomLanguage, composerBox->currentText());
+        }
         QVERIFY(prompter.unexpected.isEmpty());
     }
 
