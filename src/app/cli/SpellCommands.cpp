@@ -40,7 +40,9 @@ bool matchesLanguage(const SpellLanguageEntry &entry, const QString &wanted, qui
             charsets::languageName(entry.language, form).compare(wanted, Qt::CaseInsensitive) == 0)
             return true;
     }
-    return entry.name.compare(wanted, Qt::CaseInsensitive) == 0;
+    // "English" names the first of "English (United States)", "English (United Kingdom)", …
+    return entry.name.compare(wanted, Qt::CaseInsensitive) == 0 ||
+           entry.name.startsWith(wanted + QLatin1String(" ("), Qt::CaseInsensitive);
 }
 
 } // namespace

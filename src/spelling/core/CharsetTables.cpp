@@ -218,7 +218,11 @@ int charsetOfLanguage(quint16 language)
 
 QString languageName(quint16 language, LangOption form)
 {
-    const QString locale = localeOf(language);
+    return localeName(localeOf(language), form);
+}
+
+QString localeName(const QString &locale, LangOption form)
+{
     if (locale.isEmpty())
         return {};
     const QByteArray loc = locale.toLatin1();

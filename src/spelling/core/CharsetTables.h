@@ -45,6 +45,8 @@ int codePageOfLanguage(quint16 language);
 int charsetOfLanguage(quint16 language);
 /** The language's name in the chosen form, at most 255 characters; empty for an unknown identifier. */
 QString languageName(quint16 language, LangOption form);
+/** The same for a locale name ("de_BE"), for languages that have no identifier of their own. */
+QString localeName(const QString &locale, LangOption form);
 
 /** The font character set of an ispell character-set name (compared without regard to case). */
 int charsetOfName(const QString &name);

@@ -1,7 +1,10 @@
 #include "SpellLanguages.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -44,6 +47,9 @@ SpellEngineSettings SpellEngineSettings::defaults()
     s.userDictionary = program + QLatin1String("CUSTOM.DIC");
     s.ispellLibraryFolders = {QStringLiteral("/usr/lib/ispell/"), QStringLiteral("/usr/local/lib/ispell/")};
     s.ispellFolder = program + QLatin1String("ispell/");
+    // The C locale of a bare system speaks English.
+    const QString system = QLocale::system().name();
+    s.userLocale = system == QLatin1String("C") ? QStringLiteral("en_US") : system;
     return s;
 }
 
@@ -62,6 +68,13 @@ QList<SpellLanguageEntry> hunspellLanguages(const SpellEngineSettings &settings,
             e.language = charsets::languageOf(base);
             e.engine = SpellerType::sptMSOffice;
             e.name = nameOf(e.language, base, form);
+            // A country without an identifier of its own ("de_BE") gets only its language's: the
+            // dictionary's name then tells it from the others of that language.
+            if (e.language != 0 && !charsets::localeOf(e.language).contains(u'_') && base.contains(u'_')) {
+                const QString named = charsets::localeName(base, form);
+                if (!named.isEmpty() && form != LangOption::loAbbrev)
+                    e.name = named;
+            }
             e.dictionary = dir.filePath(base);
             const QString key = e.language != 0 ? QString::number(e.language) : base;
             if (seen.contains(key))
@@ -70,6 +83,17 @@ QList<SpellLanguageEntry> hunspellLanguages(const SpellEngineSettings &settings,
             list.append(e);
         }
     }
+    // After the program folder's own dictionaries, those of the user's locale: the language box
+    // starts with its first entry.
+    const QString &own = settings.userLocale;
+    const QString first = settings.hunspellFolders.value(0);
+    auto rank = [&](const SpellLanguageEntry &e) {
+        if (!first.isEmpty() && QFileInfo(e.dictionary).absolutePath() == QFileInfo(first + u'x').absolutePath())
+            return 0;
+        return !own.isEmpty() && QFileInfo(e.dictionary).fileName() == own ? 1 : 2;
+    };
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const SpellLanguageEntry &a, const SpellLanguageEntry &b) { return rank(a) < rank(b); });
     return list;
 }
 

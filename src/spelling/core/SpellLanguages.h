@@ -25,6 +25,8 @@ struct SpellEngineSettings
     QString ispellFolder;
     /** The longest wait for ispell's banner and for each answer, in milliseconds. */
     int ispellTimeoutMs = 5000;
+    /** The user's locale ("de_AT"): its dictionaries come right after the program folder's. */
+    QString userLocale;
 
     /** The program folder's user dictionary "CUSTOM.DIC", its "hunspell/" and "ispell/" folders, and the system's. */
     static SpellEngineSettings defaults();

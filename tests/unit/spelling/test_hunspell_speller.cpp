@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "common/ProgramFolder.h"
@@ -41,6 +42,36 @@ private slots:
         }
         QVERIFY2(names.contains(QStringLiteral("English (United States)")), qPrintable(names.join(u'|')));
         QVERIFY2(names.contains(QStringLiteral("German (Germany)")), qPrintable(names.join(u'|')));
+        // Belgium has no language identifier of its own; its entry must still say which German it is.
+        QVERIFY2(names.contains(QStringLiteral("German (Belgium)")), qPrintable(names.join(u'|')));
+        QVERIFY2(!names.contains(QStringLiteral("German")), qPrintable(names.join(u'|')));
+    }
+
+    // The language box starts with the first entry: the user's own language, whatever the file names say.
+    void theUsersLocaleComesFirst_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("American") << "en_US"
+                                  << "en_US";
+        QTest::newRow("Luxembourg") << "de_LU"
+                                    << "de_LU";
+        QTest::newRow("no dictionary of its own: name order") << "fr_FR" << QString();
+    }
+    void theUsersLocaleComesFirst()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, first);
+        ProgramFolder folder;
+        SpellEngineSettings settings = SpellEngineSettings::defaults();
+        settings.userLocale = locale;
+        const QList<SpellLanguageEntry> list = hunspellLanguages(settings, LangOption::loEnglish);
+        QVERIFY(!list.isEmpty());
+        if (first.isEmpty()) {
+            settings.userLocale.clear();
+            first = QFileInfo(hunspellLanguages(settings, LangOption::loEnglish).first().dictionary).fileName();
+        }
+        QCOMPARE(QFileInfo(list.first().dictionary).fileName(), first);
     }
 
     void aDictionaryInTheProgramFolderIsListedFirst()

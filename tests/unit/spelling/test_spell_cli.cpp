@@ -52,6 +52,8 @@ private slots:
             << QStringList{"--language", "en_US"} << english << 1 << QStringList{"1:5 hoose", "2:20 teh"};
         QTest::newRow("ispell English") << QStringList{"--engine", "ispell", "--language", "English (United States)"}
                                         << english << 1 << QStringList{"1:5 hoose", "2:20 teh"};
+        QTest::newRow("the language alone")
+            << QStringList{"--language", "english"} << english << 1 << QStringList{"1:5 hoose", "2:20 teh"};
         QTest::newRow("clean text") << QStringList{"--language", "1033"} << QByteArray("All is well.\n") << 0
                                     << QStringList{};
         const QByteArray german = "Die Straße ist grüün.\nÖl\n";
