@@ -1272,6 +1272,11 @@ void TQuizComposeForm::FindDialog1Find()
         return;
     }
     QLineEdit *field = searchedField(match->line);
+    // A field keeps showing its selection after it loses the focus: only the current match may show one.
+    for (QLineEdit *other : editFields()) {
+        if (other != field)
+            other->deselect();
+    }
     field->setFocus();
     field->setSelection(match->column, match->length);
 }

@@ -155,6 +155,29 @@ private slots:
         QVERIFY2(prompter.unexpected.isEmpty(), qPrintable(prompter.unexpected.join(u'|')));
     }
 
+    // A field left by the search keeps no selection: the teacher must see which match is the current one.
+    void onlyTheCurrentMatchIsSelected()
+    {
+        ComposerFolder folder;
+        base::ScriptedPrompter prompter;
+        MainWindow w;
+        TQuizComposeForm *form =
+            w.composer(&prompter, writeSample(folder, "Sea.qze", 2, {{2, "Pacific Ocean|Atlantic Ocean|Ocean|Ice"}}));
+        QVERIFY(form);
+        form->ToolButton32()->trigger();
+        form->FindDialog1()->FindEdit->setText(QStringLiteral("Ocean"));
+        for (QLineEdit *current : {form->FrageEdit(), form->AntwortEdit(0), form->AntwortEdit(1)}) {
+            findNext(form);
+            QCOMPARE(form->CurrentQuestion(), 2);
+            QCOMPARE(current->selectedText(), QStringLiteral("Ocean"));
+            for (QLineEdit *other : {form->FrageEdit(), form->AntwortEdit(0), form->AntwortEdit(1)}) {
+                if (other != current)
+                    QVERIFY2(!other->hasSelectedText(), qPrintable(other->objectName()));
+            }
+        }
+        QVERIFY(prompter.unexpected.isEmpty());
+    }
+
     void findDialogLooksRight()
     {
         ComposerFolder folder;
