@@ -467,7 +467,8 @@ void TQuizComposeForm::buildTextCommands()
 
     m_SpellOptionMenu = named(new QMenu(this), "SpellOptionMenu");
     auto *parts = new QActionGroup(this);
-    parts->setExclusive(false); // checked by All1Click, which keeps one of the three on
+    // Exclusive, so that the menu draws them as the radio items they are; All1Click keeps one on.
+    parts->setExclusive(true);
     auto item = [this](const char *name, bool checked) {
         auto *a = named(m_SpellOptionMenu->addAction(QString()), name);
         a->setCheckable(true);

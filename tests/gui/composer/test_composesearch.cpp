@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -336,6 +337,9 @@ private slots:
         action(form, "All1")->trigger();
         QCOMPARE(parts(), QStringLiteral("110"));
         QVERIFY(action(form, "All1")->isChecked());
+        // The menu draws the three as radio items only when their group is exclusive.
+        for (const char *name : {"All1", "Questions1", "Answers1"})
+            QVERIFY2(action(form, name)->actionGroup() && action(form, name)->actionGroup()->isExclusive(), name);
     }
 };
 
