@@ -489,8 +489,8 @@ void TQuizComposeForm::buildTextCommands()
     m_ToolButton30->setMenu(m_SpellOptionMenu);
     if (auto *button = qobject_cast<QToolButton *>(m_ToolBar2->widgetForAction(m_ToolButton30)))
         button->setPopupMode(QToolButton::InstantPopup);
-    m_ToolButton25 = addCommand(m_ToolBar2, "ToolButton25", glyphIcon(QStringLiteral("<\u2713>"), spellTile),
-                                &TQuizComposeForm::ToolButton25Click);
+    m_ToolButton25 =
+        addCommand(m_ToolBar2, "ToolButton25", htmlRecognitionIcon(), &TQuizComposeForm::ToolButton25Click);
     m_ToolButton25->setCheckable(true);
 
     m_SpellChecker1 = named(new spelling::TSpellChecker(this), "SpellChecker1");

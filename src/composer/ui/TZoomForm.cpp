@@ -117,7 +117,7 @@ void TZoomForm::buildWindow()
     m_ToolButton3 = toolButton(m_ToolBar1, "ToolButton3", s->standardIcon(QStyle::SP_ArrowForward));
     m_ToolBar1->addSeparator();
     m_ToolButton4 = toolButton(m_ToolBar1, "ToolButton4", glyphIcon(QStringLiteral("ABC"), QColor(0x2e, 0x7d, 0x32)));
-    m_ToolButton5 = toolButton(m_ToolBar1, "ToolButton5", glyphIcon(QStringLiteral("</>"), QColor(0xef, 0x6c, 0x00)));
+    m_ToolButton5 = toolButton(m_ToolBar1, "ToolButton5", htmlRecognitionIcon());
     m_ToolButton5->setCheckable(true);
     m_spellChecker = new spelling::TSpellChecker(this);
     m_spellChecker->setLanguage(1031);

@@ -40,4 +40,10 @@ inline QIcon glyphIcon(const QString &glyph, const QColor &tile, int pixelSize, 
     });
 }
 
+/** The spell checker's HTML recognition, alike in every window, so that it is never taken for the HTML switch. */
+inline QIcon htmlRecognitionIcon()
+{
+    return glyphIcon(QStringLiteral("<\u2713>"), QColor(0x2e, 0x7d, 0x32), 18);
+}
+
 } // namespace examora::composer

@@ -181,6 +181,21 @@ private slots:
         QVERIFY(prompter.unexpected.isEmpty());
     }
 
+    // The zoom window's HTML recognition must not wear the picture of the composer's HTML switch.
+    void htmlRecognitionLooksAlikeInBothWindowsAndUnlikeTheHtmlSwitch()
+    {
+        ComposerFolder folder;
+        base::ScriptedPrompter prompter;
+        Composer c;
+        auto picture = [](const QIcon &icon) { return icon.pixmap(24, 24).toImage(); };
+        const QImage recognition = picture(c.form->findChild<QAction *>(QStringLiteral("ToolButton25"))->icon());
+        const QImage htmlSwitch = picture(c.form->findChild<QAction *>(QStringLiteral("ToolButton26"))->icon());
+        const QImage zoomRecognition = picture(TZoomForm::instance().ToolButton5()->icon());
+        QVERIFY(!recognition.isNull());
+        QVERIFY(recognition != htmlSwitch);
+        QCOMPARE(zoomRecognition, recognition);
+    }
+
     void enterClosesAndEscapeReturnsNothing()
     {
         ComposerFolder folder;
