@@ -130,7 +130,7 @@ std::optional<unsigned> rightLetters(const QString &cell)
 bool isHeader(const QStringList &cells)
 {
     static const QRegularExpression words(
-        QStringLiteral(R"(^\s*(question|questions|frage|fragen|fragetext|question text|pregunta|item)\b)"),
+        QStringLiteral(R"(^\s*(questions?|question text|fragen?|fragetext|pregunta|item)\s*:?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     if (words.match(cells.value(QuestionColumn)).hasMatch())
         return true;

@@ -345,10 +345,10 @@ QString decodeText(const QByteArray &bytes)
 /** GIFT or Aiken for a ".txt" file: Aiken files are answer lines closed by "ANSWER:", without braces. */
 Format guessTextFormat(const QString &path)
 {
-    const auto bytes = base::readRegularFile(path, kMaxFileBytes);
-    if (!bytes)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return Format::Gift;
-    const QString text = decodeText(bytes->left(64 * 1024));
+    const QString text = decodeText(file.read(64 * 1024));
     static const QRegularExpression answerLine(QStringLiteral(R"(^\s*ANSWER\s*:\s*[A-Za-z]\s*$)"),
                                                QRegularExpression::MultilineOption);
     if (!text.contains(u'{') && answerLine.match(text).hasMatch())

@@ -64,6 +64,9 @@ void TestCsvQuestions::reads_data()
     QTest::newRow("UTF-8 with byte order mark, blank rows")
         << QByteArray("\xef\xbb\xbfQuestion,A,B,C,D,Right\n\n,,,,,\n\xcf\x80?,3.14,3,,,A\n")
         << QStringList{"one|π?|3.14:1,3:0||"};
+    QTest::newRow("a question that starts with the word is no header")
+        << QByteArray("Question 1: which?,x,y,,,A\nFrage: wer?,p,q,,,B\n")
+        << QStringList{"one|Question 1: which?|x:1,y:0||", "one|Frage: wer?|p:0,q:1||"};
     QTest::newRow("tab beats commas in texts")
         << QByteArray("a, b?\tx, y\tz\t\t\tB\n") << QStringList{"one|a, b?|x, y:0,z:1||"};
 }
