@@ -19,6 +19,8 @@ using namespace examora;
 namespace {
 
 const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
+                     "       examora-cli questionnaire import IN OUT.qze [--format gift|aiken|moodlexml|qti|csv]\n"
+                     "       examora-cli questionnaire export IN.qze OUT --format gift|aiken|moodlexml\n"
                      "       examora-cli records init FOLDER\n"
                      "       examora-cli records allocate FOLDER COUNTER N\n"
                      "       examora-cli records export FOLDER OUTDIR | import FOLDER CSVDIR | restructure FOLDER\n"

@@ -1,11 +1,21 @@
+#include <QDir>
+#include <QFileInfo>
+
 #include "Commands.h"
+#include "interchange/core/Interchange.h"
 #include "questionnaire/core/Questionnaire.h"
 
 namespace examora::cli {
 
 namespace {
 
-const char *kQuestionnaireUsage = "usage: examora-cli questionnaire check FILE\n";
+const char *kQuestionnaireUsage =
+    "usage: examora-cli questionnaire check FILE\n"
+    "       examora-cli questionnaire import IN OUT.qze [--format gift|aiken|moodlexml|qti|csv]\n"
+    "       examora-cli questionnaire export IN.qze OUT --format gift|aiken|moodlexml\n";
+
+/** Exit code of an import or export that had to leave something out; the report says what. */
+constexpr int ExitLeftOut = 1;
 
 int check(const QString &path, QTextStream &out, QTextStream &err)
 {
@@ -24,12 +34,112 @@ int check(const QString &path, QTextStream &out, QTextStream &err)
     return 0;
 }
 
+/** IN OUT [--format NAME]: the two paths and the format named, or nothing after saying what was wrong. */
+struct Arguments
+{
+    QString in;
+    QString out;
+    std::optional<interchange::Format> format;
+};
+
+std::optional<Arguments> readArguments(const QStringList &args, QTextStream &err)
+{
+    Arguments a;
+    QStringList paths;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--format")) {
+            if (i + 1 >= args.size() || !(a.format = interchange::formatFromName(args.at(i + 1)))) {
+                err << "examora-cli: --format needs one of gift, aiken, moodlexml, qti, csv\n" << kQuestionnaireUsage;
+                return std::nullopt;
+            }
+            ++i;
+        } else {
+            paths << args.at(i);
+        }
+    }
+    if (paths.size() != 2) {
+        err << kQuestionnaireUsage;
+        return std::nullopt;
+    }
+    a.in = paths.at(0);
+    a.out = paths.at(1);
+    return a;
+}
+
+int importQuestions(const QStringList &args, QTextStream &err)
+{
+    const auto a = readArguments(args, err);
+    if (!a)
+        return ExitFailure;
+    static const QStringList extensions = {"qze", "qzd", "qzf", "qzs", "qzx"};
+    if (!extensions.contains(QFileInfo(a->out).suffix().toLower())) {
+        err << "examora-cli: " << a->out
+            << " is no questionnaire name: it must end in .qze, .qzd, .qzf, .qzs or .qzx\n";
+        return ExitFailure;
+    }
+    // An import makes a new questionnaire; it never replaces a teacher's file.
+    if (QFileInfo::exists(a->out) || QFileInfo(a->out).isSymLink()) {
+        err << "examora-cli: " << a->out << " exists already; an import never overwrites a questionnaire\n";
+        return ExitFailure;
+    }
+    const std::optional<interchange::Format> format = a->format ? a->format : interchange::formatFromPath(a->in);
+    if (!format) {
+        err << "examora-cli: the format of " << a->in << " is not known by its name; give --format\n";
+        return ExitFailure;
+    }
+    interchange::ImportResult result =
+        interchange::importFile(a->in, *format, interchange::questionnaireLanguage(a->out));
+    if (!result.report.failure.isEmpty() || result.report.questionsTaken == 0) {
+        err << forTerminal(result.report.text()) << '\n';
+        return ExitFailure;
+    }
+    QString error;
+    const QString folder = QFileInfo(a->out).absolutePath();
+    if (!QDir().mkpath(folder) ||
+        !interchange::writeAttachments(result.questionnaire, result.attachments, folder, &error) ||
+        !result.questionnaire.save(a->out, result.questionnaire.questionCount(), &error)) {
+        err << "examora-cli: " << a->out << ": " << error << '\n';
+        return ExitFailure;
+    }
+    err << forTerminal(result.report.text()) << '\n';
+    return result.report.lostNothing() ? 0 : ExitLeftOut;
+}
+
+int exportQuestions(const QStringList &args, QTextStream &err)
+{
+    const auto a = readArguments(args, err);
+    if (!a)
+        return ExitFailure;
+    if (!a->format || !interchange::canExport(*a->format)) {
+        err << "examora-cli: export needs --format gift, aiken or moodlexml\n";
+        return ExitFailure;
+    }
+    questionnaire::Questionnaire q;
+    const questionnaire::ReadResult read = q.read(a->in);
+    if (!read.ok()) {
+        err << forTerminal(read.message()) << '\n';
+        return ExitFailure;
+    }
+    interchange::ImportReport report;
+    QString error;
+    if (!interchange::exportFile(q, QFileInfo(a->in).absolutePath(), a->out, *a->format, report, &error)) {
+        err << "examora-cli: " << a->out << ": " << error << '\n';
+        return ExitFailure;
+    }
+    err << forTerminal(report.text()) << '\n';
+    return report.lostNothing() ? 0 : ExitLeftOut;
+}
+
 } // namespace
 
 int runQuestionnaire(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (args.size() == 2 && args.at(0) == QLatin1String("check"))
         return check(args.at(1), out, err);
+    if (!args.isEmpty() && args.at(0) == QLatin1String("import"))
+        return importQuestions(args.mid(1), err);
+    if (!args.isEmpty() && args.at(0) == QLatin1String("export"))
+        return exportQuestions(args.mid(1), err);
     err << kQuestionnaireUsage;
     return ExitFailure;
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -419,6 +420,7 @@ void TQuizComposeForm::buildWindow()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 6);
     outer->setSpacing(4);
+    outer->setMenuBar(buildInterchangeMenu());
     outer->addWidget(m_ToolBar1);
     outer->addWidget(m_ToolBar2);
     auto *body = new QVBoxLayout;
@@ -532,6 +534,7 @@ void TQuizComposeForm::buildTextCommands()
 
 void TQuizComposeForm::applyTexts()
 {
+    applyInterchangeTexts();
     m_TitelLabel->setText(text(Text::Title));
     m_AutorLabel->setText(text(Text::Author));
     m_Frage->setText(text(Text::Question));
@@ -884,6 +887,7 @@ void TQuizComposeForm::FileNew()
 void TQuizComposeForm::showNewQuestionnaire()
 {
     m_doc.reset();
+    m_importedFiles.clear();
     SetFileName();
     setNumberBoxSilently(1);
     m_loading = true;
@@ -914,7 +918,14 @@ void TQuizComposeForm::FileOpen()
         questionnaire::reportReadError(result);
         return;
     }
+    m_importedFiles.clear();
+    showLoadedQuestionnaire();
+    m_doc.setModified(false);
+    m_SaveButton->setEnabled(false);
+}
 
+void TQuizComposeForm::showLoadedQuestionnaire()
+{
     m_loading = true;
     setNumberBoxSilently(1);
     SetFileName();
@@ -946,8 +957,6 @@ void TQuizComposeForm::FileOpen()
     m_doc.setCurrentQuestion(1);
     refreshCount();
     m_FrageEdit->setFocus();
-    m_doc.setModified(false);
-    m_SaveButton->setEnabled(false);
     m_loading = false;
 }
 
@@ -991,6 +1000,8 @@ void TQuizComposeForm::ToolButton1Click()
 bool TQuizComposeForm::writeTo(const QString &path)
 {
     QString error;
+    if (!writeImportedFiles(path))
+        return false;
     if (m_doc.saveTo(path, &error))
         return true;
     base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error,

@@ -8,6 +8,7 @@
 #include "base/ui/ChildCloseGuard.h"
 #include "composer/core/Composition.h"
 #include "composer/core/QuestionText.h"
+#include "interchange/core/QuestionDraft.h"
 
 class QAction;
 class QActionGroup;
@@ -18,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QComboBox;
 class QPlainTextEdit;
 class QTextEdit;
@@ -113,6 +115,17 @@ public:
     /** The checker's HTML recognition follows the button. */
     void ToolButton25Click();
 
+    /**
+     * "Import…": after the save question, reads a file of another format (GIFT, Aiken, Moodle XML, QTI,
+     * spreadsheet) into a new untitled questionnaire and shows the report of what was left out. Its pictures
+     * and documents are written into "rtfQuestions" at the first save.
+     */
+    void Import1Click();
+    /** "Export…": writes the questionnaire as GIFT, Aiken or Moodle XML; the report shows what was not written. */
+    bool Export1Click();
+    /** The pictures and documents of an import, waiting for the first save. */
+    qsizetype pendingImportFiles() const { return m_importedFiles.size(); }
+
     /** Yes saves, No goes on, Cancel (or a save that did not happen) stops: false. */
     bool AskToSaveChanges();
 
@@ -140,6 +153,10 @@ public:
     QFontComboBox *FontComboBox() const { return m_FontComboBox; }
     QAction *SaveButton() const { return m_SaveButton; }
     QAction *ToolButton31() const { return m_ToolButton31; }
+    QMenuBar *MainMenu1() const { return m_MainMenu1; }
+    QMenu *File1() const { return m_File1; }
+    QAction *Import1() const { return m_Import1; }
+    QAction *Export1() const { return m_Export1; }
     QAction *ToolButton26() const { return m_ToolButton26; }
     QAction *ZoomToolButton() const { return m_ZoomToolButton; }
     QAction *ToolButton21() const { return m_ToolButton21; }
@@ -175,6 +192,16 @@ private:
     /** The spell, clipboard and find commands of the second toolbar and their hidden work areas. */
     void buildTextCommands();
     void applyTexts();
+    /** The "File" menu with "Import…" and "Export…". */
+    QMenuBar *buildInterchangeMenu();
+    void applyInterchangeTexts();
+    /** Shows the lines a just-opened or imported questionnaire holds: title, author, font, question 1. */
+    void showLoadedQuestionnaire();
+    /** Writes an import's pictures and documents beside path, following any rename in the lines; false when
+     * they could not be written (the teacher was told). */
+    bool writeImportedFiles(const QString &path);
+    /** The report of an import or export in a small window: read-only text and OK. */
+    void showInterchangeReport(const QString &caption, const QString &report);
     /** A toolbar command named like its control; the handler may be null for a command not yet wired. */
     template <typename Result>
     QAction *addCommand(QToolBar *bar, const char *name, const QIcon &icon, Result (TQuizComposeForm::*handler)());
@@ -243,6 +270,11 @@ private:
     bool m_loading = false;
     bool m_typingNumber = false; ///< a key typed into the number box is being handled
 
+    QList<interchange::DraftFile> m_importedFiles;
+    QMenuBar *m_MainMenu1 = nullptr;
+    QMenu *m_File1 = nullptr;
+    QAction *m_Import1 = nullptr;
+    QAction *m_Export1 = nullptr;
     QToolBar *m_ToolBar1 = nullptr;
     QToolBar *m_ToolBar2 = nullptr;
     QAction *m_ToolButton3 = nullptr;

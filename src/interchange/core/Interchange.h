@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "interchange/core/QuestionDraft.h"
 #include "questionnaire/core/Questionnaire.h"
@@ -26,6 +27,19 @@ std::optional<Format> formatFromName(const QString &name);
 std::optional<Format> formatFromPath(const QString &path);
 bool canExport(Format format);
 
+/** The language a questionnaire is written in, by its extension (.qzd German, .qzf French, .qzs Spanish). */
+enum class QuestionnaireLanguage
+{
+    English,
+    German,
+    French,
+    Spanish,
+};
+
+QuestionnaireLanguage questionnaireLanguage(const QString &path);
+/** The two answers a true/false question gets in a questionnaire of that language ("Wahr", "Falsch", …). */
+QStringList trueFalseAnswers(QuestionnaireLanguage language);
+
 /** One thing the mapping could not carry over, or a question it refused whole. */
 struct ReportEntry
 {
@@ -41,6 +55,8 @@ struct ImportReport
     int questionsTaken = 0;
     /** Set when the file could not be read at all (message in a person's words). */
     QString failure;
+    /** The report of writing another format: its summary speaks of questions written. */
+    bool exported = false;
 
     bool lostNothing() const { return failure.isEmpty() && entries.isEmpty(); }
     /** The report as a teacher reads it: a summary line, then one line per entry. */
@@ -58,10 +74,12 @@ struct ImportResult
 };
 
 /** Reads a file of another format into a new questionnaire; never touches any questionnaire file. */
-ImportResult importFile(const QString &path, Format format);
+ImportResult importFile(const QString &path, Format format,
+                        QuestionnaireLanguage language = QuestionnaireLanguage::English);
 
 /** Maps drafts onto question blocks: what fits goes in, the rest is named in the report. */
-ImportResult buildQuestionnaire(const QList<DraftQuestion> &drafts, const QString &title);
+ImportResult buildQuestionnaire(const QList<DraftQuestion> &drafts, const QString &title,
+                                QuestionnaireLanguage language = QuestionnaireLanguage::English);
 
 /**
  * The questions of a questionnaire as drafts, for writing another format. folder is where the

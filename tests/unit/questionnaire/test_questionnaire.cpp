@@ -541,9 +541,18 @@ private slots:
         QTest::newRow("missing file") << QStringList{"questionnaire", "check", kData + "nothing.qze"} << 2 << QString()
                                       << QStringLiteral("Could not find the file:\n%1nothing.qze\n").arg(kData);
         QTest::newRow("no file named") << QStringList{"questionnaire", "check"} << 2 << QString()
-                                       << QStringLiteral("usage: examora-cli questionnaire check FILE\n");
+                                       << QStringLiteral("usage: examora-cli questionnaire check FILE\n"
+                                                         "       examora-cli questionnaire import IN OUT.qze [--format "
+                                                         "gift|aiken|moodlexml|qti|csv]\n"
+                                                         "       examora-cli questionnaire export IN.qze OUT --format "
+                                                         "gift|aiken|moodlexml\n");
         QTest::newRow("unknown command") << QStringList{"questionnaire", "verify", "x"} << 2 << QString()
-                                         << QStringLiteral("usage: examora-cli questionnaire check FILE\n");
+                                         << QStringLiteral(
+                                                "usage: examora-cli questionnaire check FILE\n"
+                                                "       examora-cli questionnaire import IN OUT.qze [--format "
+                                                "gift|aiken|moodlexml|qti|csv]\n"
+                                                "       examora-cli questionnaire export IN.qze OUT --format "
+                                                "gift|aiken|moodlexml\n");
     }
     void cliCheck()
     {
