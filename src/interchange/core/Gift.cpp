@@ -309,9 +309,14 @@ QString writeGift(const QList<DraftQuestion> &drafts, ImportReport &report)
 
         if (!d.title.isEmpty())
             out += QStringLiteral("::") + escape(d.title) + QStringLiteral("::");
+        const QString text = put(d.text);
+        // GIFT has no escape for "//" or "[" at the start of a text: a format mark before it keeps it
+        // from being read as a comment or as a format.
         if (html)
             out += QStringLiteral("[html]");
-        out += put(d.text) + QStringLiteral(" {");
+        else if (text.startsWith(QLatin1String("//")) || text.startsWith(u'['))
+            out += QStringLiteral("[plain]");
+        out += text + QStringLiteral(" {");
         if (d.kind == DraftKind::TrueFalse && d.answers.size() == 2) {
             const bool isTrue = d.answers.at(0).fraction > 0;
             const DraftAnswer &right = d.answers.at(isTrue ? 0 : 1), &wrong = d.answers.at(isTrue ? 1 : 0);

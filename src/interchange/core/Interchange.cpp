@@ -538,6 +538,7 @@ ImportResult importFile(const QString &path, Format format, QuestionnaireLanguag
 {
     ImportReport readerReport;
     QList<DraftQuestion> drafts;
+    QString title = QFileInfo(path).completeBaseName();
     if (format == Format::Qti) {
         drafts = readQti(path, readerReport);
     } else {
@@ -557,6 +558,9 @@ ImportResult importFile(const QString &path, Format format, QuestionnaireLanguag
             break;
         case Format::MoodleXml:
             drafts = readMoodleXml(*bytes, readerReport);
+            // A question bank's category names it better than its file does ("quiz-export-2026…").
+            if (const QString category = moodleXmlTitle(*bytes); !category.isEmpty())
+                title = category;
             break;
         case Format::Csv:
             drafts = readCsvQuestions(*bytes, readerReport);
@@ -565,7 +569,7 @@ ImportResult importFile(const QString &path, Format format, QuestionnaireLanguag
             break;
         }
     }
-    ImportResult result = buildQuestionnaire(drafts, QFileInfo(path).completeBaseName(), language);
+    ImportResult result = buildQuestionnaire(drafts, title, language);
     ImportReport &report = result.report;
     report.entries = readerReport.entries + report.entries;
     report.failure = readerReport.failure;

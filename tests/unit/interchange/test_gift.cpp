@@ -45,6 +45,8 @@ private slots:
     void writerRoundTrip_data();
     void writerRoundTrip();
     void writerNamesWhatGiftCannotHold();
+    void writerKeepsTextsThatLookLikeGift_data();
+    void writerKeepsTextsThatLookLikeGift();
     void encodings_data();
     void encodings();
     void documentedExampleFile();
@@ -248,6 +250,32 @@ void TestGift::writerRoundTrip()
     QCOMPARE(b.text.text, a.text.text);
     QCOMPARE(b.text.format, a.text.format);
     QCOMPARE(answerList(b), answerList(a));
+}
+
+// A question text at the start of a line must not come back as a comment, a category or a format.
+void TestGift::writerKeepsTextsThatLookLikeGift_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("comment") << "// is the comment mark of C++";
+    QTest::newRow("category") << "$CATEGORY: is written how?";
+    QTest::newRow("format") << "[html] names a format";
+    QTest::newRow("bracket") << "[1, 2] is a list";
+}
+
+void TestGift::writerKeepsTextsThatLookLikeGift()
+{
+    QFETCH(QString, text);
+    DraftQuestion q;
+    q.origin = "question 1";
+    q.text = {text, TextFormat::Plain};
+    q.answers = {DraftAnswer{{"yes", TextFormat::Plain}, 1.0, {}}, DraftAnswer{{"no", TextFormat::Plain}, 0.0, {}}};
+    ImportReport report;
+    const QList<DraftQuestion> back = readGift(writeGift({q}, report), report);
+    QVERIFY2(report.entries.isEmpty(), qPrintable(report.text()));
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(back.first().text.text, text);
+    QCOMPARE(back.first().text.format, TextFormat::Plain);
+    QCOMPARE(answerList(back.first()), answerList(q));
 }
 
 void TestGift::writerNamesWhatGiftCannotHold()

@@ -747,6 +747,7 @@ void TestMoodleXml::importsTheDocumentedExample()
     const ImportResult result = importFile(path, Format::MoodleXml);
     const Questionnaire &q = result.questionnaire;
     QVERIFY2(result.report.failure.isEmpty(), qPrintable(result.report.failure));
+    QCOMPARE(q.title(), QStringLiteral("Geography"));
     QCOMPARE(q.questionCount(), 3);
     QCOMPARE(q.lines().mid(4, 10),
              (QStringList{"What is the answer to this question?", "The correct answer", "A distractor",
