@@ -193,6 +193,10 @@ bool TSpellChecker::nextPiece(int &start, int &end)
 
 void TSpellChecker::runLoop()
 {
+    // Chosen before the first piece, so that a check with nothing to check (the caret at the end)
+    // still ends with the finish message and the user sees that it ran.
+    if (!m_speller)
+        m_speller = &m_cache->speller(m_language, m_spellerType, m_language == 0 ? m_languageName : QString());
     while (m_running && m_control && m_control->alive()) {
         int start = 0;
         int end = 0;

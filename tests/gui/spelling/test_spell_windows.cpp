@@ -59,6 +59,7 @@ private slots:
     void editorChecksOnF7AndItsButton_data();
     void editorChecksOnF7AndItsButton();
     void zoomWindowChecksItsTextLeavingTagsAlone();
+    void checkFromTheEndStillSaysItRan();
     void editorTakesAndKeepsTheLanguageOfTheSettings();
 };
 
@@ -94,6 +95,20 @@ void TestSpellWindows::editorChecksOnF7AndItsButton()
     QCOMPARE(e.f.prompter.boxes.size(), 1);
     QCOMPARE(e.f.prompter.boxes.first().text, QStringLiteral("Spell check is completed!"));
     QVERIFY(e.f.form.document()->isModified());
+}
+
+// F7 with the caret behind the last word checks nothing, but must not leave the teacher wondering.
+void TestSpellWindows::checkFromTheEndStillSaysItRan()
+{
+    Editor e;
+    QVERIFY(chooseEnglish(e.f.form.spellLanguageBox()));
+    e.f.setText(QStringLiteral("A wrnog word here."));
+    e.f.editor()->moveCursor(QTextCursor::End);
+    QTest::keyClick(e.f.editor(), Qt::Key_F7);
+    QVERIFY(!shownDialog(e.f.form.spellChecker()));
+    QCOMPARE(e.f.prompter.boxes.size(), 1);
+    QCOMPARE(e.f.prompter.boxes.first().text, QStringLiteral("Spell check is completed!"));
+    QCOMPARE(e.f.text(), QStringLiteral("A wrnog word here."));
 }
 
 void TestSpellWindows::zoomWindowChecksItsTextLeavingTagsAlone()
