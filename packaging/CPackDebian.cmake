@@ -22,5 +22,4 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # without their packages, only quietly less.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-good, hunspell-en-us, hunspell-de-de")
-set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/package)
 include(CPack)
