@@ -6,10 +6,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Examora")
 set(CPACK_PACKAGE_CONTACT "Examora developers <examora@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "quizzes, training records and a questionnaire composer for schools")
+# Debian wants the lines of the long description shorter than 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Teachers compose questionnaires, learners answer them in quiz windows with immediate feedback, and every\n"
-    "exercise is kept in a training-record database for rankings and per-question statistics. examora-cli\n"
-    "checks, converts and packages questionnaires and works on the training records from the terminal.")
+    "Teachers compose questionnaires, learners answer them in quiz windows with\n"
+    "immediate feedback, and every exercise is kept in a training-record database\n"
+    "for rankings and per-question statistics. examora-cli checks, converts and\n"
+    "packages questionnaires and works on the training records from the terminal.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -114,8 +114,9 @@ private slots:
                                  << "^education$";
         QTest::newRow("maintainer") << "Maintainer"
                                     << "^.+ <.+@.+>$";
+        // A summary, then the long description; no line as long as 80 characters, as Debian wants.
         QTest::newRow("description") << "Description"
-                                     << "^\\S.*\\n \\S";
+                                     << "^\\S[^\\n]{0,78}(\\n \\S[^\\n]{0,77})+$";
         // Found by dpkg-shlibdeps in the programs' libraries, each with a minimum version.
         QTest::newRow("Qt from the programs") << "Depends"
                                               << "libqt6widgets6 \\(>= 6[^)]*\\)";
