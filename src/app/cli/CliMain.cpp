@@ -18,25 +18,183 @@ using namespace examora;
 
 namespace {
 
-const char *kUsage = "usage: examora-cli questionnaire check FILE\n"
-                     "       examora-cli questionnaire import IN OUT.qze [--format gift|aiken|moodlexml|qti|csv]\n"
-                     "       examora-cli questionnaire export IN.qze OUT --format gift|aiken|moodlexml\n"
-                     "       examora-cli records init FOLDER\n"
-                     "       examora-cli records allocate FOLDER COUNTER N\n"
-                     "       examora-cli records export FOLDER OUTDIR | import FOLDER CSVDIR | restructure FOLDER\n"
-                     "       examora-cli results DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT]\n"
-                     "       examora-cli results DATAROOT --quiz NAME --from DATE --to DATE --pdf OUT\n"
-                     "                   [--data-sheet [--password PW]]\n"
-                     "       examora-cli stats DATAROOT --quiz NAME --from DATE --to DATE --items\n"
-                     "       examora-cli quiz FILE [--data-root DIR] [--seed N] [--no-feedback]\n"
-                     "       examora-cli rtf convert IN OUT\n"
-                     "       examora-cli worksheet QUESTIONNAIRE OUT [--cards]\n"
-                     "       examora-cli spell FILE [--engine hunspell|ispell] [--language NAME] [--html]\n"
-                     "       examora-cli language check FILE\n"
-                     "       examora-cli language write english|german OUT\n"
-                     "       examora-cli package write QUESTIONNAIRE OUT [--password P] [--documents]\n"
-                     "                   [--set KEY=0|1 ...] [--minutes N]\n"
-                     "       examora-cli package read PACKAGE [--password P]\n";
+/** One way of calling examora-cli: its arguments after "examora-cli", and what it does. */
+struct CommandHelp
+{
+    const char *synopsis;
+    const char *description;
+};
+
+// The one source of the usage, of --help and of the manual page, so that none of them lags behind.
+const CommandHelp kCommands[] = {
+    {"questionnaire check FILE",
+     "Reads the questionnaire FILE and prints its number of questions, header version, title, author and font."},
+    {"questionnaire import IN OUT.qze [--format gift|aiken|moodlexml|qti|csv]",
+     "Reads GIFT, Aiken, Moodle XML, QTI 2.1 or a spreadsheet (CSV) into a new questionnaire, never over an "
+     "existing file; the format follows IN's extension unless --format names it. What could not be carried over "
+     "is reported on stderr."},
+    {"questionnaire export IN.qze OUT --format gift|aiken|moodlexml",
+     "Writes the questionnaire IN as GIFT, Aiken or Moodle XML; what could not be carried over is reported on "
+     "stderr."},
+    {"records init FOLDER", "Creates empty training records in FOLDER."},
+    {"records allocate FOLDER COUNTER N", "Takes N numbers from the counter COUNTER and prints the last of them."},
+    {"records export FOLDER OUTDIR", "Writes every table of the training records as a CSV file into OUTDIR."},
+    {"records import FOLDER CSVDIR", "Reads the CSV files of CSVDIR into the training records."},
+    {"records restructure FOLDER",
+     "Rebuilds the training records' tables, keeping every record, and says what it did."},
+    {"results DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT]",
+     "The ranking of questionnaire NAME for the exercises from the start of --from up to the start of --to "
+     "(dates as YYYY-MM-DD), as CSV on stdout or in OUT."},
+    {"results DATAROOT --quiz NAME --from DATE --to DATE --pdf OUT [--data-sheet [--password PW]]",
+     "The printed ranking list as PDF; with --data-sheet the data sheet, a page per exercise, which needs the "
+     "records password PW when one is set."},
+    {"stats DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT]",
+     "Per question of questionnaire NAME: average time, wrong answers and their percentage, as the statistics "
+     "window exports them."},
+    {"stats DATAROOT --quiz NAME --from DATE --to DATE --items",
+     "Per question: difficulty, discrimination, point-biserial correlation and the wrong answers clicked; then "
+     "the number of exercises, the mean and deviation of their scores and KR-20, as CSV."},
+    {"quiz FILE [--data-root DIR] [--seed N] [--no-feedback]",
+     "Runs a quiz on the questionnaire or locked package FILE in the terminal, reading the answers from stdin; "
+     "the exercise is recorded in the training records of DIR (the program folder unless given). --seed fixes "
+     "the order of questions and answers."},
+    {"rtf convert IN OUT", "Converts a document: IN ends in .rtf, .txt, .htm or .html, OUT in one of these or .odt."},
+    {"worksheet QUESTIONNAIRE OUT [--cards]",
+     "The questions followed by the solutions, or with --cards every question and every solution on a page of "
+     "its own; OUT ends in .rtf, .odt or .pdf."},
+    {"spell FILE [--engine hunspell|ispell] [--language NAME] [--html]",
+     "Lists every unknown word of FILE with its suggestions; NAME is a language's name, locale (de_DE) or "
+     "number, --html reads FILE as HTML."},
+    {"language check FILE", "Accepts the language file FILE, printing its name and line count, or refuses it."},
+    {"language write english|german OUT", "Writes the built-in English or German texts as a language file."},
+    {"package write QUESTIONNAIRE OUT [--password P] [--documents] [--set KEY=0|1 ...] [--minutes N]",
+     "Writes a locked quiz package: the questionnaire with its options fixed by --set, a time limit of N "
+     "minutes, with --documents the documents it links to, locked with the password P."},
+    {"package read PACKAGE [--password P]",
+     "Prints the questionnaire of the locked quiz package PACKAGE and the options it fixes."},
+};
+
+const CommandHelp kOptions[] = {
+    {"--help", "Prints the commands, what they do and the exit status, and exits."},
+};
+
+const CommandHelp kExitCodes[] = {
+    {"0", "The command did its work."},
+    {"1", "questionnaire import or export left something out, or spell found unknown words; the report says what."},
+    {"2", "The command failed or was called wrongly; the message is on stderr."},
+};
+
+const char *kSummary = "Examora's questionnaires, quiz packages, training records and documents from the terminal";
+
+QString usageText()
+{
+    QString text;
+    bool first = true;
+    for (const CommandHelp &command : kCommands) {
+        text += QLatin1String(first ? "usage: " : "       ") + QLatin1String("examora-cli ") +
+                QLatin1String(command.synopsis) + u'\n';
+        first = false;
+    }
+    return text;
+}
+
+/** Wraps text into lines of at most width characters, each after indent. */
+QString wrapped(const QString &text, int indent, int width)
+{
+    QString result;
+    QString line;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && indent + line.size() + 1 + word.size() > width) {
+            result += QString(indent, u' ') + line + u'\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        result += QString(indent, u' ') + line + u'\n';
+    return result;
+}
+
+QString helpText()
+{
+    QString text = usageText();
+    text += u'\n' + QLatin1String(kSummary) + QLatin1String(".\n\nCommands:\n");
+    for (const CommandHelp &command : kCommands)
+        text += QLatin1String("  ") + QLatin1String(command.synopsis) + u'\n' +
+                wrapped(QLatin1String(command.description), 6, 100);
+    text += QLatin1String("\nOptions:\n");
+    for (const CommandHelp &option : kOptions)
+        text += QLatin1String("  ") + QLatin1String(option.synopsis) + u'\n' +
+                wrapped(QLatin1String(option.description), 6, 100);
+    text += QLatin1String("\nExit status:\n");
+    for (const CommandHelp &code : kExitCodes)
+        text += QLatin1String("  ") + QLatin1String(code.synopsis) + u'\n' +
+                wrapped(QLatin1String(code.description), 6, 100);
+    return text;
+}
+
+/** Text for roff: a backslash or a minus sign that must stay one, and no line that reads as a request. */
+QString roffEscaped(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', QLatin1String("\\e")).replace(u'-', QLatin1String("\\-"));
+    if (escaped.startsWith(u'.') || escaped.startsWith(u'\''))
+        escaped.prepend(QLatin1String("\\&"));
+    return escaped;
+}
+
+/** A synopsis in roff: the words typed as they stand in bold, the placeholders (FILE, OUT.qze) in italics. */
+QString roffSynopsis(const QString &synopsis)
+{
+    QStringList words;
+    for (const QString &word : synopsis.split(u' ', Qt::SkipEmptyParts)) {
+        qsizetype from = 0;
+        qsizetype to = word.size();
+        while (from < to && word.at(from) == u'[')
+            ++from;
+        while (to > from && word.at(to - 1) == u']')
+            --to;
+        const QString core = word.mid(from, to - from);
+        int capitals = 0;
+        for (QChar c : core)
+            capitals += c.isUpper() ? 1 : 0;
+        const QLatin1String font(capitals >= 2 ? "\\fI" : "\\fB");
+        words << roffEscaped(word.left(from)) + font + roffEscaped(core) + QLatin1String("\\fR") +
+                     roffEscaped(word.mid(to));
+    }
+    return words.join(u' ');
+}
+
+QString manPage()
+{
+    QString page = QLatin1String(".TH EXAMORA\\-CLI 1 \"\" \"Examora " EXAMORA_VERSION "\" \"User Commands\"\n");
+    page += QLatin1String(".SH NAME\nexamora\\-cli \\- ") + roffEscaped(QLatin1String(kSummary)) + u'\n';
+    // Commands and options are not hyphenated, and long synopses break between words only.
+    page += QLatin1String(".nh\n.ad l\n.SH SYNOPSIS\n");
+    for (const CommandHelp &command : kCommands)
+        page += QLatin1String(".br\n\\fBexamora\\-cli\\fR ") + roffSynopsis(QLatin1String(command.synopsis)) + u'\n';
+    page += QLatin1String(".SH DESCRIPTION\n"
+                          "Questionnaires, language files and locked quiz packages are handled by examora\\-cli "
+                          "itself; the records, results, stats, quiz, rtf, worksheet and spell commands are handed "
+                          "to its companion examora\\-cli\\-full.\n");
+    page += QLatin1String(".SH COMMANDS\n");
+    for (const CommandHelp &command : kCommands)
+        page += QLatin1String(".TP\n") + roffSynopsis(QLatin1String(command.synopsis)) + u'\n' +
+                roffEscaped(QLatin1String(command.description)) + u'\n';
+    page += QLatin1String(".SH OPTIONS\n");
+    for (const CommandHelp &option : kOptions)
+        page += QLatin1String(".TP\n") + roffSynopsis(QLatin1String(option.synopsis)) + u'\n' +
+                roffEscaped(QLatin1String(option.description)) + u'\n';
+    page += QLatin1String(".SH EXIT STATUS\n");
+    for (const CommandHelp &code : kExitCodes)
+        page += QLatin1String(".TP\n.B ") + QLatin1String(code.synopsis) + u'\n' +
+                roffEscaped(QLatin1String(code.description)) + u'\n';
+    page += QLatin1String(".SH ENVIRONMENT\n.TP\n.B EXAMORA_PROGRAM_FOLDER\n"
+                          "The program folder to use (settings, sounds, language files, training records) in place "
+                          "of the per\\-user folder, which is seeded from the installation's share/examora folder on first use.\n");
+    page += QLatin1String(".SH SEE ALSO\n.BR examora (1)\n");
+    return page;
+}
 
 /** The groups whose work needs the database, fonts or the spell engines: Qt Sql, Qt Gui, Hunspell and ICU. */
 bool needsFullCompanion(const char *group)
@@ -113,8 +271,17 @@ int main(int argc, char *argv[])
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty()) {
-        err << kUsage;
+        err << usageText();
         return cli::ExitFailure;
+    }
+    if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
+        out << helpText();
+        return 0;
+    }
+    // Not in --help: the build turns it into the manual page, from the same table as the help.
+    if (args.size() == 1 && args.first() == QLatin1String("--man")) {
+        out << manPage();
+        return 0;
     }
     const QString group = args.takeFirst();
     int rc = cli::ExitFailure;
@@ -142,7 +309,7 @@ int main(int argc, char *argv[])
         rc = cli::runSpell(args, out, err);
 #endif
     } else {
-        err << kUsage;
+        err << usageText();
     }
     out.flush();
     err.flush();

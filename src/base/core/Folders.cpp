@@ -35,15 +35,17 @@ QString determineProgramFolder()
         QDir().mkpath(env);
         return Folders::withSlash(QDir(env).absolutePath());
     }
+    // An installed program keeps its settings and records per user even where it could write beside
+    // itself: run as root, <prefix>/bin is writable, and a package's folders are no place for them.
+    const QString shipped = Folders::shippedFolder();
     const QString exe = executableFolder();
-    if (folderWritable(exe))
+    if (shipped.isEmpty() && folderWritable(exe))
         return Folders::withSlash(exe);
     QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (user.isEmpty())
         user = QDir::homePath() + QStringLiteral("/.local/share");
     user += QStringLiteral("/Examora");
     QDir().mkpath(user);
-    const QString shipped = Folders::shippedFolder();
     if (!shipped.isEmpty())
         Folders::seedMissing(shipped, user);
     return Folders::withSlash(user);
@@ -109,8 +111,15 @@ QString Folders::databaseFolder()
 
 QString Folders::shippedFolder()
 {
-    const QString candidate = executableFolder() + QStringLiteral("/../share/examora");
-    return QFileInfo(candidate).isDir() ? QDir(candidate).absolutePath() : QString();
+    // The programs live in <prefix>/bin, the companion of examora-cli in <prefix>/libexec/examora.
+    const QDir exe(executableFolder());
+    const QString parent = QFileInfo(QDir::cleanPath(exe.absolutePath() + QStringLiteral("/.."))).fileName();
+    const bool companion = exe.dirName() == QLatin1String("examora") && parent == QLatin1String("libexec");
+    const QString candidate =
+        exe.absoluteFilePath(companion ? QStringLiteral("../../share/examora") : QStringLiteral("../share/examora"));
+    if (QFileInfo(candidate).isDir())
+        return QDir(candidate).absolutePath();
+    return QString();
 }
 
 void Folders::seedMissing(const QString &shipped, const QString &target)

@@ -7,7 +7,8 @@ namespace examora::base {
 /**
  * The program-wide folders. Every value ends with '/'.
  * The program folder is the executable's folder when that folder is writable (a portable
- * installation); otherwise a per-user folder seeded with the shipped files on first use.
+ * installation); for an installed program (shipped files in <prefix>/share/examora) or a read-only
+ * folder, a per-user folder seeded with the shipped files on first use.
  * EXAMORA_PROGRAM_FOLDER (or setProgramFolder) overrides it, which is how tests keep away from a
  * user's real settings and records.
  */
