@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +23,41 @@
 #include "common/WindowChecks.h"
 
 using namespace examora;
+
+namespace {
+
+/** The columns of a file dialog's detail view that do not show their longest entry in full. */
+void measure(QFileDialog *dlg, QStringList &clipped)
+{
+    auto *details = dlg->findChild<QTreeView *>("treeView");
+    if (!details) {
+        clipped << "no detail view";
+        return;
+    }
+    if (!QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) > 0; }, 5000)) {
+        clipped << "no files listed";
+        return;
+    }
+    QTest::qWait(50);
+    const QHeaderView *header = details->header();
+    // An item view draws its text this far from either edge of the cell.
+    const int textMargin = details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) + 1;
+    for (int column = 0; column < header->count(); ++column) {
+        const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
+        int needed = header->sectionSizeHint(column);
+        for (int row = 0; row < details->model()->rowCount(details->rootIndex()); ++row) {
+            const QString shown = details->model()->index(row, column, details->rootIndex()).data().toString();
+            needed = qMax(needed, details->fontMetrics().horizontalAdvance(shown) + 2 * textMargin);
+        }
+        const QString title = header->model()->headerData(column, Qt::Horizontal).toString();
+        if (column > 0 && header->sectionSize(column) < needed)
+            clipped << title;
+        if (right > details->viewport()->width())
+            clipped << title + " (outside)";
+    }
+}
+
+} // namespace
 
 /** The desktop prompter's real message boxes. */
 class TestWidgetPrompter : public QObject
@@ -170,30 +208,18 @@ private slots:
             QVERIFY(dlg);
             seen = true;
             size = dlg->size();
-            auto *details = dlg->findChild<QTreeView *>("treeView");
-            QVERIFY(details);
-            QVERIFY(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) > 0; }, 5000));
-            QTest::qWait(50);
-            const QHeaderView *header = details->header();
-            for (int column = 0; column < header->count(); ++column) {
-                const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
-                int needed = header->sectionSizeHint(column);
-                for (int row = 0; row < details->model()->rowCount(details->rootIndex()); ++row) {
-                    const QString shown = details->model()->index(row, column, details->rootIndex()).data().toString();
-                    needed = qMax(needed, details->fontMetrics().horizontalAdvance(shown) + 8);
-                }
-                if (column > 0 && header->sectionSize(column) < needed)
-                    clipped << header->model()->headerData(column, Qt::Horizontal).toString();
-                if (right > details->viewport()->width())
-                    clipped << header->model()->headerData(column, Qt::Horizontal).toString() + " (outside)";
-            }
+            // Whatever is found, the dialog is answered: a failed check must not leave the test waiting.
+            measure(dlg, clipped);
             if (filter > 0)
                 dlg->selectNameFilter(dlg->nameFilters().value(filter - 1));
             if (what == "folder")
                 dlg->reject();
             else {
-                dlg->selectFile(file);
+                // What the person types into the name field (selectFile leaves a focused field alone).
+                dlg->findChild<QLineEdit *>("fileNameEdit")->setText(QFileInfo(file).fileName());
                 QMetaObject::invokeMethod(dlg, "accept");
+                if (dlg->isVisible())
+                    dlg->reject();
             }
         });
         base::FileRequest request;
