@@ -131,7 +131,7 @@ public:
     /** "Last import report": the report of the last import again, until the next one. */
     void LastReport1Click();
     /** The window beside the composer that shows an import's or export's report; null while none was shown. */
-    QDialog *reportWindow() const { return m_reportWindow; }
+    QDialog *reportWindow() const;
     /** The pictures and documents of an import, waiting for the first save. */
     qsizetype pendingImportFiles() const { return m_importedFiles.size(); }
 

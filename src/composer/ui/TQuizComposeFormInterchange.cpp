@@ -354,6 +354,11 @@ void TQuizComposeForm::showInterchangeReport(const QString &caption, const QStri
     m_reportWindow->activateWindow();
 }
 
+QDialog *TQuizComposeForm::reportWindow() const
+{
+    return m_reportWindow;
+}
+
 void TQuizComposeForm::retranslateReportWindow()
 {
     if (!m_reportWindow)
