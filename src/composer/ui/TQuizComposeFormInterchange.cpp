@@ -58,23 +58,6 @@ const ImportFilter kImportFilters[] = {
     {u"Spreadsheet (CSV)", u"Tabelle (CSV)", "*.csv;*.tsv;*.txt", interchange::Format::Csv},
 };
 
-/** The language the import writes true/false words in: the one of the questionnaire filter preselected. */
-interchange::QuestionnaireLanguage importLanguage(int quizFilterIndex)
-{
-    switch (quizFilterIndex) {
-    case 3:
-        return interchange::QuestionnaireLanguage::German;
-    case 4:
-        return interchange::QuestionnaireLanguage::French;
-    case 5:
-        return interchange::QuestionnaireLanguage::Spanish;
-    default:
-        break;
-    }
-    return InterfaceTexts::set() == base::TextSet::German ? interchange::QuestionnaireLanguage::German
-                                                          : interchange::QuestionnaireLanguage::English;
-}
-
 /** Whether two paths name the same file, also through another spelling of the path. */
 bool sameFile(const QString &a, const QString &b)
 {
@@ -187,8 +170,9 @@ void TQuizComposeForm::Import1Click()
                                    {QDir::toNativeSeparators(*path)}));
         return;
     }
-    interchange::ImportResult result =
-        interchange::importFile(*path, *format, importLanguage(m_services.quizFilterIndex()));
+    const auto language = InterfaceTexts::set() == base::TextSet::German ? interchange::QuestionnaireLanguage::German
+                                                                         : interchange::QuestionnaireLanguage::English;
+    interchange::ImportResult result = interchange::importFile(*path, *format, language);
     if (!result.report.failure.isEmpty() || result.report.questionsTaken == 0) {
         // Nothing to show: the questionnaire on screen stays as it was.
         base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, result.report.text());

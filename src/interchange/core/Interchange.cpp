@@ -409,15 +409,17 @@ void Mapping::add(const DraftQuestion &draft)
         return questionnaire::withoutCharacterReferences(value) != value;
     };
     if (withReferences(BlockLine::AnswerText))
-        notes << say(u"The answer text holds characters Windows-1252 lacks; the quiz shows them as numeric "
-                     u"references (\"&#960;\").",
-                     u"Der Antworttext enthält Zeichen, die Windows-1252 nicht kennt; das Quiz zeigt sie als "
-                     u"numerische Verweise (\"&#960;\").");
+        notes << say(u"The answer text is shown as \"%s\": the quiz shows characters Windows-1252 lacks as numeric "
+                     u"references.",
+                     u"Der Antworttext wird als \"%s\" angezeigt: das Quiz zeigt Zeichen, die Windows-1252 nicht "
+                     u"kennt, als numerische Verweise.",
+                     {q.answerText(k)});
     if (withReferences(BlockLine::Hint))
-        notes << say(u"The hint holds characters Windows-1252 lacks; the quiz shows them as numeric references "
-                     u"(\"&#960;\").",
-                     u"Der Hinweis enthält Zeichen, die Windows-1252 nicht kennt; das Quiz zeigt sie als numerische "
-                     u"Verweise (\"&#960;\").");
+        notes << say(
+            u"The hint is shown as \"%s\": the quiz shows characters Windows-1252 lacks as numeric references.",
+            u"Der Hinweis wird als \"%s\" angezeigt: das Quiz zeigt Zeichen, die Windows-1252 nicht kennt, als "
+            u"numerische Verweise.",
+            {q.hint(k)});
     for (const QString &what : std::as_const(notes))
         note(draft, k, what);
     for (const QString &document : std::as_const(documents))

@@ -62,6 +62,15 @@ void TestInterchangeCli::import_data()
     QTest::newRow("true/false in a German questionnaire")
         << "bank.gift" << QByteArray("Sonne?{T}") << QStringList{} << "aus.qzd" << 0
         << QStringList{"Sonne?", "Wahr", "Falsch", "", "", "0"} << "";
+    QTest::newRow("a picture question is a notice, no loss")
+        << "physik.xml"
+        << QByteArray("<?xml version=\"1.0\"?>\n<quiz><question type=\"multichoice\"><questiontext format=\"html\">"
+                      "<text><![CDATA[<p>Farbe?</p><img src=\"@@PLUGINFILE@@/rot.png\">]]></text>"
+                      "<file name=\"rot.png\" encoding=\"base64\">UE5H</file></questiontext><single>true</single>"
+                      "<answer fraction=\"100\"><text>Rot</text></answer><answer fraction=\"0\"><text>Blau</text>"
+                      "</answer></question></quiz>\n")
+        << QStringList{} << "out.qze" << 0 << QStringList{"question1.htm", "Rot", "Blau", "", "", "0"}
+        << "Kept as the document \"question1.htm\"";
     QTest::newRow("format given") << "sheet.txt" << QByteArray("Q;a;b;;;B\n") << QStringList{"--format", "CSV"}
                                   << "out.qze" << 0 << QStringList{"Q", "a", "b", "", "", "1"} << "";
     QTest::newRow("Aiken by its content") << "bank.txt" << QByteArray("Q?\nA. a\nB. b\nANSWER: A\n") << QStringList{}

@@ -327,7 +327,7 @@ void TestMapping::feedbackAndHints()
     QCOMPARE(r.questionnaire.answerText(1), QStringLiteral("Read chapter 2, please. Well done."));
     QCOMPARE(r.questionnaire.hint(1), QStringLiteral("Think of &#960;."));
     QCOMPARE(r.report.entries.size(), 4);
-    QVERIFY(mentions(r.report, "The hint holds characters Windows-1252 lacks"));
+    QVERIFY(mentions(r.report, "The hint is shown as \"Think of &#960;.\""));
     QVERIFY(mentions(r.report, "\"b\""));
     QVERIFY(mentions(r.report, "\"Second hint\""));
     QVERIFY(mentions(r.report, "An unknown element was left out."));
@@ -642,9 +642,10 @@ void TestMapping::plainLinesWithReferencesAreNamed()
     const ImportResult r = buildQuestionnaire({d, plain}, "t");
     QCOMPARE(r.questionnaire.answerText(1), QStringLiteral("U = 2&#960;r"));
     QCOMPARE(r.report.entries.size(), 2);
-    QVERIFY2(r.report.entries.at(0).what.contains("answer text") && r.report.entries.at(0).what.contains("&#960;"),
-             qPrintable(r.report.entries.at(0).what));
-    QVERIFY(r.report.entries.at(1).what.startsWith("The hint"));
+    QCOMPARE(r.report.entries.at(0).what, QStringLiteral("The answer text is shown as \"U = 2&#960;r\": the quiz shows "
+                                                         "characters Windows-1252 lacks as numeric references."));
+    QVERIFY2(r.report.entries.at(1).what.startsWith("The hint is shown as \"Think of &#960;\""),
+             qPrintable(r.report.entries.at(1).what));
     QCOMPARE(r.report.entries.at(1).question, 1);
     QVERIFY(!r.report.lostNothing());
 }
