@@ -149,7 +149,7 @@ std::optional<DraftQuestion> parseQuestion(const Block &block, ImportReport &rep
     }
     if (trimmed.startsWith(u'#')) {
         draft.kind = DraftKind::Unsupported;
-        draft.kindName = say(u"numerical", u"numerisch");
+        draft.kindName = say(u"numerical", u"Zahlenantwort");
         return draft;
     }
     static const QRegularExpression trueFalse(QStringLiteral(R"(^(T|TRUE|F|FALSE)\s*(?:#([^#]*))?(?:#([^#]*))?$)"),

@@ -133,6 +133,11 @@ QString kindInLanguage(const QString &kind)
         {"drawinginteraction", u"Zeichnung"},
         {"mediainteraction", u"Medien"},
         {"random", u"Zufallsfrage"},
+        {"graphicgapmatchinteraction", u"Lückenzuordnung auf einem Bild"},
+        {"graphicassociateinteraction", u"Zuordnung auf einem Bild"},
+        {"positionobjectinteraction", u"Objekte platzieren"},
+        {"endattemptinteraction", u"Versuch beenden"},
+        {"custominteraction", u"eigene Interaktion"},
     };
     const QString key = kind.trimmed().toLower();
     for (const Word &w : words) {
@@ -760,6 +765,11 @@ ImportResult importFile(const QString &path, Format format, QuestionnaireLanguag
     QList<DraftQuestion> drafts;
     QString title = QFileInfo(path).completeBaseName();
     if (format == Format::Qti) {
+        if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0) {
+            ImportResult failed;
+            failed.report.failure = wrongFileMessage(path, {}, format);
+            return failed;
+        }
         drafts = readQti(path, readerReport);
     } else {
         const auto bytes = base::readRegularFile(path, kMaxFileBytes);

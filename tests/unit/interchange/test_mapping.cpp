@@ -790,6 +790,7 @@ void TestMapping::wrongFilesAreToldPlainly_data()
     QTest::newRow("empty") << QByteArray() << int(Format::Gift) << QStringList{"bank.in", "is empty"};
     QTest::newRow("byte order mark only")
         << QByteArray("\xEF\xBB\xBF\r\n") << int(Format::Aiken) << QStringList{"bank.in", "is empty"};
+    QTest::newRow("empty QTI item") << QByteArray() << int(Format::Qti) << QStringList{"bank.in", "is empty"};
     QTest::newRow("empty Moodle XML") << QByteArray(" \n") << int(Format::MoodleXml)
                                       << QStringList{"bank.in", "is empty"};
     QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20) << int(Format::Gift)
