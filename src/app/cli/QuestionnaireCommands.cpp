@@ -12,7 +12,13 @@ namespace {
 const char *kQuestionnaireUsage =
     "usage: examora-cli questionnaire check FILE\n"
     "       examora-cli questionnaire import IN OUT.qze [--format gift|aiken|moodlexml|qti|csv]\n"
-    "       examora-cli questionnaire export IN.qze OUT --format gift|aiken|moodlexml\n";
+    "       examora-cli questionnaire export IN.qze OUT [--format gift|aiken|moodlexml]\n"
+    "import reads GIFT, Aiken, Moodle XML, QTI 2.1 or a spreadsheet into a new questionnaire; export writes one\n"
+    "as GIFT, Aiken or Moodle XML. Without --format the extension decides (export: .gift, .aiken, .xml).\n"
+    "Neither replaces an existing OUT. The report goes to the error output.\n"
+    "exit codes: 0 written, nothing left out\n"
+    "            1 written, something left out or refused (the report names it)\n"
+    "            2 nothing written\n";
 
 /** Exit code of an import or export that had to leave something out; the report says what. */
 constexpr int ExitLeftOut = 1;
@@ -110,8 +116,24 @@ int exportQuestions(const QStringList &args, QTextStream &err)
     const auto a = readArguments(args, err);
     if (!a)
         return ExitFailure;
-    if (!a->format || !interchange::canExport(*a->format)) {
-        err << "examora-cli: export needs --format gift, aiken or moodlexml\n";
+    std::optional<interchange::Format> format = a->format;
+    if (!format) {
+        const QString suffix = QFileInfo(a->out).suffix().toLower();
+        if (suffix == QLatin1String("gift"))
+            format = interchange::Format::Gift;
+        else if (suffix == QLatin1String("aiken"))
+            format = interchange::Format::Aiken;
+        else if (suffix == QLatin1String("xml"))
+            format = interchange::Format::MoodleXml;
+    }
+    if (!format || !interchange::canExport(*format)) {
+        err << "examora-cli: export needs --format gift, aiken or moodlexml (or OUT ending in .gift, .aiken or "
+               ".xml)\n";
+        return ExitFailure;
+    }
+    // The file named may be the very bank the questionnaire came from: an export never replaces a file.
+    if (QFileInfo::exists(a->out) || QFileInfo(a->out).isSymLink()) {
+        err << "examora-cli: " << a->out << " exists already; an export never overwrites a file\n";
         return ExitFailure;
     }
     questionnaire::Questionnaire q;
@@ -122,7 +144,7 @@ int exportQuestions(const QStringList &args, QTextStream &err)
     }
     interchange::ImportReport report;
     QString error;
-    if (!interchange::exportFile(q, QFileInfo(a->in).absolutePath(), a->out, *a->format, report, &error)) {
+    if (!interchange::exportFile(q, QFileInfo(a->in).absolutePath(), a->out, *format, report, &error)) {
         err << "examora-cli: " << a->out << ": " << error << '\n';
         return ExitFailure;
     }

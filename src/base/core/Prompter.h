@@ -50,6 +50,8 @@ struct FileRequest
     QString filter;
     int filterIndex = 1;       ///< 1-based entry of filter preselected
     QString defaultExtensions; ///< "qze;qzd" — the first is appended to a name typed without one
+    /** When set, receives the 1-based entry of filter the person left chosen (the format they meant). */
+    int *chosenFilter = nullptr;
 };
 
 /** Paints a document's pages onto a paged device (a printer, a PDF file); false when it could not. */

@@ -41,15 +41,24 @@ std::optional<QString> ScriptedPrompter::nextFile(const QString &what)
     return std::nullopt;
 }
 
+void ScriptedPrompter::chooseFilter(const FileRequest &request)
+{
+    const int chosen = filters.isEmpty() ? request.filterIndex : filters.dequeue();
+    if (request.chosenFilter)
+        *request.chosenFilter = chosen;
+}
+
 std::optional<QString> ScriptedPrompter::openFile(const FileRequest &request)
 {
     fileRequests.append(request);
+    chooseFilter(request);
     return nextFile(QStringLiteral("open file: ") + request.caption);
 }
 
 std::optional<QString> ScriptedPrompter::saveFile(const FileRequest &request)
 {
     fileRequests.append(request);
+    chooseFilter(request);
     return nextFile(QStringLiteral("save file: ") + request.caption);
 }
 

@@ -35,6 +35,8 @@ public:
 
     QQueue<Button> answers;
     QQueue<std::optional<QString>> files; ///< for openFile, saveFile and chooseFolder
+    /** The filter entry (1-based) "chosen" with the next file of openFile/saveFile; empty: the one preselected. */
+    QQueue<int> filters;
     QQueue<std::optional<QString>> texts; ///< for askText
     QStringList textLabels;               ///< the label of every text question asked
     /** Fills and answers a dialog; returns its result code. */
@@ -64,6 +66,7 @@ public:
 
 private:
     std::optional<QString> nextFile(const QString &what);
+    void chooseFilter(const FileRequest &request);
     Prompter *m_previous;
 };
 

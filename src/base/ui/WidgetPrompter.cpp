@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QSpacerItem>
 #include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "base/core/InterfaceTexts.h"
@@ -181,10 +183,32 @@ Button WidgetPrompter::message(BoxKind kind, const QString &text, Buttons button
     return buttons.testFlag(Button::No) ? Button::No : Button::Ok;
 }
 
+namespace {
+
+/** Opens a file dialog wide enough that size, type and date stand in full beside the name (Qt's own size clips
+ * them to "492...tes"), never larger than the screen. */
+void showDetails(QFileDialog &dlg)
+{
+    QSize size(900, 560);
+    if (const QScreen *screen = dlg.screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    dlg.resize(size);
+    if (auto *details = dlg.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+}
+
+} // namespace
+
 std::optional<QString> WidgetPrompter::fileDialog(const FileRequest &request, bool save)
 {
     QFileDialog dlg(dialogParent(), request.caption, request.folder);
     dlg.setWindowFlags(dialogFlags());
+    showDetails(dlg);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // Callers ask their own overwrite question, with their own words and beep.
@@ -209,6 +233,8 @@ std::optional<QString> WidgetPrompter::fileDialog(const FileRequest &request, bo
     stepAside();
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
+    if (request.chosenFilter)
+        *request.chosenFilter = int(filters.indexOf(dlg.selectedNameFilter())) + 1;
     return dlg.selectedFiles().constFirst();
 }
 
@@ -228,6 +254,7 @@ std::optional<QString> WidgetPrompter::chooseFolder(const QString &caption, cons
     dlg.setWindowFlags(dialogFlags());
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
+    showDetails(dlg);
     stepAside();
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;

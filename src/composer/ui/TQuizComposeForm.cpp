@@ -888,6 +888,7 @@ void TQuizComposeForm::showNewQuestionnaire()
 {
     m_doc.reset();
     m_importedFiles.clear();
+    m_importedName.clear();
     SetFileName();
     setNumberBoxSilently(1);
     m_loading = true;
@@ -919,6 +920,7 @@ void TQuizComposeForm::FileOpen()
         return;
     }
     m_importedFiles.clear();
+    m_importedName.clear();
     showLoadedQuestionnaire();
     m_doc.setModified(false);
     m_SaveButton->setEnabled(false);
@@ -1150,6 +1152,12 @@ bool TQuizComposeForm::FileSaveAs()
     if (!m_doc.isUntitled()) {
         request.folder = m_doc.folder();
         request.fileName = m_doc.shortName();
+    } else if (!m_importedName.isEmpty()) {
+        // An imported bank keeps its name, with the extension of the questionnaire filter preselected.
+        static const QStringList extensions = {QStringLiteral("qze"), QStringLiteral("qzd"), QStringLiteral("qzf"),
+                                               QStringLiteral("qzs"), QStringLiteral("qzx")};
+        request.fileName =
+            m_importedName + u'.' + extensions.value(qBound(0, request.filterIndex - 2, int(extensions.size()) - 1));
     }
     base::Prompter &prompter = base::Prompter::instance();
     const std::optional<QString> path = prompter.saveFile(request);

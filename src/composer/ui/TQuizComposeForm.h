@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -21,6 +22,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QComboBox;
+class QDialog;
 class QPlainTextEdit;
 class QTextEdit;
 class QRadioButton;
@@ -121,8 +123,15 @@ public:
      * and documents are written into "rtfQuestions" at the first save.
      */
     void Import1Click();
-    /** "Export…": writes the questionnaire as GIFT, Aiken or Moodle XML; the report shows what was not written. */
+    /**
+     * "Export…": writes the questionnaire as GIFT, Aiken or Moodle XML; the report shows what was not written.
+     * An existing file is replaced only after Yes, and never the questionnaire's own file.
+     */
     bool Export1Click();
+    /** "Last import report": the report of the last import again, until the next one. */
+    void LastReport1Click();
+    /** The window beside the composer that shows an import's or export's report; null while none was shown. */
+    QDialog *reportWindow() const;
     /** The pictures and documents of an import, waiting for the first save. */
     qsizetype pendingImportFiles() const { return m_importedFiles.size(); }
 
@@ -157,6 +166,7 @@ public:
     QMenu *File1() const { return m_File1; }
     QAction *Import1() const { return m_Import1; }
     QAction *Export1() const { return m_Export1; }
+    QAction *LastReport1() const { return m_LastReport1; }
     QAction *ToolButton26() const { return m_ToolButton26; }
     QAction *ZoomToolButton() const { return m_ZoomToolButton; }
     QAction *ToolButton21() const { return m_ToolButton21; }
@@ -200,8 +210,12 @@ private:
     /** Writes an import's pictures and documents beside path, following any rename in the lines; false when
      * they could not be written (the teacher was told). */
     bool writeImportedFiles(const QString &path);
-    /** The report of an import or export in a small window: read-only text and OK. */
+    /**
+     * The report of an import or export in a window that stays open beside the composer (the teacher mends
+     * the questions it names): read-only text, Copy and Close.
+     */
     void showInterchangeReport(const QString &caption, const QString &report);
+    void retranslateReportWindow();
     /** A toolbar command named like its control; the handler may be null for a command not yet wired. */
     template <typename Result>
     QAction *addCommand(QToolBar *bar, const char *name, const QIcon &icon, Result (TQuizComposeForm::*handler)());
@@ -275,6 +289,11 @@ private:
     QMenu *m_File1 = nullptr;
     QAction *m_Import1 = nullptr;
     QAction *m_Export1 = nullptr;
+    QAction *m_LastReport1 = nullptr;
+    QPointer<QDialog> m_reportWindow;
+    QString m_lastImportReport;
+    /** The name of the file last imported, proposed for the first save of its questionnaire. */
+    QString m_importedName;
     QToolBar *m_ToolBar1 = nullptr;
     QToolBar *m_ToolBar2 = nullptr;
     QAction *m_ToolButton3 = nullptr;

@@ -1,9 +1,11 @@
 // The composer's "File" menu: questions in from other formats and out to them.
 #include <QAction>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +17,7 @@
 #include "TQuizComposeForm.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
+#include "base/core/MainServices.h"
 #include "base/core/Prompter.h"
 #include "base/ui/Hints.h"
 #include "interchange/core/Interchange.h"
@@ -35,6 +38,32 @@ QString importCaption()
 QString exportCaption()
 {
     return InterfaceTexts::byLanguage(u"Export questions", u"Fragen exportieren");
+}
+
+/** The import dialog's filters, "all supported files" first; the others name one format each. */
+struct ImportFilter
+{
+    const char16_t *english;
+    const char16_t *german;
+    const char *patterns;
+    std::optional<interchange::Format> format;
+};
+
+const ImportFilter kImportFilters[] = {
+    {u"Question files", u"Fragendateien", "*.gift;*.txt;*.aiken;*.xml;*.zip;*.csv;*.tsv", std::nullopt},
+    {u"GIFT", u"GIFT", "*.gift;*.txt", interchange::Format::Gift},
+    {u"Aiken", u"Aiken", "*.aiken;*.txt", interchange::Format::Aiken},
+    {u"Moodle XML", u"Moodle XML", "*.xml", interchange::Format::MoodleXml},
+    {u"QTI 2.1", u"QTI 2.1", "*.zip;*.xml", interchange::Format::Qti},
+    {u"Spreadsheet (CSV)", u"Tabelle (CSV)", "*.csv;*.tsv;*.txt", interchange::Format::Csv},
+};
+
+/** Whether two paths name the same file, also through another spelling of the path. */
+bool sameFile(const QString &a, const QString &b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() ? canonicalA == QFileInfo(b).canonicalFilePath()
+                                 : QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
 /** Question k of a questionnaire as the composer's controls would hold it. */
@@ -80,6 +109,10 @@ QMenuBar *TQuizComposeForm::buildInterchangeMenu()
     m_Import1->setObjectName(QStringLiteral("Import1"));
     m_Export1 = m_File1->addAction(QString(), this, [this] { Export1Click(); });
     m_Export1->setObjectName(QStringLiteral("Export1"));
+    m_File1->addSeparator();
+    m_LastReport1 = m_File1->addAction(QString(), this, [this] { LastReport1Click(); });
+    m_LastReport1->setObjectName(QStringLiteral("LastReport1"));
+    m_LastReport1->setEnabled(false);
     return m_MainMenu1;
 }
 
@@ -90,13 +123,19 @@ void TQuizComposeForm::applyInterchangeTexts()
     base::setHint(m_Import1, InterfaceTexts::byLanguage(
                                  u"Import questions|Reads GIFT, Aiken, Moodle XML, QTI or a spreadsheet into a new "
                                  u"questionnaire",
-                                 u"Fragen importieren|Liest GIFT, Aiken, Moodle XML, QTI oder eine Tabelle in einen "
-                                 u"neuen Fragebogen"));
+                                 u"Fragen importieren|Liest GIFT, Aiken, Moodle XML, QTI oder eine Tabelle in ein "
+                                 u"neues Questionnaire"));
     m_Export1->setText(InterfaceTexts::byLanguage(u"&Export...", u"&Exportieren..."));
     base::setHint(m_Export1,
                   InterfaceTexts::byLanguage(u"Export questions|Writes the questionnaire as GIFT, Aiken or Moodle XML",
-                                             u"Fragen exportieren|Schreibt den Fragebogen als GIFT, Aiken oder Moodle "
-                                             u"XML"));
+                                             u"Fragen exportieren|Schreibt das Questionnaire als GIFT, Aiken oder "
+                                             u"Moodle XML"));
+    m_LastReport1->setText(InterfaceTexts::byLanguage(u"&Last import report", u"&Letzter Importbericht"));
+    base::setHint(m_LastReport1,
+                  InterfaceTexts::byLanguage(u"Last import report|Shows again what the last import left out or refused",
+                                             u"Letzter Importbericht|Zeigt noch einmal, was der letzte Import "
+                                             u"weggelassen oder abgelehnt hat"));
+    retranslateReportWindow();
 }
 
 void TQuizComposeForm::Import1Click()
@@ -106,20 +145,28 @@ void TQuizComposeForm::Import1Click()
     base::FileRequest request;
     request.caption = importCaption();
     request.folder = base::Folders::programFolder() + QStringLiteral("Quiz Files");
-    request.filter =
-        InterfaceTexts::byLanguage(u"Question files", u"Fragendateien") +
-        QStringLiteral("|*.gift;*.txt;*.aiken;*.xml;*.zip;*.csv;*.tsv|GIFT|*.gift;*.txt|Aiken|*.aiken;*.txt|"
-                       "Moodle XML|*.xml|QTI 2.1|*.zip;*.xml|") +
-        InterfaceTexts::byLanguage(u"Spreadsheet (CSV)", u"Tabelle (CSV)") + QStringLiteral("|*.csv;*.tsv;*.txt");
+    QStringList filter;
+    for (const ImportFilter &f : kImportFilters)
+        filter << InterfaceTexts::byLanguage(f.english, f.german) << QString::fromLatin1(f.patterns);
+    request.filter = filter.join(u'|');
+    int chosen = 1;
+    request.chosenFilter = &chosen;
     const std::optional<QString> path = base::Prompter::instance().openFile(request);
     if (!path)
         return;
-    const std::optional<interchange::Format> format = interchange::formatFromPath(*path);
+    // The filter the teacher picked says the format; only "all question files" leaves it to the name.
+    std::optional<interchange::Format> format;
+    if (chosen >= 1 && chosen <= int(std::size(kImportFilters)))
+        format = kImportFilters[chosen - 1].format;
+    if (!format)
+        format = interchange::formatFromPath(*path);
     if (!format) {
         base::Prompter::instance().inform(
             base::Beep::Error, base::BoxKind::Error,
-            InterfaceTexts::format(InterfaceTexts::byLanguage(u"The format of \"%s\" is unknown.",
-                                                              u"Das Format von \"%s\" ist unbekannt."),
+            InterfaceTexts::format(InterfaceTexts::byLanguage(u"The format of \"%s\" is unknown: choose the file "
+                                                              u"type of its format in the dialog.",
+                                                              u"Das Format von \"%s\" ist unbekannt: wählen Sie im "
+                                                              u"Dialog den Dateityp seines Formats."),
                                    {QDir::toNativeSeparators(*path)}));
         return;
     }
@@ -131,6 +178,9 @@ void TQuizComposeForm::Import1Click()
         base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, result.report.text());
         return;
     }
+    // The quiz compares typed answers as its own option says, whatever the file did.
+    if (result.typedWithoutCase > 0 && m_services.quizOptions().caseSensitive)
+        result.report.entries.append(interchange::caseSensitiveQuizNotice(result.typedWithoutCase));
 
     const Questionnaire &imported = result.questionnaire;
     m_doc.reset();
@@ -142,30 +192,49 @@ void TQuizComposeForm::Import1Click()
     }
     m_importedFiles = result.attachments;
     showLoadedQuestionnaire();
+    m_importedName = QFileInfo(*path).completeBaseName();
     // Imported questions are work not yet saved anywhere.
     m_doc.setModified(true);
     m_SaveButton->setEnabled(true);
-    showInterchangeReport(importCaption(), result.report.text());
+    m_lastImportReport = result.report.text();
+    m_LastReport1->setEnabled(true);
+    showInterchangeReport(importCaption(), m_lastImportReport);
+}
+
+void TQuizComposeForm::LastReport1Click()
+{
+    if (!m_lastImportReport.isEmpty())
+        showInterchangeReport(importCaption(), m_lastImportReport);
 }
 
 bool TQuizComposeForm::Export1Click()
 {
+    // Writing another format changes nothing in the questionnaire: storing the fields as they stand must not
+    // make it "changed" when nothing was edited.
+    const QStringList before = m_doc.lines();
+    const bool wasModified = m_doc.modified();
+    const bool saveWasEnabled = m_SaveButton->isEnabled();
     m_doc.setCurrentQuestion(m_SpinEdit1->value());
     PadLines(m_doc.currentQuestion());
     storeAll();
+    if (m_doc.lines() == before) {
+        m_doc.setModified(wasModified);
+        m_SaveButton->setEnabled(saveWasEnabled);
+    }
     base::FileRequest request;
     request.caption = exportCaption();
     request.folder =
         m_doc.isUntitled() ? base::Folders::programFolder() + QStringLiteral("Quiz Files") : m_doc.folder();
-    request.fileName = m_doc.isUntitled() ? QString() : QFileInfo(m_doc.fileName()).completeBaseName();
+    request.fileName = m_doc.isUntitled() ? m_importedName : QFileInfo(m_doc.fileName()).completeBaseName();
     request.filter = QStringLiteral("GIFT|*.gift|Aiken|*.txt|Moodle XML|*.xml");
     request.defaultExtensions = QStringLiteral("gift;txt;xml");
-    const std::optional<QString> path = base::Prompter::instance().saveFile(request);
+    base::Prompter &prompter = base::Prompter::instance();
+    const std::optional<QString> path = prompter.saveFile(request);
     if (!path)
         return false;
     const std::optional<interchange::Format> format = exportFormat(*path);
     if (!format) {
-        base::Prompter::instance().inform(
+        prompter.inform(
             base::Beep::Error, base::BoxKind::Error,
             InterfaceTexts::format(InterfaceTexts::byLanguage(u"\"%s\" names no export format: use .gift, .txt (Aiken) "
                                                               u"or .xml (Moodle XML).",
@@ -174,11 +243,31 @@ bool TQuizComposeForm::Export1Click()
                                    {QDir::toNativeSeparators(*path)}));
         return false;
     }
+    const QString shown = QDir::toNativeSeparators(*path);
+    if (!m_doc.isUntitled() && sameFile(*path, m_doc.fileName())) {
+        prompter.inform(base::Beep::Error, base::BoxKind::Error,
+                        InterfaceTexts::format(InterfaceTexts::byLanguage(
+                                                   u"\"%s\" is this questionnaire's own file: an export never "
+                                                   u"replaces it. Choose another name.",
+                                                   u"\"%s\" ist die Datei dieses Questionnaires: ein Export ersetzt "
+                                                   u"sie nie. Wählen Sie einen anderen Namen."),
+                                               {shown}));
+        return false;
+    }
+    // The file may be the very bank the questions came from.
+    if ((QFileInfo::exists(*path) || QFileInfo(*path).isSymLink()) &&
+        prompter.ask(base::Beep::Question, base::BoxKind::Confirmation,
+                     InterfaceTexts::format(InterfaceTexts::byLanguage(u"The file \"%s\" exists already. Replace it?",
+                                                                       u"Die Datei \"%s\" existiert bereits. Wollen "
+                                                                       u"Sie sie ersetzen?"),
+                                            {shown}),
+                     base::Button::Yes | base::Button::No) != base::Button::Yes)
+        return false;
     interchange::ImportReport report;
     QString error;
-    if (!interchange::exportFile(Questionnaire(m_doc.lines()), m_doc.folder(), *path, *format, report, &error)) {
-        base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error,
-                                          QDir::toNativeSeparators(*path) + QStringLiteral("\r\n") + error);
+    if (!interchange::exportFile(Questionnaire(m_doc.lines()), m_doc.folder(), *path, *format, report, &error,
+                                 m_importedFiles)) {
+        prompter.inform(base::Beep::Error, base::BoxKind::Error, shown + QStringLiteral("\r\n") + error);
         return false;
     }
     if (!report.lostNothing())
@@ -213,25 +302,58 @@ bool TQuizComposeForm::writeImportedFiles(const QString &path)
 
 void TQuizComposeForm::showInterchangeReport(const QString &caption, const QString &report)
 {
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("InterchangeReport"));
-    dialog.setWindowTitle(caption);
-    auto *text = new QPlainTextEdit(&dialog);
-    text->setObjectName(QStringLiteral("ReportText"));
-    text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    if (!m_reportWindow) {
+        // A window of its own beside the composer, not a box: the teacher reads it while mending the questions.
+        auto *window = new QDialog(this, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                             Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint);
+        window->setObjectName(QStringLiteral("InterchangeReport"));
+        window->setModal(false);
+        window->setSizeGripEnabled(true);
+        auto *text = new QPlainTextEdit(window);
+        text->setObjectName(QStringLiteral("ReportText"));
+        text->setReadOnly(true);
+        text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        auto *buttons = new QDialogButtonBox(window);
+        QPushButton *copy = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
+        copy->setObjectName(QStringLiteral("CopyButton"));
+        QPushButton *close = buttons->addButton(QDialogButtonBox::Close);
+        close->setObjectName(QStringLiteral("CloseButton"));
+        QObject::connect(copy, &QPushButton::clicked, window,
+                         [text] { QGuiApplication::clipboard()->setText(text->toPlainText()); });
+        QObject::connect(close, &QPushButton::clicked, window, &QDialog::close);
+        auto *layout = new QVBoxLayout(window);
+        layout->addWidget(text);
+        layout->addWidget(buttons);
+        window->resize(640, 360);
+        m_reportWindow = window;
+    }
+    m_reportWindow->setWindowTitle(caption);
+    m_reportWindow->setProperty("captionKind", caption == importCaption() ? 1 : 2);
+    auto *text = m_reportWindow->findChild<QPlainTextEdit *>(QStringLiteral("ReportText"));
     text->setPlainText(report);
     text->setAccessibleName(caption);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    ok->setText(InterfaceTexts::byLanguage(u"OK", u"OK"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(text);
-    layout->addWidget(buttons);
-    dialog.resize(560, 320);
-    base::Prompter::instance().execDialog(&dialog);
+    retranslateReportWindow();
+    m_reportWindow->show();
+    m_reportWindow->raise();
+    m_reportWindow->activateWindow();
+}
+
+QDialog *TQuizComposeForm::reportWindow() const
+{
+    return m_reportWindow;
+}
+
+void TQuizComposeForm::retranslateReportWindow()
+{
+    if (!m_reportWindow)
+        return;
+    const QString caption = m_reportWindow->property("captionKind").toInt() == 1 ? importCaption() : exportCaption();
+    m_reportWindow->setWindowTitle(caption);
+    m_reportWindow->findChild<QPlainTextEdit *>(QStringLiteral("ReportText"))->setAccessibleName(caption);
+    m_reportWindow->findChild<QPushButton *>(QStringLiteral("CopyButton"))
+        ->setText(InterfaceTexts::byLanguage(u"&Copy", u"&Kopieren"));
+    m_reportWindow->findChild<QPushButton *>(QStringLiteral("CloseButton"))
+        ->setText(InterfaceTexts::byLanguage(u"Close", u"Schließen"));
 }
 
 } // namespace examora::composer

@@ -97,7 +97,7 @@ QString writeAiken(const QList<DraftQuestion> &drafts, ImportReport &report)
     QString out;
     for (const DraftQuestion &d : drafts) {
         const auto refuse = [&](const QString &why) {
-            report.entries.append({d.origin, 0, why});
+            report.entries.append({d.origin, 0, notWrittenSentence(d.origin, why)});
             --report.questionsTaken;
         };
         QList<const DraftText *> texts = {&d.text};
@@ -106,21 +106,20 @@ QString writeAiken(const QList<DraftQuestion> &drafts, ImportReport &report)
         const auto rights =
             std::count_if(d.answers.cbegin(), d.answers.cend(), [](const DraftAnswer &a) { return a.fraction > 0; });
         if (d.kind == DraftKind::ShortAnswer || d.kind == DraftKind::Unsupported) {
-            refuse(say(u"Not written: Aiken holds multiple-choice questions only, not typed answers.",
-                       u"Nicht geschrieben: Aiken kennt nur Auswahlfragen, keine getippten Antworten."));
+            refuse(say(u"Aiken holds multiple-choice questions only, not typed answers.",
+                       u"Aiken kennt nur Auswahlfragen, keine getippten Antworten."));
         } else if (rights != 1) {
-            refuse(rights == 0 ? say(u"Not written: the question has no right answer.",
-                                     u"Nicht geschrieben: die Frage hat keine richtige Antwort.")
-                               : say(u"Not written: Aiken holds one right answer per question, not %s.",
-                                     u"Nicht geschrieben: Aiken kennt eine richtige Antwort je Frage, nicht %s.",
-                                     {QString::number(rights)}));
+            refuse(rights == 0
+                       ? say(u"it has no right answer.", u"sie hat keine richtige Antwort.")
+                       : say(u"Aiken holds one right answer per question, not %s.",
+                             u"Aiken kennt eine richtige Antwort je Frage, nicht %s.", {QString::number(rights)}));
         } else if (!d.files.isEmpty() || std::any_of(texts.cbegin(), texts.cend(), [](const DraftText *t) {
                        return t->format != TextFormat::Plain;
                    })) {
-            refuse(say(u"Not written: Aiken holds plain text only, no HTML, pictures or documents.",
-                       u"Nicht geschrieben: Aiken kennt nur einfachen Text, kein HTML, keine Bilder oder Dokumente."));
+            refuse(say(u"Aiken holds plain text only, no HTML, pictures or documents.",
+                       u"Aiken kennt nur einfachen Text, kein HTML, keine Bilder oder Dokumente."));
         } else if (d.answers.size() > 26) {
-            refuse(say(u"Not written: too many answers.", u"Nicht geschrieben: zu viele Antworten."));
+            refuse(say(u"it has too many answers.", u"sie hat zu viele Antworten."));
         } else {
             const auto oneLine = [](QString t) {
                 return t.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
@@ -137,14 +136,14 @@ QString writeAiken(const QList<DraftQuestion> &drafts, ImportReport &report)
             QStringList lost;
             if (!d.generalFeedback.isEmpty() || std::any_of(d.answers.cbegin(), d.answers.cend(),
                                                             [](const DraftAnswer &a) { return !a.feedback.isEmpty(); }))
-                lost << say(u"the answer text", u"der Antworttext");
+                lost << say(u"its answer text", u"ihren Antworttext");
             if (!d.hints.isEmpty())
-                lost << say(u"the hint", u"der Hinweis");
+                lost << say(u"its hint", u"ihren Hinweis");
             if (!lost.isEmpty())
-                report.entries.append(
-                    {d.origin, 0,
-                     say(u"Not written: %s (Aiken has no place for it).",
-                         u"Nicht geschrieben: %s (Aiken hat keinen Platz dafür).", {lost.join(QStringLiteral(", "))})});
+                report.entries.append({d.origin, 0,
+                                       writtenWithoutSentence(d.origin, say(u"%s (Aiken has no place for them)",
+                                                                            u"%s (Aiken hat keinen Platz dafür)",
+                                                                            {lost.join(say(u" and ", u" und "))}))});
         }
     }
     return out;

@@ -1,6 +1,9 @@
 #include "interchange/core/CsvQuestions.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <optional>
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -127,6 +130,88 @@ std::optional<unsigned> rightLetters(const QString &cell)
     return letters;
 }
 
+/** Where each part of a question stands in a row. -1: no such column. */
+struct Columns
+{
+    int question = QuestionColumn;
+    std::array<int, 4> answers = {FirstAnswer, FirstAnswer + 1, FirstAnswer + 2, FirstAnswer + 3};
+    int right = RightLetters;
+    int answerText = AnswerTextColumn;
+    int hint = HintColumn;
+
+    bool uses(int column) const
+    {
+        return column == question || column == right || column == answerText || column == hint ||
+               std::find(answers.cbegin(), answers.cend(), column) != answers.cend();
+    }
+};
+
+/** A heading as compared: lower case, single spaces, no trailing colon or full stop. */
+QString headingKey(const QString &cell)
+{
+    QString key = cell.trimmed().toLower();
+    while (key.endsWith(u':') || key.endsWith(u'.'))
+        key.chop(1);
+    return key.simplified();
+}
+
+/**
+ * The columns a header row names, English and German: a "Hinweis" column in the seventh place is the hint,
+ * wherever it stands. Columns between the question and the right answers that name nothing known are the
+ * answers in their order ("W1", "W2"). Nothing when the header does not name the right answers' column.
+ */
+std::optional<Columns> namedColumns(const QStringList &header, QList<int> &unknown)
+{
+    static const QRegularExpression question(
+        QStringLiteral(R"(^(questions?|question text|fragen?|fragetext|pregunta|item)$)"));
+    static const QRegularExpression answer(
+        QStringLiteral(R"(^(?:(?:answer|antwort|option|choice|auswahl|möglichkeit)\s*)?([a-d])$)"));
+    static const QRegularExpression right(QStringLiteral(
+        R"(^(right|right answers?|richtig|richtige|richtige antworten?|correct|correct answers?|lösung|lösungen|loesung|)"
+        R"(solution|key|answer key)$)"));
+    static const QRegularExpression answerText(
+        QStringLiteral(R"(^(answer text|antworttext|feedback|general feedback|rückmeldung|rueckmeldung)$)"));
+    static const QRegularExpression hint(QStringLiteral(R"(^(hints?|hinweis|hinweise|tipp|tip)$)"));
+    Columns c;
+    c.question = c.right = c.answerText = c.hint = -1;
+    c.answers = {-1, -1, -1, -1};
+    QList<int> others;
+    for (int i = 0; i < int(header.size()); ++i) {
+        const QString key = headingKey(header.at(i));
+        if (key.isEmpty())
+            continue;
+        if (const auto m = answer.match(key);
+            m.hasMatch() && c.answers[size_t(m.captured(1).at(0).unicode() - u'a')] < 0)
+            c.answers[size_t(m.captured(1).at(0).unicode() - u'a')] = i;
+        else if (c.question < 0 && question.match(key).hasMatch())
+            c.question = i;
+        else if (c.right < 0 && right.match(key).hasMatch())
+            c.right = i;
+        else if (c.answerText < 0 && answerText.match(key).hasMatch())
+            c.answerText = i;
+        else if (c.hint < 0 && hint.match(key).hasMatch())
+            c.hint = i;
+        else
+            others << i;
+    }
+    if (c.right < 0)
+        return std::nullopt;
+    if (c.question < 0)
+        c.question = 0;
+    if (std::all_of(c.answers.cbegin(), c.answers.cend(), [](int a) { return a < 0; })) {
+        size_t next = 0;
+        for (const int i : std::as_const(others)) {
+            if (i > c.question && i < c.right && next < 4)
+                c.answers[next++] = i;
+        }
+    }
+    for (const int i : std::as_const(others)) {
+        if (!c.uses(i))
+            unknown << i;
+    }
+    return c;
+}
+
 bool isHeader(const QStringList &cells)
 {
     static const QRegularExpression words(
@@ -144,8 +229,25 @@ QList<DraftQuestion> readCsvQuestions(const QByteArray &data, ImportReport &repo
 {
     const QString text = decode(data);
     QList<Record> rows = records(text, findSeparator(text));
-    if (!rows.isEmpty() && isHeader(rows.first().cells))
-        rows.removeFirst();
+    Columns columns;
+    QStringList header;
+    if (!rows.isEmpty() && isHeader(rows.first().cells)) {
+        header = rows.takeFirst().cells;
+        QList<int> unknown;
+        if (const auto named = namedColumns(header, unknown)) {
+            columns = *named;
+            for (const int i : std::as_const(unknown))
+                report.entries.append({QString(), 0,
+                                       say(u"Column %s \"%s\" left out: its heading names none of question, A to D, "
+                                           u"right answers, answer text and hint.",
+                                           u"Spalte %s \"%s\" weggelassen: ihre Überschrift nennt nichts von Frage, "
+                                           u"A bis D, Richtig, Antworttext und Hinweis.",
+                                           {QString::number(i + 1), header.at(i).trimmed()})});
+        }
+    }
+    const auto cell = [](const QStringList &cells, int column) {
+        return column < 0 ? QString() : cells.value(column).trimmed();
+    };
 
     QList<DraftQuestion> drafts;
     for (const Record &r : std::as_const(rows)) {
@@ -155,21 +257,24 @@ QList<DraftQuestion> readCsvQuestions(const QByteArray &data, ImportReport &repo
         DraftQuestion draft;
         draft.origin = say(u"row %s", u"Zeile %s", {QString::number(r.row)});
         const auto malformed = [&](const QString &why) { report.entries.append({draft.origin, 0, why}); };
-        draft.text = {cells.value(QuestionColumn).trimmed(), TextFormat::Plain};
+        draft.text = {cell(cells, columns.question), TextFormat::Plain};
         QStringList answers;
-        for (int c = FirstAnswer; c < RightLetters; ++c)
-            answers << cells.value(c).trimmed();
+        for (const int c : columns.answers)
+            answers << cell(cells, c);
         while (!answers.isEmpty() && answers.last().isEmpty())
             answers.removeLast();
         if (answers.isEmpty()) {
             malformed(say(u"Not read: the row has no answers.", u"Nicht gelesen: die Zeile hat keine Antworten."));
             continue;
         }
-        const QString rightCell = cells.value(RightLetters).trimmed();
+        const QString rightCell = cell(cells, columns.right);
         const std::optional<unsigned> letters = rightLetters(rightCell);
         if (!letters) {
-            malformed(say(u"Not read: the right answers \"%s\" are not letters A to D.",
-                          u"Nicht gelesen: die richtigen Antworten \"%s\" sind keine Buchstaben A bis D.",
+            malformed(say(u"Not read: the right answers are given as \"%s\". Write the letters A to D of the right "
+                          u"answers (\"A\", \"A,C\"), or leave the cell empty for a typed question.",
+                          u"Nicht gelesen: die richtigen Antworten sind als \"%s\" angegeben. Schreiben Sie die "
+                          u"Buchstaben A bis D der richtigen Antworten (\"A\", \"A,C\") oder lassen Sie die Zelle "
+                          u"leer für eine Tippfrage.",
                           {rightCell}));
             continue;
         }
@@ -193,12 +298,12 @@ QList<DraftQuestion> readCsvQuestions(const QByteArray &data, ImportReport &repo
                 draft.answers << DraftAnswer{{answers.at(i), TextFormat::Plain}, right ? 1.0 / count : 0.0, {}};
             }
         }
-        if (!cells.value(AnswerTextColumn).trimmed().isEmpty())
-            draft.generalFeedback = {cells.value(AnswerTextColumn).trimmed(), TextFormat::Plain};
-        if (!cells.value(HintColumn).trimmed().isEmpty())
-            draft.hints << DraftText{cells.value(HintColumn).trimmed(), TextFormat::Plain};
-        for (qsizetype c = HintColumn + 1; c < cells.size(); ++c) {
-            if (!cells.at(c).trimmed().isEmpty())
+        if (!cell(cells, columns.answerText).isEmpty())
+            draft.generalFeedback = {cell(cells, columns.answerText), TextFormat::Plain};
+        if (!cell(cells, columns.hint).isEmpty())
+            draft.hints << DraftText{cell(cells, columns.hint), TextFormat::Plain};
+        for (int c = 0; c < int(cells.size()); ++c) {
+            if (!columns.uses(c) && !cells.at(c).trimmed().isEmpty())
                 draft.leftOut << say(u"Column %s left out: \"%s\".", u"Spalte %s weggelassen: \"%s\".",
                                      {QString::number(c + 1), cells.at(c).trimmed()});
         }

@@ -130,8 +130,11 @@ std::optional<DraftQuestion> parseQuestion(const Block &block, ImportReport &rep
         return malformed(say(u"Not read: the answers are not closed with \"}\".",
                              u"Nicht gelesen: die Antworten sind nicht mit \"}\" abgeschlossen."));
     if (text.indexOf(u'{', close + 1) >= 0)
-        return malformed(say(u"Not read: a question holds one set of answers in braces.",
-                             u"Nicht gelesen: eine Frage hat eine Antwortgruppe in geschweiften Klammern."));
+        return malformed(say(u"Not read: a question holds one set of answers in braces. If these are several "
+                             u"questions, put a blank line between them: GIFT separates questions by blank lines.",
+                             u"Nicht gelesen: eine Frage hat eine Antwortgruppe in geschweiften Klammern. Sind das "
+                             u"mehrere Fragen, setzen Sie eine Leerzeile dazwischen: GIFT trennt Fragen durch "
+                             u"Leerzeilen."));
 
     QString answers = text.mid(open + 1, close - open - 1);
     if (const qsizetype general = answers.indexOf(QLatin1String("####")); general >= 0) {
@@ -146,7 +149,7 @@ std::optional<DraftQuestion> parseQuestion(const Block &block, ImportReport &rep
     }
     if (trimmed.startsWith(u'#')) {
         draft.kind = DraftKind::Unsupported;
-        draft.kindName = say(u"numerical", u"numerisch");
+        draft.kindName = say(u"numerical", u"Zahlenantwort");
         return draft;
     }
     static const QRegularExpression trueFalse(QStringLiteral(R"(^(T|TRUE|F|FALSE)\s*(?:#([^#]*))?(?:#([^#]*))?$)"),
@@ -276,7 +279,7 @@ QList<DraftQuestion> readGift(const QString &text, ImportReport &report)
     if (categories)
         report.entries.append({QString(), 0,
                                say(u"The categories were left out: a questionnaire has none.",
-                                   u"Die Kategorien wurden weggelassen: ein Fragebogen hat keine.")});
+                                   u"Die Kategorien wurden weggelassen: ein Questionnaire hat keine.")});
     QList<DraftQuestion> drafts;
     drafts.reserve(blocks.size());
     for (const Block &block : std::as_const(blocks)) {
@@ -294,8 +297,9 @@ QString writeGift(const QList<DraftQuestion> &drafts, ImportReport &report)
     for (const DraftQuestion &d : drafts) {
         const auto notWritten = [&](const QString &what) { report.entries.append({d.origin, 0, what}); };
         if (d.kind == DraftKind::Unsupported) {
-            notWritten(say(u"Not written: a question of the kind \"%s\".",
-                           u"Nicht geschrieben: eine Frage der Art \"%s\".", {d.kindName}));
+            notWritten(notWrittenSentence(d.origin,
+                                          say(u"a question of the kind \"%s\" has no place in GIFT.",
+                                              u"eine Frage der Art \"%s\" hat in GIFT keinen Platz.", {d.kindName})));
             --report.questionsTaken;
             continue;
         }
@@ -350,14 +354,16 @@ QString writeGift(const QList<DraftQuestion> &drafts, ImportReport &report)
         out += QStringLiteral("}\n\n");
 
         if (d.caseSensitive)
-            notWritten(say(u"Not written: the comparison with regard to case.",
-                           u"Nicht geschrieben: der Vergleich mit Groß-/Kleinschreibung."));
+            notWritten(writtenWithoutSentence(d.origin, say(u"its comparison with regard to case (GIFT has none)",
+                                                            u"ihren Vergleich mit Groß-/Kleinschreibung (GIFT hat "
+                                                            u"keinen)")));
         if (!d.hints.isEmpty())
             notWritten(
-                say(u"Not written: the hint (GIFT has none).", u"Nicht geschrieben: der Hinweis (GIFT hat keinen)."));
+                writtenWithoutSentence(d.origin, say(u"its hint (GIFT has none)", u"ihren Hinweis (GIFT hat keinen)")));
         if (!d.files.isEmpty())
-            notWritten(say(u"Not written: the pictures (GIFT names them but cannot hold them).",
-                           u"Nicht geschrieben: die Bilder (GIFT nennt sie, kann sie aber nicht aufnehmen)."));
+            notWritten(writtenWithoutSentence(d.origin, say(u"its pictures (GIFT names them but cannot hold them)",
+                                                            u"ihre Bilder (GIFT nennt sie, kann sie aber nicht "
+                                                            u"aufnehmen)")));
     }
     return out;
 }

@@ -20,6 +20,7 @@
 #include "interchange/core/MoodleXml.h"
 #include "interchange/core/Qti.h"
 #include "interchange/core/TextLines.h"
+#include "questionnaire/core/CharacterReferences.h"
 #include "questionnaire/core/Documents.h"
 #include "questionnaire/core/MarkerLine.h"
 
@@ -91,6 +92,61 @@ QString safeFileName(const QString &name)
     return base.isEmpty() ? QStringLiteral("picture") : base;
 }
 
+/** A kind name of another format in the interface language: the German report says "Freitext", not "essay". */
+QString kindInLanguage(const QString &kind)
+{
+    if (InterfaceTexts::byLanguage(u"English", u"Deutsch") == QLatin1String("English"))
+        return kind;
+    struct Word
+    {
+        const char *name;
+        const char16_t *german;
+    };
+    // Moodle's types, GIFT's and QTI's interactions.
+    static const Word words[] = {
+        {"essay", u"Freitext"},
+        {"extendedtextinteraction", u"Freitext"},
+        {"matching", u"Zuordnung"},
+        {"matchinteraction", u"Zuordnung"},
+        {"associateinteraction", u"Zuordnung"},
+        {"randomsamatch", u"zufällige Zuordnung"},
+        {"numerical", u"Zahlenantwort"},
+        {"description", u"Beschreibung"},
+        {"calculated", u"Berechnung"},
+        {"calculatedsimple", u"einfache Berechnung"},
+        {"calculatedmulti", u"Berechnung mit Auswahl"},
+        {"multianswer", u"Lückentext"},
+        {"cloze", u"Lückentext"},
+        {"gapselect", u"Lückenauswahl"},
+        {"gapmatchinteraction", u"Lückenzuordnung"},
+        {"inlinechoiceinteraction", u"Auswahl im Text"},
+        {"ddwtos", u"Ziehen in Textlücken"},
+        {"ddimageortext", u"Ziehen auf ein Bild"},
+        {"ddmarker", u"Markierungen auf ein Bild"},
+        {"ordering", u"Anordnung"},
+        {"orderinteraction", u"Anordnung"},
+        {"graphicorderinteraction", u"Anordnung auf einem Bild"},
+        {"hotspotinteraction", u"Bildbereich"},
+        {"selectpointinteraction", u"Punkt auf einem Bild"},
+        {"sliderinteraction", u"Schieberegler"},
+        {"uploadinteraction", u"Datei hochladen"},
+        {"drawinginteraction", u"Zeichnung"},
+        {"mediainteraction", u"Medien"},
+        {"random", u"Zufallsfrage"},
+        {"graphicgapmatchinteraction", u"Lückenzuordnung auf einem Bild"},
+        {"graphicassociateinteraction", u"Zuordnung auf einem Bild"},
+        {"positionobjectinteraction", u"Objekte platzieren"},
+        {"endattemptinteraction", u"Versuch beenden"},
+        {"custominteraction", u"eigene Interaktion"},
+    };
+    const QString key = kind.trimmed().toLower();
+    for (const Word &w : words) {
+        if (key == QLatin1String(w.name))
+            return QString::fromUtf16(w.german);
+    }
+    return kind;
+}
+
 /** Replaces a file name where an HTML text points to it (src and href values). */
 QString renameReferences(const QString &html, const QString &from, const QString &to)
 {
@@ -108,9 +164,9 @@ struct Mapping
     QuestionnaireLanguage language = QuestionnaireLanguage::English;
     QSet<QString> attachmentNames;
 
-    void note(const DraftQuestion &draft, int question, const QString &what)
+    void note(const DraftQuestion &draft, int question, const QString &what, bool notice = false)
     {
-        result.report.entries.append({draft.origin, question, what});
+        result.report.entries.append({draft.origin, question, what, draft.title.simplified(), notice});
     }
 
     /** The pictures of one question as attachments; a name another question already used for other bytes is
@@ -190,9 +246,9 @@ void Mapping::add(const DraftQuestion &draft)
     const auto refuse = [&](const QString &why) { note(draft, 0, why); };
 
     if (draft.kind == DraftKind::Unsupported) {
-        const QString kind = draft.kindName.isEmpty() ? say(u"unknown", u"unbekannt") : draft.kindName;
+        const QString kind = draft.kindName.isEmpty() ? say(u"unknown", u"unbekannt") : kindInLanguage(draft.kindName);
         refuse(say(u"Refused: a question of the kind \"%s\" cannot be held in a questionnaire.",
-                   u"Abgelehnt: eine Frage der Art \"%s\" kann ein Fragebogen nicht aufnehmen.", {kind}));
+                   u"Abgelehnt: eine Frage der Art \"%s\" kann ein Questionnaire nicht aufnehmen.", {kind}));
         return;
     }
     if (draft.text.isEmpty()) {
@@ -207,8 +263,18 @@ void Mapping::add(const DraftQuestion &draft)
     QList<DraftAnswer> kept;
 
     if (draft.kind == DraftKind::ShortAnswer) {
+        QStringList untypable;
         for (const DraftAnswer &a : draft.answers) {
-            if (isFull(a.fraction)) {
+            // A learner types at a keyboard, and the quiz shows the accepted answer as plain words: an answer
+            // that would need an HTML line can never be matched.
+            if (isFull(a.fraction) && questionnaire::isHtmlLine(lineFromText(a.text))) {
+                untypable << excerpt(a.text);
+                notes << say(u"Accepted answer \"%s\" left out: it cannot be typed (it needs characters or markup a "
+                             u"typed answer cannot hold).",
+                             u"Akzeptierte Antwort \"%s\" weggelassen: sie kann nicht getippt werden (sie braucht "
+                             u"Zeichen oder Auszeichnungen, die eine getippte Antwort nicht aufnehmen kann).",
+                             {excerpt(a.text)});
+            } else if (isFull(a.fraction)) {
                 if (kept.size() < 4) {
                     kept << a;
                     rights << a;
@@ -227,9 +293,17 @@ void Mapping::add(const DraftQuestion &draft)
                              {excerpt(a.text)});
             }
         }
+        if (kept.isEmpty() && !untypable.isEmpty()) {
+            refuse(say(u"Refused: no accepted answer can be typed (\"%s\").",
+                       u"Abgelehnt: keine akzeptierte Antwort kann getippt werden (\"%s\").",
+                       {untypable.join(QStringLiteral("\", \""))}));
+            return;
+        }
         if (kept.isEmpty())
             notes << say(u"No accepted answer: the learner cannot answer this question.",
                          u"Keine akzeptierte Antwort: die Frage kann nicht beantwortet werden.");
+        if (!draft.caseSensitive)
+            ++result.typedWithoutCase;
         if (draft.caseSensitive)
             notes << say(
                 u"Case-sensitive comparison left out: the program-wide \"Case sensitive\" setting decides.",
@@ -318,16 +392,49 @@ void Mapping::add(const DraftQuestion &draft)
     const QString stem = QStringLiteral("question") + QString::number(k);
 
     q.padToQuestion(k);
-    q.setLine(k, BlockLine::Question, line(draft.text, pictures, renamed, stem + QStringLiteral(".htm")));
+    QStringList documents;
+    const auto place = [&](int index, const DraftText &text, const QString &name) {
+        const qsizetype before = result.attachments.size();
+        const QString value = line(text, pictures, renamed, name);
+        if (result.attachments.size() > before && result.attachments.constLast().name == value)
+            documents << value;
+        q.setLine(index, value);
+    };
+    place(Questionnaire::lineIndex(k, int(BlockLine::Question)), draft.text, stem + QStringLiteral(".htm"));
     for (qsizetype i = 0; i < kept.size(); ++i)
-        q.setLine(Questionnaire::lineIndex(k, int(BlockLine::AnswerA) + int(i)),
-                  line(kept.at(i).text, pictures, renamed, stem + QChar(char16_t(u'A' + i)) + QStringLiteral(".htm")));
+        place(Questionnaire::lineIndex(k, int(BlockLine::AnswerA) + int(i)), kept.at(i).text,
+              stem + QChar(char16_t(u'A' + i)) + QStringLiteral(".htm"));
     q.setLine(k, BlockLine::Marker, markerLine);
     q.setLine(k, BlockLine::AnswerText, answerText(draft, rights));
     if (!draft.hints.isEmpty())
         q.setLine(k, BlockLine::Hint, plainLineFromText(draft.hints.first()));
+    // The quiz shows the answer text and the hint as plain words: a reference stands there as "&#960;".
+    const auto withReferences = [&](BlockLine which) {
+        const QString value = q.line(Questionnaire::lineIndex(k, int(which)));
+        return questionnaire::withoutCharacterReferences(value) != value;
+    };
+    if (withReferences(BlockLine::AnswerText))
+        notes << say(u"The answer text is shown as \"%s\": the quiz shows characters Windows-1252 lacks as numeric "
+                     u"references.",
+                     u"Der Antworttext wird als \"%s\" angezeigt: das Quiz zeigt Zeichen, die Windows-1252 nicht "
+                     u"kennt, als numerische Verweise.",
+                     {q.answerText(k)});
+    if (withReferences(BlockLine::Hint))
+        notes << say(
+            u"The hint is shown as \"%s\": the quiz shows characters Windows-1252 lacks as numeric references.",
+            u"Der Hinweis wird als \"%s\" angezeigt: das Quiz zeigt Zeichen, die Windows-1252 nicht kennt, als "
+            u"numerische Verweise.",
+            {q.hint(k)});
     for (const QString &what : std::as_const(notes))
         note(draft, k, what);
+    for (const QString &document : std::as_const(documents))
+        note(draft, k,
+             say(u"Kept as the document \"%s\", written into \"rtfQuestions\" beside the questionnaire when it is "
+                 u"first saved.",
+                 u"Als Dokument \"%s\" übernommen, das beim ersten Speichern in \"rtfQuestions\" neben das "
+                 u"Questionnaire geschrieben wird.",
+                 {document}),
+             true);
 }
 
 /** UTF-8 (with or without its byte order mark) when the bytes are valid UTF-8, else Windows-1252. */
@@ -340,6 +447,65 @@ QString decodeText(const QByteArray &bytes)
     if (!utf8.hasError())
         return text;
     return base::decode1252(bytes);
+}
+
+QString formatName(Format format)
+{
+    switch (format) {
+    case Format::Gift:
+        return QStringLiteral("GIFT");
+    case Format::Aiken:
+        return QStringLiteral("Aiken");
+    case Format::MoodleXml:
+        return QStringLiteral("Moodle XML");
+    case Format::Qti:
+        return QStringLiteral("QTI 2.1");
+    case Format::Csv:
+        return say(u"Spreadsheet (CSV)", u"Tabelle (CSV)");
+    }
+    return {};
+}
+
+/**
+ * Why the bytes cannot be a file of that format at all, when it is plain to see (an empty file, no text, XML
+ * read as text): the reader would only say it found no questions. Empty when the reader should look.
+ */
+QString wrongFileMessage(const QString &path, const QByteArray &bytes, Format format)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    QByteArray content = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    if (content.trimmed().isEmpty())
+        return say(u"The file \"%s\" is empty: it holds no questions.",
+                   u"Die Datei \"%s\" ist leer: sie enthält "
+                   u"keine Fragen.",
+                   {name});
+    // Text has no NUL bytes and hardly any control characters; pictures, archives and word processor files do.
+    const QByteArray head = content.left(8192);
+    qsizetype control = 0;
+    for (const char c : head) {
+        const auto u = static_cast<unsigned char>(c);
+        control += (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f') ? 1 : 0;
+    }
+    if (head.contains('\0') || control * 20 > head.size())
+        return say(u"The file \"%s\" is no text file (it may be a picture, an archive or a word processor "
+                   u"document): %s reads text files only.",
+                   u"Die Datei \"%s\" ist keine Textdatei (vielleicht ein Bild, ein Archiv oder ein Dokument "
+                   u"eines Textprogramms): %s liest nur Textdateien.",
+                   {name, formatName(format)});
+    if (format == Format::MoodleXml)
+        return {};
+    const QByteArray start = content.trimmed().left(4096);
+    if (start.startsWith('<')) {
+        const bool qti = start.contains("<assessmentItem") || start.contains("imsqti");
+        const bool moodle = start.contains("<quiz");
+        if (qti || moodle || start.startsWith("<?xml"))
+            return say(u"The file \"%s\" looks like %s, not %s: choose the file type \"%s\" to import it.",
+                       u"Die Datei \"%s\" sieht nach %s aus, nicht nach %s: wählen Sie zum Importieren den Dateityp "
+                       u"\"%s\".",
+                       {name, qti ? formatName(Format::Qti) : formatName(Format::MoodleXml), formatName(format),
+                        qti ? formatName(Format::Qti) : formatName(Format::MoodleXml)});
+    }
+    return {};
 }
 
 /** GIFT or Aiken for a ".txt" file: Aiken files are answer lines closed by "ANSWER:", without braces. */
@@ -475,36 +641,95 @@ QStringList trueFalseAnswers(QuestionnaireLanguage language)
     return {QStringLiteral("True"), QStringLiteral("False")};
 }
 
+bool ImportReport::lostNothing() const
+{
+    return failure.isEmpty() &&
+           std::all_of(entries.cbegin(), entries.cend(), [](const ReportEntry &e) { return e.notice; });
+}
+
+namespace {
+
+QString capitalized(QString line)
+{
+    if (!line.isEmpty())
+        line[0] = line.at(0).toUpper();
+    return line;
+}
+
+/** One entry as a line: where it came from (with the source question's title), where it went, what happened. */
+QString entryLine(const ReportEntry &e, bool exported)
+{
+    // An export's entries are whole sentences that name the question themselves.
+    if (exported)
+        return capitalized(e.what);
+    QString place = e.origin;
+    if (!e.title.isEmpty())
+        place += (place.isEmpty() ? QString() : QStringLiteral(", ")) + u'"' + e.title + u'"';
+    if (e.question > 0) {
+        const QString target = say(u"question %s of the new questionnaire", u"Frage %s des neuen Questionnaires",
+                                   {QString::number(e.question)});
+        place = place.isEmpty() ? target : place + QStringLiteral(" \u2192 ") + target;
+    }
+    return capitalized(place.isEmpty() ? e.what : place + QStringLiteral(": ") + e.what);
+}
+
+} // namespace
+
 QString ImportReport::text() const
 {
     if (!failure.isEmpty())
         return failure;
     QStringList lines;
     const QStringList counts = {QString::number(questionsTaken), QString::number(questionsRead)};
+    const bool lost = !lostNothing();
     if (exported) {
-        lines << (entries.isEmpty() ? say(u"%s of %s questions written; nothing was left out.",
-                                          u"%s von %s Fragen geschrieben; nichts wurde weggelassen.", counts)
-                                    : say(u"%s of %s questions written. Not written:",
-                                          u"%s von %s Fragen geschrieben. Nicht geschrieben:", counts));
+        lines << (lost ? say(u"%s of %s questions written. Left out or not written:",
+                             u"%s von %s Fragen geschrieben. Weggelassen oder nicht geschrieben:", counts)
+                       : say(u"%s of %s questions written; nothing was left out.",
+                             u"%s von %s Fragen geschrieben; nichts wurde weggelassen.", counts));
     } else {
-        lines << (entries.isEmpty()
-                      ? say(u"%s of %s questions taken into the questionnaire; nothing was left out.",
-                            u"%s von %s Fragen in den Fragebogen übernommen; nichts wurde weggelassen.", counts)
-                      : say(u"%s of %s questions taken into the questionnaire. Left out or refused:",
-                            u"%s von %s Fragen in den Fragebogen übernommen. Weggelassen oder abgelehnt:", counts));
+        lines << (lost ? say(u"%s of %s questions taken into the questionnaire. Left out or refused:",
+                             u"%s von %s Fragen in das Questionnaire übernommen. Weggelassen oder abgelehnt:", counts)
+                       : say(u"%s of %s questions taken into the questionnaire; nothing was left out.",
+                             u"%s von %s Fragen in das Questionnaire übernommen; nichts wurde weggelassen.", counts));
     }
     for (const ReportEntry &e : entries) {
-        if (e.question > 0 && !e.origin.isEmpty())
-            lines << say(u"Question %s (%s): %s", u"Frage %s (%s): %s",
-                         {QString::number(e.question), e.origin, e.what});
-        else if (e.question > 0)
-            lines << say(u"Question %s: %s", u"Frage %s: %s", {QString::number(e.question), e.what});
-        else if (!e.origin.isEmpty())
-            lines << e.origin + QStringLiteral(": ") + e.what;
-        else
-            lines << e.what;
+        if (!e.notice)
+            lines << entryLine(e, exported);
+    }
+    if (std::any_of(entries.cbegin(), entries.cend(), [](const ReportEntry &e) { return e.notice; })) {
+        lines << say(u"To note:", u"Zu beachten:");
+        for (const ReportEntry &e : entries) {
+            if (e.notice)
+                lines << entryLine(e, exported);
+        }
     }
     return lines.join(u'\n');
+}
+
+ReportEntry caseSensitiveQuizNotice(int typedQuestions)
+{
+    ReportEntry e;
+    e.notice = true;
+    // The option by the name the Options menu gives it.
+    const QString option = InterfaceTexts::line(base::Line::MainCasesensitive1Caption).remove(u'&');
+    e.what = say(u"%s typed question(s) came from a file that compares answers without regard to case; the option "
+                 u"\"%s\" is on, so learners must now type the capitals as given.",
+                 u"%s Tippfrage(n) stammen aus einer Datei, die Antworten ohne Rücksicht auf Groß- und "
+                 u"Kleinschreibung vergleicht; die Option \"%s\" ist eingeschaltet, also müssen Lernende nun die "
+                 u"Großbuchstaben wie angegeben tippen.",
+                 {QString::number(typedQuestions), option});
+    return e;
+}
+
+QString notWrittenSentence(const QString &origin, const QString &why)
+{
+    return capitalized(say(u"%s was not written: %s", u"%s wurde nicht geschrieben: %s", {origin, why}));
+}
+
+QString writtenWithoutSentence(const QString &origin, const QString &what)
+{
+    return capitalized(say(u"%s was written without %s.", u"%s wurde geschrieben ohne %s.", {origin, what}));
 }
 
 ImportResult buildQuestionnaire(const QList<DraftQuestion> &drafts, const QString &title,
@@ -524,7 +749,7 @@ ImportResult buildQuestionnaire(const QList<DraftQuestion> &drafts, const QStrin
     if (titles)
         report.entries.prepend({QString(), 0,
                                 say(u"The questions' titles were left out: a questionnaire has none.",
-                                    u"Die Titel der Fragen wurden weggelassen: ein Fragebogen hat keine.")});
+                                    u"Die Titel der Fragen wurden weggelassen: ein Questionnaire hat keine.")});
     report.questionsRead = int(drafts.size());
     report.questionsTaken = q.questionCount();
     if (q.questionCount() == 0)
@@ -540,6 +765,11 @@ ImportResult importFile(const QString &path, Format format, QuestionnaireLanguag
     QList<DraftQuestion> drafts;
     QString title = QFileInfo(path).completeBaseName();
     if (format == Format::Qti) {
+        if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0) {
+            ImportResult failed;
+            failed.report.failure = wrongFileMessage(path, {}, format);
+            return failed;
+        }
         drafts = readQti(path, readerReport);
     } else {
         const auto bytes = base::readRegularFile(path, kMaxFileBytes);
@@ -547,6 +777,11 @@ ImportResult importFile(const QString &path, Format format, QuestionnaireLanguag
             ImportResult failed;
             failed.report.failure = say(u"The file \"%s\" cannot be read.", u"Die Datei \"%s\" ist nicht lesbar.",
                                         {QDir::toNativeSeparators(path)});
+            return failed;
+        }
+        if (const QString wrong = wrongFileMessage(path, *bytes, format); !wrong.isEmpty()) {
+            ImportResult failed;
+            failed.report.failure = wrong;
             return failed;
         }
         switch (format) {
@@ -582,8 +817,14 @@ ImportResult importFile(const QString &path, Format format, QuestionnaireLanguag
 }
 
 QList<DraftQuestion> draftsFromQuestionnaire(const Questionnaire &questionnaire, const QString &folder,
-                                             ImportReport &report)
+                                             ImportReport &report, const QList<Attachment> &pending)
 {
+    const auto pendingFile = [&](const QString &name) -> const Attachment * {
+        const auto it = std::find_if(pending.cbegin(), pending.cend(), [&](const Attachment &a) {
+            return a.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        return it == pending.cend() ? nullptr : &*it;
+    };
     QList<DraftQuestion> drafts;
     const QString font = questionnaire.font();
     if (!font.isEmpty() && font != questionnaire::kNormalFont)
@@ -596,13 +837,46 @@ QList<DraftQuestion> draftsFromQuestionnaire(const Questionnaire &questionnaire,
         if (questionLine.isEmpty())
             continue; // an empty question, which the quiz deletes as well
         DraftQuestion draft;
-        draft.origin = say(u"question %s", u"Frage %s", {QString::number(k)});
+        draft.origin = say(u"Question %s", u"Frage %s", {QString::number(k)});
         const auto take = [&](const QString &line, DraftText &into) {
             if (line.isEmpty() || questionnaire::isHtmlLine(line)) {
                 into = textFromLine(line);
                 return true;
             }
+            // A document of an import that is not saved yet lives only in the composer.
+            if (const Attachment *document = pendingFile(line);
+                document && !line.contains(u'/') && !line.contains(u'\\')) {
+                const QString suffix = QFileInfo(line).suffix().toLower();
+                if (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) {
+                    QString html = decodeText(document->data);
+                    static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)</body>"),
+                                                         QRegularExpression::CaseInsensitiveOption |
+                                                             QRegularExpression::DotMatchesEverythingOption);
+                    if (const auto m = body.match(html); m.hasMatch())
+                        html = m.captured(1);
+                    html = html.trimmed();
+                    for (const QString &name : referencedNames(html)) {
+                        const Attachment *picture = pendingFile(name);
+                        if (picture && std::none_of(draft.files.cbegin(), draft.files.cend(),
+                                                    [&](const DraftFile &f) { return f.name == name; }))
+                            draft.files.append({name, picture->data});
+                    }
+                    into = DraftText{html, TextFormat::Html};
+                    return true;
+                }
+            }
             const auto reference = questionnaire::documentReference(folder, line);
+            // A document's name whose file is nowhere (a questionnaire moved without its "rtfQuestions") would go
+            // out as its name in place of the question.
+            static const QRegularExpression documentName(QStringLiteral(R"(^\S+\.(htm|html|rtf)$)"),
+                                                         QRegularExpression::CaseInsensitiveOption);
+            if (reference.kind == questionnaire::DocumentReference::Kind::None && documentName.match(line).hasMatch()) {
+                report.entries.append(
+                    {draft.origin, 0,
+                     notWrittenSentence(draft.origin, say(u"its document \"%s\" is not found in \"rtfQuestions\".",
+                                                          u"ihr Dokument \"%s\" fehlt in \"rtfQuestions\".", {line}))});
+                return false;
+            }
             if (reference.kind == questionnaire::DocumentReference::Kind::None) {
                 into = textFromLine(line);
                 return true;
@@ -611,11 +885,11 @@ QList<DraftQuestion> draftsFromQuestionnaire(const Questionnaire &questionnaire,
                 into = *text;
                 return true;
             }
-            report.entries.append({draft.origin, 0,
-                                   say(u"Not written: the document \"%s\" cannot be written in this format.",
-                                       u"Nicht geschrieben: das Dokument \"%s\" lässt sich in diesem Format nicht "
-                                       u"schreiben.",
-                                       {line})});
+            report.entries.append(
+                {draft.origin, 0,
+                 notWrittenSentence(draft.origin,
+                                    say(u"its document \"%s\" cannot be written in this format.",
+                                        u"ihr Dokument \"%s\" lässt sich in diesem Format nicht schreiben.", {line}))});
             return false;
         };
         if (!take(questionLine, draft.text))
@@ -667,25 +941,26 @@ QList<DraftQuestion> draftsFromQuestionnaire(const Questionnaire &questionnaire,
         if (!questionnaire.hint(k).isEmpty())
             draft.hints << textFromLine(questionnaire.hint(k));
         if (!questionnaire.explanation(k).isEmpty())
+            report.entries.append({draft.origin, k,
+                                   writtenWithoutSentence(draft.origin, say(u"its explanation document \"%s\"",
+                                                                            u"ihr Erklärungsdokument \"%s\"",
+                                                                            {questionnaire.explanation(k)}))});
+        if (questionnaire.keepsOrder(k))
             report.entries.append(
                 {draft.origin, k,
-                 say(u"The explanation document \"%s\" is not written.",
-                     u"Das Erklärungsdokument \"%s\" wird nicht geschrieben.", {questionnaire.explanation(k)})});
-        if (questionnaire.keepsOrder(k))
-            report.entries.append({draft.origin, k,
-                                   say(u"That the next question follows this one is not written.",
-                                       u"Dass die nächste Frage dieser folgt, wird nicht geschrieben.")});
+                 writtenWithoutSentence(draft.origin, say(u"the mark that the next question follows it",
+                                                          u"die Angabe, dass die nächste Frage ihr folgt"))});
         drafts << draft;
     }
     return drafts;
 }
 
 bool exportFile(const Questionnaire &questionnaire, const QString &folder, const QString &path, Format format,
-                ImportReport &report, QString *error)
+                ImportReport &report, QString *error, const QList<Attachment> &pending)
 {
     report.exported = true;
     report.questionsRead = questionnaire.questionCount();
-    const QList<DraftQuestion> drafts = draftsFromQuestionnaire(questionnaire, folder, report);
+    const QList<DraftQuestion> drafts = draftsFromQuestionnaire(questionnaire, folder, report, pending);
     report.questionsTaken = int(drafts.size());
     QByteArray bytes;
     switch (format) {
@@ -702,7 +977,7 @@ bool exportFile(const Questionnaire &questionnaire, const QString &folder, const
     case Format::Csv:
         if (error)
             *error = say(u"Questionnaires cannot be written in this format.",
-                         u"Fragebögen lassen sich in diesem Format nicht schreiben.");
+                         u"Questionnaires lassen sich in diesem Format nicht schreiben.");
         return false;
     }
     return base::saveFileSafely(path, bytes, error);

@@ -40,12 +40,15 @@ QuestionnaireLanguage questionnaireLanguage(const QString &path);
 /** The two answers a true/false question gets in a questionnaire of that language ("Wahr", "Falsch", …). */
 QStringList trueFalseAnswers(QuestionnaireLanguage language);
 
-/** One thing the mapping could not carry over, or a question it refused whole. */
+/** One thing the mapping could not carry over, a question it refused whole, or something to know. */
 struct ReportEntry
 {
     QString origin;   ///< where in the source file
     int question = 0; ///< number in the new questionnaire; 0 when the question was refused
     QString what;     ///< in a person's words, in the interface language
+    QString title{};  ///< the source question's own title, when it has one
+    /** Nothing was lost: a thing the teacher should know (a question kept as a document, a setting that decides). */
+    bool notice = false;
 };
 
 struct ImportReport
@@ -58,7 +61,8 @@ struct ImportReport
     /** The report of writing another format: its summary speaks of questions written. */
     bool exported = false;
 
-    bool lostNothing() const { return failure.isEmpty() && entries.isEmpty(); }
+    /** Notices lose nothing. */
+    bool lostNothing() const;
     /** The report as a teacher reads it: a summary line, then one line per entry. */
     QString text() const;
 };
@@ -71,7 +75,17 @@ struct ImportResult
     questionnaire::Questionnaire questionnaire; ///< header set, title and font filled, ready to save
     QList<Attachment> attachments;
     ImportReport report;
+    /** Typed questions taken whose source compared without regard to case (the quiz's setting decides). */
+    int typedWithoutCase = 0;
 };
+
+/** The notice for an import of typed questions compared without regard to case while the quiz compares with it. */
+ReportEntry caseSensitiveQuizNotice(int typedQuestions);
+
+/** A sentence of the export report: "Question 2 was not written: why". */
+QString notWrittenSentence(const QString &origin, const QString &why);
+/** A sentence of the export report: "Question 2 was written without its hint". */
+QString writtenWithoutSentence(const QString &origin, const QString &what);
 
 /** Reads a file of another format into a new questionnaire; never touches any questionnaire file. */
 ImportResult importFile(const QString &path, Format format,
@@ -86,11 +100,14 @@ ImportResult buildQuestionnaire(const QList<DraftQuestion> &drafts, const QStrin
  * questionnaire lives (for documents named in its lines); the report names what cannot be written.
  */
 QList<DraftQuestion> draftsFromQuestionnaire(const questionnaire::Questionnaire &questionnaire, const QString &folder,
-                                             ImportReport &report);
+                                             ImportReport &report, const QList<Attachment> &pending = {});
 
-/** Writes a questionnaire in another format, through a temporary file; false with error on failure. */
+/**
+ * Writes a questionnaire in another format, through a temporary file; false with error on failure. pending are
+ * documents and pictures of an import not yet written into "rtfQuestions": a line naming one of them takes it.
+ */
 bool exportFile(const questionnaire::Questionnaire &questionnaire, const QString &folder, const QString &path,
-                Format format, ImportReport &report, QString *error);
+                Format format, ImportReport &report, QString *error, const QList<Attachment> &pending = {});
 
 /**
  * Writes attachments into folder/rtfQuestions; a name already taken by a different file gets a new

@@ -709,14 +709,15 @@ public:
             for (const DraftFile &file : std::as_const(elsewhere))
                 m_referenced.insert(file.name);
         }
-        m_origin = q.origin.isEmpty() ? InterfaceTexts::format(InterfaceTexts::byLanguage(u"question %s", u"Frage %s"),
+        m_origin = q.origin.isEmpty() ? InterfaceTexts::format(InterfaceTexts::byLanguage(u"Question %s", u"Frage %s"),
                                                                {QString::number(number)})
                                       : q.origin;
         if (q.kind == DraftKind::Unsupported) {
-            notWritten(
-                InterfaceTexts::format(InterfaceTexts::byLanguage(u"A question of the kind \"%s\" was not written.",
-                                                                  u"Eine Frage der Art „%s“ wurde nicht geschrieben."),
-                                       {q.kindName}));
+            notWritten(notWrittenSentence(
+                m_origin,
+                InterfaceTexts::format(InterfaceTexts::byLanguage(u"a question of the kind \"%s\" has no place in it.",
+                                                                  u"eine Frage der Art „%s“ hat darin keinen Platz."),
+                                       {q.kindName})));
             return;
         }
         bool firstIsTrue = true;
@@ -872,9 +873,11 @@ private:
         const auto rightCount =
             std::count_if(q.answers.cbegin(), q.answers.cend(), [](const DraftAnswer &a) { return a.fraction > 0; });
         if (rightCount == 0)
-            notWritten(InterfaceTexts::byLanguage(
-                u"Written without a right answer, which Moodle refuses for a multiple-choice question.",
-                u"Ohne richtige Antwort geschrieben, was Moodle bei einer Mehrfachauswahl ablehnt."));
+            notWritten(writtenWithoutSentence(
+                m_origin,
+                InterfaceTexts::byLanguage(u"a right answer, which Moodle refuses for a multiple-choice "
+                                           u"question",
+                                           u"richtige Antwort, was Moodle bei einer Mehrfachauswahl ablehnt")));
         const bool single = rightCount <= 1;
         m_xml.writeTextElement(QStringLiteral("single"), single ? QStringLiteral("true") : QStringLiteral("false"));
         for (const DraftAnswer &answer : q.answers) {

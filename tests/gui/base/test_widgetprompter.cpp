@@ -1,11 +1,21 @@
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "base/core/InterfaceTexts.h"
 #include "base/ui/WidgetPrompter.h"
@@ -13,6 +23,41 @@
 #include "common/WindowChecks.h"
 
 using namespace examora;
+
+namespace {
+
+/** The columns of a file dialog's detail view that do not show their longest entry in full. */
+void measure(QFileDialog *dlg, QStringList &clipped)
+{
+    auto *details = dlg->findChild<QTreeView *>("treeView");
+    if (!details) {
+        clipped << "no detail view";
+        return;
+    }
+    if (!QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) > 0; }, 5000)) {
+        clipped << "no files listed";
+        return;
+    }
+    QTest::qWait(50);
+    const QHeaderView *header = details->header();
+    // An item view draws its text this far from either edge of the cell.
+    const int textMargin = details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) + 1;
+    for (int column = 0; column < header->count(); ++column) {
+        const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
+        int needed = header->sectionSizeHint(column);
+        for (int row = 0; row < details->model()->rowCount(details->rootIndex()); ++row) {
+            const QString shown = details->model()->index(row, column, details->rootIndex()).data().toString();
+            needed = qMax(needed, details->fontMetrics().horizontalAdvance(shown) + 2 * textMargin);
+        }
+        const QString title = header->model()->headerData(column, Qt::Horizontal).toString();
+        if (column > 0 && header->sectionSize(column) < needed)
+            clipped << title;
+        if (right > details->viewport()->width())
+            clipped << title + " (outside)";
+    }
+}
+
+} // namespace
 
 /** The desktop prompter's real message boxes. */
 class TestWidgetPrompter : public QObject
@@ -129,6 +174,77 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QString, suffix);
         QCOMPARE(base::WidgetPrompter::defaultSuffixFor(filter, QStringLiteral("qze;qzd;qzf;qzs;qzx")), suffix);
+    }
+
+    void fileDialogsShowTheirDetailsUnclipped_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("filter"); ///< the entry the person picks, 0 for none
+        QTest::newRow("open, second filter picked") << "open" << 2;
+        QTest::newRow("open, first filter kept") << "open" << 0;
+        QTest::newRow("save, third filter picked") << "save" << 3;
+        QTest::newRow("folder") << "folder" << 0;
+    }
+    void fileDialogsShowTheirDetailsUnclipped()
+    {
+        // The teacher reads size, type and date to find the right bank ("492...tes" told nothing), and the
+        // filter picked names the format meant.
+        QFETCH(QString, what);
+        QFETCH(int, filter);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("questions of the physics colleagues, spring term.txt");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(123456, 'x'));
+        }
+        QVERIFY(QDir(dir.path()).mkdir("rtfQuestions"));
+        base::WidgetPrompter prompter;
+        QSize size;
+        QStringList clipped;
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            seen = true;
+            size = dlg->size();
+            // Whatever is found, the dialog is answered: a failed check must not leave the test waiting.
+            measure(dlg, clipped);
+            if (filter > 0)
+                dlg->selectNameFilter(dlg->nameFilters().value(filter - 1));
+            if (what == "folder")
+                dlg->reject();
+            else {
+                // What the person types into the name field (selectFile leaves a focused field alone).
+                dlg->findChild<QLineEdit *>("fileNameEdit")->setText(QFileInfo(file).fileName());
+                QMetaObject::invokeMethod(dlg, "accept");
+                if (dlg->isVisible())
+                    dlg->reject();
+            }
+        });
+        base::FileRequest request;
+        request.caption = "Import questions";
+        request.folder = dir.path();
+        request.filter = "Question files|*.txt;*.gift|GIFT|*.gift;*.txt|CSV|*.csv;*.txt";
+        int chosen = -1;
+        request.chosenFilter = &chosen;
+        std::optional<QString> path;
+        if (what == "open")
+            path = prompter.openFile(request);
+        else if (what == "save")
+            path = prompter.saveFile(request);
+        else
+            prompter.chooseFolder("Folder", dir.path());
+        QVERIFY(seen);
+        const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(size.width() >= qMin(900, screen.width() - 40) && size.height() >= qMin(560, screen.height() - 60),
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        QVERIFY(size.width() <= screen.width() && size.height() <= screen.height());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(", ")));
+        if (what != "folder") {
+            QCOMPARE(path, std::optional<QString>(file));
+            QCOMPARE(chosen, filter > 0 ? filter : 1);
+        }
     }
 
     void boxIsWideEnoughForItsTitle_data()

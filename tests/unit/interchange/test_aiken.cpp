@@ -194,7 +194,7 @@ void TestAiken::questionnaireThroughAiken()
     QStringList origins;
     for (const ReportEntry &e : out.entries)
         origins << e.origin;
-    QCOMPARE(origins, (QStringList{"question 2", "question 3", "question 4"}));
+    QCOMPARE(origins, (QStringList{"Question 2", "Question 3", "Question 4"}));
     QVERIFY(out.text().startsWith("2 of 5 questions written."));
 
     const ImportResult back = importFile(dir.filePath("q.aiken"), Format::Aiken);

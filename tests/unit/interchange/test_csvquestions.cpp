@@ -33,6 +33,8 @@ private slots:
     void reads_data();
     void reads();
     void badRowsAreNamed();
+    void headerNamesTheColumns_data();
+    void headerNamesTheColumns();
     void importedAsQuestionnaire();
 };
 
@@ -97,6 +99,11 @@ void TestCsvQuestions::badRowsAreNamed()
     for (const ReportEntry &e : report.entries)
         origins << e.origin;
     QCOMPARE(origins, (QStringList{"row 3", "row 4", "row 5"}));
+    // The teacher learns how to write the cell, not only that it is wrong.
+    QVERIFY2(report.entries.at(1).what.contains("\"1\"") &&
+                 report.entries.at(1).what.contains("letters A to D of the right answers") &&
+                 report.entries.at(1).what.contains("empty for a typed question"),
+             qPrintable(report.entries.at(1).what));
     QCOMPARE(drafts.size(), 2);
     QCOMPARE(drafts.at(1).origin, QStringLiteral("row 6"));
     QCOMPARE(drafts.at(1).leftOut.size(), 1);
@@ -105,6 +112,54 @@ void TestCsvQuestions::badRowsAreNamed()
     ImportReport nothing;
     QVERIFY(readCsvQuestions("", nothing).isEmpty());
     QVERIFY(!nothing.failure.isEmpty());
+}
+
+void TestCsvQuestions::headerNamesTheColumns_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("drafts");
+    QTest::addColumn<QStringList>("reported"); // entries of the report: origin and words
+
+    QTest::newRow("German, hint in the seventh place")
+        << QByteArray("Frage;Antwort A;Antwort B;Antwort C;Antwort D;Richtig;Hinweis\n"
+                      "Hauptstadt?;Wien;Graz;;;A;Denk an Mozart\n")
+        << QStringList{"one|Hauptstadt?|Wien:1,Graz:0||Denk an Mozart"} << QStringList{};
+    QTest::newRow("English, any order") << QByteArray("Hint,Question,Correct,A,B,Feedback\nThink,Sky?,B,red,blue,Yes\n")
+                                        << QStringList{"one|Sky?|red:0,blue:1|Yes|Think"} << QStringList{};
+    QTest::newRow("German words with colons, tab")
+        << QByteArray("Frage:\tA\tB\tC\tLösung:\tTipp\tRückmeldung\n2+2?\t3\t4\t5\tB\tgerade\tVier.\n")
+        << QStringList{"one|2+2?|3:0,4:1,5:0|Vier.|gerade"} << QStringList{};
+    QTest::newRow("right answers named, answers by place")
+        << QByteArray("Question;W1;W2;W3;W4;Right answers;Answer text;Hint\nQ;a;b;;;B;why;how\n")
+        << QStringList{"one|Q|a:0,b:1|why|how"} << QStringList{};
+    QTest::newRow("unknown heading named, its cells left out")
+        << QByteArray("Question,A,B,Right,Remark\nQ,a,b,A,my note\n") << QStringList{"one|Q|a:1,b:0||"}
+        << QStringList{": Column 5 \"Remark\" left out", "row 2: Column 5 left out: \"my note\""};
+    QTest::newRow("no header: the fixed order")
+        << QByteArray("Q,a,b,,,A,Hinweis,Tipp\n") << QStringList{"one|Q|a:1,b:0|Hinweis|Tipp"} << QStringList{};
+}
+
+void TestCsvQuestions::headerNamesTheColumns()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, drafts);
+    QFETCH(QStringList, reported);
+    ImportReport report;
+    QStringList got;
+    QStringList entries;
+    const QList<DraftQuestion> read = readCsvQuestions(csv, report);
+    for (const DraftQuestion &d : read) {
+        got << brief(d);
+        for (const QString &what : d.leftOut)
+            entries << d.origin + ": " + what;
+    }
+    for (const ReportEntry &e : report.entries)
+        entries.prepend(e.origin + ": " + e.what);
+    QVERIFY2(report.failure.isEmpty(), qPrintable(report.failure));
+    QCOMPARE(got, drafts);
+    QCOMPARE(entries.size(), reported.size());
+    for (qsizetype i = 0; i < reported.size(); ++i)
+        QVERIFY2(entries.at(i).startsWith(reported.at(i)), qPrintable(entries.at(i)));
 }
 
 void TestCsvQuestions::importedAsQuestionnaire()

@@ -40,6 +40,7 @@ private slots:
     void importNeverOverwrites();
     void exportAs_data();
     void exportAs();
+    void usageNamesTheExitCodes();
 };
 
 void TestInterchangeCli::import_data()
@@ -61,6 +62,15 @@ void TestInterchangeCli::import_data()
     QTest::newRow("true/false in a German questionnaire")
         << "bank.gift" << QByteArray("Sonne?{T}") << QStringList{} << "aus.qzd" << 0
         << QStringList{"Sonne?", "Wahr", "Falsch", "", "", "0"} << "";
+    QTest::newRow("a picture question is a notice, no loss")
+        << "physik.xml"
+        << QByteArray("<?xml version=\"1.0\"?>\n<quiz><question type=\"multichoice\"><questiontext format=\"html\">"
+                      "<text><![CDATA[<p>Farbe?</p><img src=\"@@PLUGINFILE@@/rot.png\">]]></text>"
+                      "<file name=\"rot.png\" encoding=\"base64\">UE5H</file></questiontext><single>true</single>"
+                      "<answer fraction=\"100\"><text>Rot</text></answer><answer fraction=\"0\"><text>Blau</text>"
+                      "</answer></question></quiz>\n")
+        << QStringList{} << "out.qze" << 0 << QStringList{"question1.htm", "Rot", "Blau", "", "", "0"}
+        << "Kept as the document \"question1.htm\"";
     QTest::newRow("format given") << "sheet.txt" << QByteArray("Q;a;b;;;B\n") << QStringList{"--format", "CSV"}
                                   << "out.qze" << 0 << QStringList{"Q", "a", "b", "", "", "1"} << "";
     QTest::newRow("Aiken by its content") << "bank.txt" << QByteArray("Q?\nA. a\nB. b\nANSWER: A\n") << QStringList{}
@@ -128,18 +138,41 @@ void TestInterchangeCli::exportAs_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("written");
     QTest::addColumn<QString>("errPart");
+    QTest::addColumn<QString>("outName");
+    QTest::addColumn<QByteArray>("existing"); ///< what OUT holds before; empty: it does not exist
 
+    const QByteArray gift = "Capital? {\n\t~Lyon\n\t=Paris\n}\n\nSpell colour {\n\t=colour\n\t=color\n}\n\n";
+    QTest::newRow("GIFT by its extension") << QStringList{} << true << 0 << gift << "2 of 2 questions written"
+                                           << "quiz.gift" << QByteArray();
+    QTest::newRow("Aiken by its extension")
+        << QStringList{} << true << 1 << QByteArray("Capital?\nA. Lyon\nB. Paris\nANSWER: B\n\n")
+        << "Question 2 was not written"
+        << "quiz.aiken" << QByteArray();
+    QTest::newRow("Moodle XML by its extension")
+        << QStringList{} << true << 0 << QByteArray() << "2 of 2 questions written"
+        << "quiz.xml" << QByteArray();
+    QTest::newRow("an existing file is never replaced")
+        << QStringList{"--format", "gift"} << true << 2 << QByteArray("::Q1:: my bank {=a}\n") << "exists already"
+        << "bank.gift" << QByteArray("::Q1:: my bank {=a}\n");
+    QTest::newRow("the questionnaire itself is never replaced")
+        << QStringList{"--format", "gift"} << true << 2 << kQuestionnaire << "exists already"
+        << "quiz.qze" << kQuestionnaire;
     QTest::newRow("gift") << QStringList{"--format", "gift"} << true << 0
                           << QByteArray(
                                  "Capital? {\n\t~Lyon\n\t=Paris\n}\n\nSpell colour {\n\t=colour\n\t=color\n}\n\n")
-                          << "2 of 2 questions written";
+                          << "2 of 2 questions written"
+                          << "quiz.out" << QByteArray();
     QTest::newRow("aiken leaves the typed question out")
         << QStringList{"--format", "aiken"} << true << 1 << QByteArray("Capital?\nA. Lyon\nB. Paris\nANSWER: B\n\n")
-        << "question 2";
-    QTest::newRow("no format") << QStringList{} << true << 2 << QByteArray() << "--format";
-    QTest::newRow("import-only format") << QStringList{"--format", "qti"} << true << 2 << QByteArray() << "--format";
+        << "Question 2 was not written"
+        << "quiz.out" << QByteArray();
+    QTest::newRow("no format") << QStringList{} << true << 2 << QByteArray() << "--format"
+                               << "quiz.out" << QByteArray();
+    QTest::newRow("import-only format") << QStringList{"--format", "qti"} << true << 2 << QByteArray() << "--format"
+                                        << "quiz.out" << QByteArray();
     QTest::newRow("no questionnaire") << QStringList{"--format", "gift"} << false << 2 << QByteArray()
-                                      << "This is no valid questionnaire!";
+                                      << "This is no valid questionnaire!"
+                                      << "quiz.out" << QByteArray();
 }
 
 void TestInterchangeCli::exportAs()
@@ -149,15 +182,33 @@ void TestInterchangeCli::exportAs()
     QFETCH(int, exitCode);
     QFETCH(QByteArray, written);
     QFETCH(QString, errPart);
+    QFETCH(QString, outName);
+    QFETCH(QByteArray, existing);
 
     QTemporaryDir dir;
     writeFile(dir.filePath("quiz.qze"), validInput ? kQuestionnaire : QByteArray("no header\r\n"));
-    const QString out = dir.filePath("quiz.out");
+    const QString out = dir.filePath(outName);
+    if (!existing.isEmpty() && outName != "quiz.qze")
+        writeFile(out, existing);
     const clitest::Run r =
         clitest::run(QStringList{"questionnaire", "export", dir.filePath("quiz.qze"), out} + options);
     QVERIFY2(r.err.contains(errPart), qPrintable(r.err));
     QCOMPARE(r.exitCode, exitCode);
-    QCOMPARE(readFile(out), written);
+    if (outName.endsWith(".xml"))
+        QVERIFY2(readFile(out).contains("<quiz>") && readFile(out).contains("shortanswer"), readFile(out).constData());
+    else
+        QCOMPARE(readFile(out), written);
+}
+
+void TestInterchangeCli::usageNamesTheExitCodes()
+{
+    // Scripts tell "written with losses" from "nothing written" by the code alone.
+    for (const QString &command : {"import", "export"}) {
+        const clitest::Run r = clitest::run({"questionnaire", command});
+        QCOMPARE(r.exitCode, 2);
+        for (const char *line : {"0 written, nothing left out", "1 written, something left out", "2 nothing written"})
+            QVERIFY2(r.err.contains(line), qPrintable(r.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInterchangeCli)

@@ -6,6 +6,7 @@
 #include "base/core/InterfaceTexts.h"
 #include "interchange/core/Interchange.h"
 #include "interchange/core/TextLines.h"
+#include "questionnaire/core/Documents.h"
 #include "questionnaire/core/Questionnaire.h"
 
 using namespace examora;
@@ -103,6 +104,17 @@ private slots:
     void draftsTakeDocumentsAndNameWhatCannotGo();
     void roundTripKeepsEveryLine();
     void reportTextFollowsTheInterfaceLanguage();
+    void typedAnswersAreNeverHtmlLines_data();
+    void typedAnswersAreNeverHtmlLines();
+    void plainLinesWithReferencesAreNamed();
+    void documentsAreNoticesNotLosses();
+    void reportNamesPlaceTitleAndNewNumber();
+    void germanReportTranslatesKindsAndSaysQuestionnaire();
+    void typedQuestionsWithoutCaseAreCounted();
+    void exportTakesPendingDocuments();
+    void exportReportSpeaksInSentences();
+    void wrongFilesAreToldPlainly_data();
+    void wrongFilesAreToldPlainly();
     void formatFromPath_data();
     void formatFromPath();
 };
@@ -314,7 +326,8 @@ void TestMapping::feedbackAndHints()
     const ImportResult r = buildQuestionnaire({d}, "t");
     QCOMPARE(r.questionnaire.answerText(1), QStringLiteral("Read chapter 2, please. Well done."));
     QCOMPARE(r.questionnaire.hint(1), QStringLiteral("Think of &#960;."));
-    QCOMPARE(r.report.entries.size(), 3);
+    QCOMPARE(r.report.entries.size(), 4);
+    QVERIFY(mentions(r.report, "The hint is shown as \"Think of &#960;.\""));
     QVERIFY(mentions(r.report, "\"b\""));
     QVERIFY(mentions(r.report, "\"Second hint\""));
     QVERIFY(mentions(r.report, "An unknown element was left out."));
@@ -534,7 +547,7 @@ void TestMapping::draftsTakeDocumentsAndNameWhatCannotGo()
     // The special font once, the RTF question by its number.
     QCOMPARE(report.entries.size(), 2);
     QVERIFY(report.entries.at(0).what.contains("Symbol"));
-    QCOMPARE(report.entries.at(1).origin, QStringLiteral("question 2"));
+    QCOMPARE(report.entries.at(1).origin, QStringLiteral("Question 2"));
     QVERIFY(report.entries.at(1).what.contains("q2.rtf"));
 }
 
@@ -563,18 +576,249 @@ void TestMapping::reportTextFollowsTheInterfaceLanguage()
     const QStringList english = r.report.text().split('\n');
     QCOMPARE(english.size(), 4);
     QCOMPARE(english.at(0), QStringLiteral("1 of 2 questions taken into the questionnaire. Left out or refused:"));
-    QVERIFY(english.at(2).startsWith("Question 1 (line 1): "));
-    QVERIFY(english.at(3).startsWith("line 1: Refused"));
+    QVERIFY2(english.at(2).startsWith("Line 1, \"T\" \u2192 question 1 of the new questionnaire: "),
+             qPrintable(english.at(2)));
+    QVERIFY(english.at(3).startsWith("Line 1: Refused"));
 
     base::InterfaceTexts::applyGerman();
     r = buildQuestionnaire({d}, "t");
-    QVERIFY(r.report.text().startsWith("1 von 1 Fragen in den Fragebogen übernommen"));
-    QVERIFY(r.report.text().contains("Frage 1 (line 1): Die Rückmeldung"));
+    QVERIFY(r.report.text().startsWith("1 von 1 Fragen in das Questionnaire übernommen"));
+    QVERIFY2(r.report.text().contains("Line 1, \"T\" \u2192 Frage 1 des neuen Questionnaires: Die Rückmeldung"),
+             qPrintable(r.report.text()));
 
     ImportReport failed;
     failed.failure = "cannot";
     QCOMPARE(failed.text(), QStringLiteral("cannot"));
     QVERIFY(!failed.lostNothing());
+}
+
+void TestMapping::typedAnswersAreNeverHtmlLines_data()
+{
+    QTest::addColumn<QList<DraftAnswer>>("answers");
+    QTest::addColumn<QStringList>("lines");    // A to D; empty: the question is refused
+    QTest::addColumn<QStringList>("reported"); // words of the entries, in order
+
+    QTest::newRow("pi left out, its spelling kept")
+        << QList{answer("\u03c0", 1), answer("pi", 1)} << QStringList{"pi", "", "", ""}
+        << QStringList{"\"\u03c0\" left out: it cannot be typed"};
+    QTest::newRow("only pi: refused") << QList{answer("\u03c0", 1)} << QStringList{}
+                                      << QStringList{"Refused: no accepted answer can be typed"};
+    QTest::newRow("a line break is no typed answer")
+        << QList{answer("two\nlines", 1), answer("two lines", 1)} << QStringList{"two lines", "", "", ""}
+        << QStringList{"cannot be typed"};
+    QTest::newRow("Windows-1252 letters are typed")
+        << QList{answer("Größe", 1), answer("\u20ac", 1)} << QStringList{"Größe", "\u20ac", "", ""} << QStringList{};
+}
+
+void TestMapping::typedAnswersAreNeverHtmlLines()
+{
+    QFETCH(QList<DraftAnswer>, answers);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, reported);
+    DraftQuestion d = choice("Type it", answers);
+    d.kind = DraftKind::ShortAnswer;
+    const ImportResult r = buildQuestionnaire({d}, "t");
+    QCOMPARE(whats(r.report).size(), reported.size());
+    for (qsizetype i = 0; i < reported.size(); ++i)
+        QVERIFY2(whats(r.report).at(i).contains(reported.at(i)), qPrintable(whats(r.report).at(i)));
+    if (lines.isEmpty()) {
+        QCOMPARE(r.report.questionsTaken, 0);
+        QCOMPARE(r.report.entries.first().question, 0);
+        return;
+    }
+    QCOMPARE(block(r.questionnaire, 1).mid(1, 5), lines + QStringList{"4"});
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(!questionnaire::isHtmlLine(r.questionnaire.answer(1, i)));
+}
+
+void TestMapping::plainLinesWithReferencesAreNamed()
+{
+    // The quiz shows the answer text and the hint as they stand: "&#960;" is what the learner reads.
+    DraftQuestion d = choice("Circle?", {answer("2\u03c0r", 1), answer("\u03c0r\u00b2", 0)});
+    d.generalFeedback = {"U = 2\u03c0r", TextFormat::Plain};
+    d.hints = {DraftText{"Think of \u03c0", TextFormat::Plain}};
+    DraftQuestion plain = choice("Circle?", {answer("a", 1)});
+    plain.generalFeedback = {"Größe: 2 €", TextFormat::Plain};
+    const ImportResult r = buildQuestionnaire({d, plain}, "t");
+    QCOMPARE(r.questionnaire.answerText(1), QStringLiteral("U = 2&#960;r"));
+    QCOMPARE(r.report.entries.size(), 2);
+    QCOMPARE(r.report.entries.at(0).what, QStringLiteral("The answer text is shown as \"U = 2&#960;r\": the quiz shows "
+                                                         "characters Windows-1252 lacks as numeric references."));
+    QVERIFY2(r.report.entries.at(1).what.startsWith("The hint is shown as \"Think of &#960;\""),
+             qPrintable(r.report.entries.at(1).what));
+    QCOMPARE(r.report.entries.at(1).question, 1);
+    QVERIFY(!r.report.lostNothing());
+}
+
+void TestMapping::documentsAreNoticesNotLosses()
+{
+    DraftQuestion d = choice("", {answer("red", 1), answer("blue", 0)});
+    d.text = {"<p>Which colour?</p><img src=\"red.png\">", TextFormat::Html};
+    d.files = {{"red.png", "PNG"}};
+    const ImportResult r = buildQuestionnaire({choice("Plain?", {answer("a", 1)}), d}, "t");
+    QCOMPARE(r.report.entries.size(), 1);
+    const ReportEntry &e = r.report.entries.first();
+    QVERIFY(e.notice);
+    QCOMPARE(e.question, 2);
+    QVERIFY2(e.what.contains("\"question2.htm\"") && e.what.contains("\"rtfQuestions\"") &&
+                 e.what.contains("first saved"),
+             qPrintable(e.what));
+    QVERIFY(r.report.lostNothing());
+    const QStringList text = r.report.text().split('\n');
+    QVERIFY2(text.first().endsWith("nothing was left out."), qPrintable(text.first()));
+    QCOMPARE(text.at(1), QStringLiteral("To note:"));
+    QVERIFY(text.at(2).startsWith("Line 1 \u2192 question 2 of the new questionnaire: Kept as the document"));
+}
+
+void TestMapping::reportNamesPlaceTitleAndNewNumber()
+{
+    DraftQuestion planets = choice("Planet?", {answer("Mars", 1), answer("Venus", 0, "No")});
+    planets.origin = "line 7";
+    planets.title = "Q2 Planets";
+    DraftQuestion matching;
+    matching.origin = "line 49";
+    matching.title = "Q15  Matching";
+    matching.kind = DraftKind::Unsupported;
+    matching.kindName = "matching";
+    DraftQuestion untitled = choice("Sun?", {answer("star", 1), answer("planet", 0, "No")});
+    untitled.origin = "line 60";
+    const QStringList text = buildQuestionnaire({planets, matching, untitled}, "t").report.text().split('\n');
+    QCOMPARE(text.size(), 5);
+    QCOMPARE(text.at(2), QStringLiteral("Line 7, \"Q2 Planets\" \u2192 question 1 of the new questionnaire: The "
+                                        "feedback of the wrong answer \"Venus\" was left out."));
+    QCOMPARE(text.at(3), QStringLiteral("Line 49, \"Q15 Matching\": Refused: a question of the kind \"matching\" "
+                                        "cannot be held in a questionnaire."));
+    QVERIFY2(text.at(4).startsWith("Line 60 \u2192 question 2 of the new questionnaire: "), qPrintable(text.at(4)));
+}
+
+void TestMapping::germanReportTranslatesKindsAndSaysQuestionnaire()
+{
+    base::InterfaceTexts::applyGerman();
+    QList<DraftQuestion> drafts;
+    for (const char *kind : {"essay", "matching", "numerical", "extendedTextInteraction", "ddwtos"}) {
+        DraftQuestion d;
+        d.origin = "Zeile 1";
+        d.kind = DraftKind::Unsupported;
+        d.kindName = kind;
+        drafts << d;
+    }
+    drafts << choice("Q", {answer("a", 1)});
+    drafts.last().title = "T";
+    const QString text = buildQuestionnaire(drafts, "t").report.text();
+    for (const char *word : {"\"Freitext\"", "\"Zuordnung\"", "\"Zahlenantwort\"", "\"Ziehen in Textlücken\""})
+        QVERIFY2(text.contains(QString::fromUtf8(word)), qPrintable(text));
+    for (const char *english : {"essay", "matching", "numerical", "Interaction", "ddwtos", "Fragebogen"})
+        QVERIFY2(!text.contains(english), qPrintable(text));
+    // The word the German interface uses for a questionnaire.
+    QVERIFY(text.contains("in das Questionnaire übernommen"));
+    QVERIFY(text.contains("ein Questionnaire hat keine"));
+}
+
+void TestMapping::typedQuestionsWithoutCaseAreCounted()
+{
+    DraftQuestion loose = choice("Salt?", {answer("NaCl", 1)});
+    loose.kind = DraftKind::ShortAnswer;
+    DraftQuestion strict = loose;
+    strict.caseSensitive = true;
+    const ImportResult r = buildQuestionnaire({loose, strict, loose, choice("Q", {answer("a", 1)})}, "t");
+    QCOMPARE(r.typedWithoutCase, 2);
+    const ReportEntry notice = caseSensitiveQuizNotice(r.typedWithoutCase);
+    QVERIFY(notice.notice);
+    QVERIFY2(notice.what.startsWith("2 typed") && notice.what.contains("\"Case sensitive\" is on"),
+             qPrintable(notice.what));
+    ImportReport report;
+    report.entries << notice;
+    QVERIFY(report.lostNothing());
+}
+
+void TestMapping::exportTakesPendingDocuments()
+{
+    // Exported before the first save: the document and its picture wait in the composer, not in a folder.
+    DraftQuestion d = choice("", {answer("Rot", 1), answer("Blau", 0)});
+    d.text = {"<p>Welche Farbe?</p><img src=\"rot.png\">", TextFormat::Html};
+    d.files = {{"rot.png", "PNGDATA"}};
+    const ImportResult imported = buildQuestionnaire({d}, "t");
+    QCOMPARE(imported.questionnaire.question(1), QStringLiteral("question1.htm"));
+    QTemporaryDir dir;
+    ImportReport report;
+    QString error;
+    QVERIFY(exportFile(imported.questionnaire, dir.filePath("nowhere"), dir.filePath("out.xml"), Format::MoodleXml,
+                       report, &error, imported.attachments));
+    QVERIFY2(report.lostNothing(), qPrintable(report.text()));
+    const QByteArray xml = readAll(dir.filePath("out.xml"));
+    QVERIFY2(xml.contains("Welche Farbe?"), xml.constData());
+    QVERIFY(xml.contains("rot.png"));
+    QVERIFY(xml.contains(QByteArray("PNGDATA").toBase64()));
+
+    // Without them the question cannot go, and the report says so.
+    ImportReport without;
+    QVERIFY(exportFile(imported.questionnaire, dir.filePath("nowhere"), dir.filePath("out2.xml"), Format::MoodleXml,
+                       without, &error));
+    QCOMPARE(without.questionsTaken, 0);
+    QVERIFY2(without.text().contains("Question 1 was not written"), qPrintable(without.text()));
+}
+
+void TestMapping::exportReportSpeaksInSentences()
+{
+    const Questionnaire q(QStringList{questionnaire::kHeader10, "t", "", questionnaire::kNormalFont} +
+                          QStringList{"Capital?", "Lyon", "Paris", "", "", "1", "", "Paris it is.", "Seine", ""} +
+                          QStringList{"Spell colour", "colour", "", "", "", "4", "", "", "", ""});
+    QTemporaryDir dir;
+    ImportReport report;
+    QString error;
+    QVERIFY(exportFile(q, dir.path(), dir.filePath("q.aiken"), Format::Aiken, report, &error));
+    const QStringList text = report.text().split('\n');
+    QCOMPARE(text.size(), 3);
+    QCOMPARE(text.at(0), QStringLiteral("1 of 2 questions written. Left out or not written:"));
+    QCOMPARE(
+        text.at(1),
+        QStringLiteral("Question 1 was written without its answer text and its hint (Aiken has no place for them)."));
+    QCOMPARE(text.at(2), QStringLiteral("Question 2 was not written: Aiken holds multiple-choice questions only, not "
+                                        "typed answers."));
+}
+
+void TestMapping::wrongFilesAreToldPlainly_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QStringList>("said"); // words of the failure, or of the first entry when there is none
+
+    const QByteArray moodle = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n<question type=\"truefalse\">"
+                              "</question>\n</quiz>\n";
+    const QByteArray qti = "<?xml version=\"1.0\"?>\n<assessmentItem xmlns=\"http://www.imsglobal.org/xsd/"
+                           "imsqti_v2p1\" identifier=\"q\"></assessmentItem>\n";
+    QTest::newRow("empty") << QByteArray() << int(Format::Gift) << QStringList{"bank.in", "is empty"};
+    QTest::newRow("byte order mark only")
+        << QByteArray("\xEF\xBB\xBF\r\n") << int(Format::Aiken) << QStringList{"bank.in", "is empty"};
+    QTest::newRow("empty QTI item") << QByteArray() << int(Format::Qti) << QStringList{"bank.in", "is empty"};
+    QTest::newRow("empty Moodle XML") << QByteArray(" \n") << int(Format::MoodleXml)
+                                      << QStringList{"bank.in", "is empty"};
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20) << int(Format::Gift)
+                               << QStringList{"bank.in", "is no text file"};
+    QTest::newRow("Moodle XML as GIFT") << moodle << int(Format::Gift)
+                                        << QStringList{"looks like Moodle XML, not GIFT", "\"Moodle XML\""};
+    QTest::newRow("Moodle XML as a spreadsheet")
+        << moodle << int(Format::Csv) << QStringList{"looks like Moodle XML, not Spreadsheet (CSV)"};
+    QTest::newRow("QTI as Aiken") << qti << int(Format::Aiken) << QStringList{"looks like QTI 2.1", "\"QTI 2.1\""};
+    QTest::newRow("GIFT questions without a blank line")
+        << QByteArray("::Q1:: Sky? {=blue ~red}\n::Q2:: Grass? {=green ~red}\n") << int(Format::Gift)
+        << QStringList{"line 1", "blank line between them"};
+}
+
+void TestMapping::wrongFilesAreToldPlainly()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, format);
+    QFETCH(QStringList, said);
+    QTemporaryDir dir;
+    writeAll(dir.filePath("bank.in"), content);
+    const ImportResult r = importFile(dir.filePath("bank.in"), Format(format));
+    const QString message = r.report.failure.isEmpty() && !r.report.entries.isEmpty()
+                                ? r.report.entries.first().origin + ": " + r.report.entries.first().what
+                                : r.report.failure;
+    for (const QString &words : said)
+        QVERIFY2(message.contains(words), qPrintable(message));
+    QCOMPARE(r.report.questionsTaken, 0);
 }
 
 void TestMapping::formatFromPath_data()

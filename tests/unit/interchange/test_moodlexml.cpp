@@ -526,7 +526,7 @@ void TestMoodleXml::writesQuestions_data()
         DraftQuestion d = draft(DraftKind::Unsupported, "Pair", {});
         d.kindName = "matching";
         return d;
-    }() << QStringList{} << "A question of the kind \"matching\" was not written.";
+    }() << QStringList{} << "Question 1 was not written: a question of the kind \"matching\" has no place in it.";
 }
 
 void TestMoodleXml::writesQuestions()
@@ -549,7 +549,7 @@ void TestMoodleXml::writesQuestions()
         QVERIFY(text.contains(R"(<hint format="html"><text><![CDATA[<b>Look</b>]]></text></hint>)"));
     } else {
         QCOMPARE(report.entries.size(), 1);
-        QCOMPARE(report.entries.at(0).origin, QStringLiteral("question 1"));
+        QCOMPARE(report.entries.at(0).origin, QStringLiteral("Question 1"));
         QVERIFY2(report.entries.at(0).what.contains(reported), qPrintable(report.entries.at(0).what));
     }
     // What was written reads back as the same kind of question with the same right answers.
