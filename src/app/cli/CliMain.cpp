@@ -33,9 +33,10 @@ const CommandHelp kCommands[] = {
      "Reads GIFT, Aiken, Moodle XML, QTI 2.1 or a spreadsheet (CSV) into a new questionnaire, never over an "
      "existing file; the format follows IN's extension unless --format names it. What could not be carried over "
      "is reported on stderr."},
-    {"questionnaire export IN.qze OUT --format gift|aiken|moodlexml",
-     "Writes the questionnaire IN as GIFT, Aiken or Moodle XML; what could not be carried over is reported on "
-     "stderr."},
+    {"questionnaire export IN.qze OUT [--format gift|aiken|moodlexml]",
+     "Writes the questionnaire IN as GIFT, Aiken or Moodle XML, never over an existing file; the format follows "
+     "OUT's extension (.gift, .aiken, .xml) unless --format names it. What could not be carried over is reported "
+     "on stderr."},
     {"records init FOLDER", "Creates empty training records in FOLDER."},
     {"records allocate FOLDER COUNTER N", "Takes N numbers from the counter COUNTER and prints the last of them."},
     {"records export FOLDER OUTDIR", "Writes every table of the training records as a CSV file into OUTDIR."},
@@ -189,9 +190,10 @@ QString manPage()
     for (const CommandHelp &code : kExitCodes)
         page += QLatin1String(".TP\n.B ") + QLatin1String(code.synopsis) + u'\n' +
                 roffEscaped(QLatin1String(code.description)) + u'\n';
-    page += QLatin1String(".SH ENVIRONMENT\n.TP\n.B EXAMORA_PROGRAM_FOLDER\n"
-                          "The program folder to use (settings, sounds, language files, training records) in place "
-                          "of the per\\-user folder, which is seeded from the installation's share/examora folder on first use.\n");
+    page += QLatin1String(
+        ".SH ENVIRONMENT\n.TP\n.B EXAMORA_PROGRAM_FOLDER\n"
+        "The program folder to use (settings, sounds, language files, training records) in place "
+        "of the per\\-user folder, which is seeded from the installation's share/examora folder on first use.\n");
     page += QLatin1String(".SH SEE ALSO\n.BR examora (1)\n");
     return page;
 }

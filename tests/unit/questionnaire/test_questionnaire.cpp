@@ -40,6 +40,18 @@ Questionnaire withMarkers(const QStringList &markers, const QStringList &trailin
 
 } // namespace
 
+// The group's usage, as a script reading stderr sees it.
+const QString kQuestionnaireUsage = QStringLiteral(
+    "usage: examora-cli questionnaire check FILE\n"
+    "       examora-cli questionnaire import IN OUT.qze [--format gift|aiken|moodlexml|qti|csv]\n"
+    "       examora-cli questionnaire export IN.qze OUT [--format gift|aiken|moodlexml]\n"
+    "import reads GIFT, Aiken, Moodle XML, QTI 2.1 or a spreadsheet into a new questionnaire; export writes one\n"
+    "as GIFT, Aiken or Moodle XML. Without --format the extension decides (export: .gift, .aiken, .xml).\n"
+    "Neither replaces an existing OUT. The report goes to the error output.\n"
+    "exit codes: 0 written, nothing left out\n"
+    "            1 written, something left out or refused (the report names it)\n"
+    "            2 nothing written\n");
+
 class TestQuestionnaire : public QObject
 {
     Q_OBJECT
@@ -541,18 +553,9 @@ private slots:
         QTest::newRow("missing file") << QStringList{"questionnaire", "check", kData + "nothing.qze"} << 2 << QString()
                                       << QStringLiteral("Could not find the file:\n%1nothing.qze\n").arg(kData);
         QTest::newRow("no file named") << QStringList{"questionnaire", "check"} << 2 << QString()
-                                       << QStringLiteral("usage: examora-cli questionnaire check FILE\n"
-                                                         "       examora-cli questionnaire import IN OUT.qze [--format "
-                                                         "gift|aiken|moodlexml|qti|csv]\n"
-                                                         "       examora-cli questionnaire export IN.qze OUT --format "
-                                                         "gift|aiken|moodlexml\n");
+                                       << kQuestionnaireUsage;
         QTest::newRow("unknown command") << QStringList{"questionnaire", "verify", "x"} << 2 << QString()
-                                         << QStringLiteral(
-                                                "usage: examora-cli questionnaire check FILE\n"
-                                                "       examora-cli questionnaire import IN OUT.qze [--format "
-                                                "gift|aiken|moodlexml|qti|csv]\n"
-                                                "       examora-cli questionnaire export IN.qze OUT --format "
-                                                "gift|aiken|moodlexml\n");
+                                         << kQuestionnaireUsage;
     }
     void cliCheck()
     {
