@@ -10,6 +10,7 @@ PACKAGES=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     xvfb xauth fonts-dejavu-core zip unzip sqlite3 libsqlite3-dev qt6-translations-l10n
     libreoffice-writer-nogui poppler-utils
+    postgresql libqt6sql6-psql
 )
 
 missing=()
