@@ -148,11 +148,29 @@ QString TrainingDb::unreachableText(const QString &detail) const
                                   {m_location.text(), detail.trimmed()});
 }
 
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// Qt's driver frees each prepared statement on the server and complains on the terminal when the
+// server is gone: the statements died with the connection, nothing is lost.
+void quietAboutFreedStatements(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("Unable to free statement")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
 void TrainingDb::forgetConnection()
 {
+    m_db.close();
+    g_previousHandler = qInstallMessageHandler(quietAboutFreedStatements);
     m_statements.clear();
     m_plainStatements.clear();
-    m_db.close();
+    qInstallMessageHandler(g_previousHandler);
 }
 
 void TrainingDb::finishStatements()

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -641,6 +643,127 @@ private slots:
     }
 
     // Only SQLite's reads can be kept waiting: on the server each read sees its own moment of the rows.
+    void eightProgramsBookingAtOnceShareNoNumberAndLoseNone_data() { enginetest::addEngines(); }
+    void eightProgramsBookingAtOnceShareNoNumberAndLoseNone()
+    {
+        constexpr int Programs = 8;
+        constexpr int Exercises = 12;
+        constexpr int Questions = 5;
+        {
+            TrainingDb db(m_where);
+            QVERIFY(db.createMissingTables());
+        }
+        const QString go = m_dir->path() + QStringLiteral("/go");
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (int i = 0; i < Programs; ++i) {
+            programs.push_back(std::make_unique<QProcess>());
+            programs.back()->start(QStringLiteral(RECORDS_BOOKER),
+                                   {m_where.isServer() ? m_where.text() : m_where.path(), "book",
+                                    QString::number(Exercises), QString::number(Questions), go});
+        }
+        for (auto &p : programs)
+            QVERIFY(p->waitForStarted());
+        // All of them wait for this file: their bookings overlap from the first one on.
+        QVERIFY(writeBytes(go, ""));
+        QSet<qint64> booked;
+        for (auto &p : programs) {
+            QVERIFY(p->waitForFinished(120000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
+                if (!line.isEmpty())
+                    booked.insert(line.toLongLong());
+        }
+        constexpr int Total = Programs * Exercises;
+        QCOMPARE(booked.size(), Total);
+
+        OtherConnection other(m_where);
+        // Every number once, none skipped: 1 to the total, and the counters exactly there.
+        QCOMPARE(other.rows("SELECT count(DISTINCT DatNr) || '|' || min(DatNr) || '|' || max(DatNr) FROM Dat"),
+                 QStringList{QStringLiteral("%1|1|%1").arg(Total)});
+        QCOMPARE(other.rows("SELECT count(DISTINCT SpielStandNr) || '|' || min(SpielStandNr) || '|' || "
+                            "max(SpielStandNr) FROM SplStand"),
+                 QStringList{QStringLiteral("%1|1|%1").arg(Total * Questions)});
+        QCOMPARE(other.rows("SELECT ID1 || '|' || (SELECT ID2 FROM DatID) || '|' || (SELECT ID3 FROM SplStandID) "
+                            "FROM NamenID"),
+                 QStringList{QStringLiteral("%1|%2|%3").arg(Programs).arg(Total).arg(Total * Questions)});
+        // Each exercise's questions are one block of numbers of its own.
+        QCOMPARE(other.rows("SELECT count(*) FROM (SELECT DatNr FROM SplStand GROUP BY DatNr HAVING count(*) <> "
+                            "? OR max(SpielStandNr) - min(SpielStandNr) <> ?) AS broken",
+                            {Questions, Questions - 1}),
+                 QStringList{"0"});
+    }
+
+    void bookingOfAKilledProgramLeavesNoHalfExercise_data() { enginetest::addEngines(); }
+    void bookingOfAKilledProgramLeavesNoHalfExercise()
+    {
+        TrainingDb db(m_where);
+        QVERIFY(db.createMissingTables());
+        QVERIFY(db.newExercise(1, {1, 2}));
+        QProcess booker;
+        booker.start(QStringLiteral(RECORDS_BOOKER), {m_where.isServer() ? m_where.text() : m_where.path(), "hang"});
+        // It has taken both counters and written the exercise and a state row of three, not yet committed.
+        QVERIFY(booker.waitForReadyRead(60000));
+        QCOMPARE(booker.readAllStandardOutput(), QByteArray("inside\n"));
+        booker.kill();
+        QVERIFY(booker.waitForFinished());
+
+        // Nothing of the killed booking: its numbers are handed out again, to the next booking.
+        const auto next = db.newExercise(1, {1, 2, 3});
+        QVERIFY2(next, qPrintable(next.error().message));
+        QCOMPARE(next->DatNr, 2);
+        QCOMPARE(numbersOf(db.states(next->DatNr).value()), (QList<qint64>{3, 4, 5}));
+        OtherConnection other(m_where);
+        QCOMPARE(other.rows("SELECT DatNr FROM Dat ORDER BY DatNr"), (QStringList{"1", "2"}));
+        QCOMPARE(other.rows("SELECT count(*) FROM SplStand"), QStringList{"5"});
+        // The learner the program made in a booking of its own, before, stays.
+        QCOMPARE(other.rows("SELECT Name FROM Namen"), QStringList{"Hanging,1"});
+    }
+
+    void serverGoingAwayMidQuizLosesOnlyTheAnswerInFlight()
+    {
+        // A server of this test's own, which it stops and starts again.
+        enginetest::OwnServer server;
+        QVERIFY(server.running());
+        enginetest::ServerDatabase database(*Location::parse(server.url()));
+        QVERIFY(database.created());
+        TrainingDb db(database.location(), LockPolicy{3, 0, 0});
+        QVERIFY(db.createMissingTables());
+        const auto learner = db.findOrCreateName("Anna,17", "Physics.qze");
+        const auto exercise = db.newExercise(learner->NameNr, {1, 2, 3});
+        QVERIFY(exercise);
+        QVERIFY(db.questionSolved(exercise->DatNr, Progress{1, 0, 10}, 1, 10));
+
+        QVERIFY(server.stop());
+        // The answer to question 2 is in flight when the server goes.
+        int asked = 0;
+        db.setBusyQuestion([&] { return ++asked < 2; });
+        const auto lost = db.questionSolved(exercise->DatNr, Progress{2, 0, 25}, 2, 15);
+        QVERIFY(!lost);
+        QCOMPARE(lost.error().kind, RecordsError::Kind::Engine);
+        const QString said = lost.error().message;
+        QVERIFY2(said.startsWith(
+                     QStringLiteral("The database server %1 cannot be reached: ").arg(database.location().text())),
+                 qPrintable(said));
+        // Not taken for a busy database: the learner is not asked to try again and again.
+        QCOMPARE(asked, 0);
+        // While it is away every call says so.
+        const auto away = db.states(exercise->DatNr);
+        QVERIFY(!away);
+        QVERIFY2(away.error().message.startsWith(QStringLiteral("The database server")),
+                 qPrintable(away.error().message));
+
+        // Back again: the same object connects anew, and only the answer in flight is missing.
+        QVERIFY(server.resume());
+        const auto states = db.states(exercise->DatNr);
+        QVERIFY2(states, qPrintable(states.error().message));
+        QCOMPARE(states.value(), (QList<StateRow>{{1, exercise->DatNr, 1, 10, false, false},
+                                                  {2, exercise->DatNr, 2, 0, false, true},
+                                                  {3, exercise->DatNr, 3, 0, false, true}}));
+        QCOMPARE(db.exercises(learner->NameNr)->value(0).A, 1);
+        QVERIFY(db.questionSolved(exercise->DatNr, Progress{2, 0, 25}, 2, 15));
+        QCOMPARE(db.states(exercise->DatNr)->value(1).FrZeit, 15);
+    }
+
     void busyReadIsAskedAboutToo_data()
     {
         QTest::addColumn<bool>("direct");
