@@ -153,7 +153,7 @@ public:
             qWarning() << sql << q.lastError().text();
         return ok;
     }
-    /** Every row of a query, fields joined by "|" (a yes/no of the server as 1 or 0, NULL as "NULL");
+    /** Every row of a query, fields joined by "|" (a yes/no of the server as 1 or 0, NULL as empty);
      *  one row "error: …" when it fails. */
     QStringList rows(const QString &sql, const QVariantList &values = {})
     {
@@ -176,7 +176,7 @@ public:
             for (int i = 0; i < q.record().count(); ++i) {
                 const QVariant v = q.value(i);
                 if (v.isNull())
-                    fields.append(QStringLiteral("NULL"));
+                    fields.append(QString());
                 else if (v.metaType().id() == QMetaType::Bool)
                     fields.append(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
                 else
@@ -212,7 +212,11 @@ public:
           m_name(QStringLiteral("examora_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++count()))
     {
         Connection c(m_admin);
-        m_created = c.exec(QStringLiteral("CREATE DATABASE %1").arg(m_name));
+        // Sorted as a school's server in an English locale sorts, not byte by byte as the test server's
+        // own "C": the records must not depend on it.
+        m_created = c.exec(
+            QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 LOCALE_PROVIDER icu ICU_LOCALE 'en-US' LOCALE 'C'")
+                .arg(m_name));
     }
     ~ServerDatabase() { drop(); }
     ServerDatabase(const ServerDatabase &) = delete;
