@@ -764,6 +764,30 @@ private slots:
         QCOMPARE(db.states(exercise->DatNr)->value(1).FrZeit, 15);
     }
 
+    void aServerLeftRunningIsStoppedByTheNextStart()
+    {
+        // A crashed test run leaves its server behind; the next start of the same folder ends it first.
+        enginetest::OwnServer server;
+        QVERIFY(server.running());
+        const QString pidFile =
+            QFileInfo(Location::parse(server.url())->host()).filePath() + QStringLiteral("/data/postmaster.pid");
+        auto postmaster = [&] {
+            QFile f(pidFile);
+            return f.open(QIODevice::ReadOnly) ? f.readLine().trimmed().toLongLong() : 0;
+        };
+        const qint64 stale = postmaster();
+        QVERIFY(stale > 0);
+        QVERIFY(QFileInfo::exists(QStringLiteral("/proc/%1").arg(stale)));
+        QVERIFY(server.resume());
+        const qint64 fresh = postmaster();
+        QVERIFY(fresh > 0 && fresh != stale);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1/cmdline").arg(stale)) ||
+                QFile(QStringLiteral("/proc/%1/cmdline").arg(stale)).size() == 0);
+        QVERIFY(enginetest::ServerDatabase(*Location::parse(server.url())).created());
+        QVERIFY(server.stop());
+        QVERIFY(!QFileInfo::exists(pidFile));
+    }
+
     void busyReadIsAskedAboutToo_data()
     {
         QTest::addColumn<bool>("direct");
