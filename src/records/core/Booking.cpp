@@ -157,7 +157,7 @@ QSqlQuery *Booking::select(const QString &sql, const QVariantList &values)
     }
     for (int i = 0; i < values.size(); ++i)
         q->bindValue(i, values.at(i));
-    if (!(plain ? q->exec(sql) : q->exec())) {
+    if (!(plain ? q->exec(m_db.forEngine(sql)) : q->exec())) {
         noteError(q->lastError());
         return nullptr;
     }

@@ -17,6 +17,9 @@ QList<TableDefinition> Schema::tables(const QString &driverName)
     //  - WrongChoice keeps its clicks in booking order by SQLite's hidden rowid; on PostgreSQL that is a
     //    column of its own, "rowid", numbered by the server.
     //  - the trigger that takes a state row's clicks with it is a trigger function there.
+    //  - SQLite's every index carries the row number (NameNr, DatNr, SpielStandNr) for free, which is what
+    //    lets the ranking and the statistics be answered from their indexes alone; the server's indexes
+    //    INCLUDE the key to the same end.
     const bool sqlite = driverName == QLatin1String("QSQLITE");
     const QString integer = sqlite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT");
     const QString text = sqlite ? QStringLiteral("TEXT") : QStringLiteral("TEXT COLLATE \"C\"");
@@ -119,6 +122,16 @@ QList<TableDefinition> Schema::tables(const QString &driverName)
                            "FOR EACH ROW EXECUTE FUNCTION WrongChoiceOfState()"));
     }
     result.append(choices);
+    if (!sqlite) {
+        for (TableDefinition &table : result) {
+            const QString key = table.name == QLatin1String("Namen")      ? QStringLiteral("NameNr")
+                                : table.name == QLatin1String("Dat")      ? QStringLiteral("DatNr")
+                                : table.name == QLatin1String("SplStand") ? QStringLiteral("SpielStandNr")
+                                                                          : QString();
+            for (qsizetype i = 1; !key.isEmpty() && i < table.statements.size(); ++i)
+                table.statements[i] += QStringLiteral(" INCLUDE (%1)").arg(key);
+        }
+    }
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -199,6 +200,10 @@ Result<void> TrainingDb::open()
         // then the booking is tried again as LockPolicy says (0 would mean waiting for ever).
         settings.exec(QStringLiteral("SET lock_timeout = %1").arg(std::max(1, m_policy.busyTimeoutMs)));
         settings.exec(QStringLiteral("SET client_min_messages = warning"));
+        // The best plan of a ranking depends on the range and the questionnaire: a plan made once for any
+        // values ("generic", which the server switches to after five runs of a statement) read a whole
+        // index of dates for three years of a popular questionnaire, four times slower.
+        settings.exec(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
         if (m_readOnly)
             settings.exec(QStringLiteral("SET default_transaction_read_only = on"));
         return Result<void>();
@@ -385,6 +390,17 @@ void TrainingDb::rollback()
     q.exec(QStringLiteral("ROLLBACK"));
 }
 
+QString TrainingDb::forEngine(const QString &sql) const
+{
+    if (!isServer())
+        return sql;
+    // The unary plus that keeps SQLite's planner off an index on a yes/no field ("+D.fertig = 1") only
+    // blinds the server's planner to the field's statistics. Our additions are always written with
+    // spaces around the plus ("ID2 + 1"), so a plus right before a name is such a hint.
+    static const QRegularExpression hint(QStringLiteral("(?<=[\\s(])\\+(?=[A-Za-z])"));
+    return QString(sql).remove(hint);
+}
+
 QSqlQuery *TrainingDb::statement(const QString &sql, QSqlError &error)
 {
     const auto found = m_statements.find(sql);
@@ -393,7 +409,7 @@ QSqlQuery *TrainingDb::statement(const QString &sql, QSqlError &error)
     auto q = std::make_unique<QSqlQuery>(m_db);
     // Forward-only: the driver hands rows through without keeping a copy of each.
     q->setForwardOnly(true);
-    if (!q->prepare(sql)) {
+    if (!q->prepare(forEngine(sql))) {
         error = q->lastError();
         return nullptr;
     }
@@ -851,6 +867,13 @@ Result<QList<RankingRow>> TrainingDb::ranking(const QString &datei, const QDate 
 
 Result<QList<QuestionTimeRow>> TrainingDb::questionTimes(const QString &datei, const QDate &von, const QDate &bis)
 {
+    // The server sums where the rows are: handing hundreds of thousands of state rows through the
+    // connection costs more than its grouping.
+    if (isServer())
+        return fetch<QuestionTimeRow>(
+            questionTimesSql(), {datei, dayStart(von), dayStart(bis)}, [](const RowReader &r) {
+                return QuestionTimeRow{r.integer(0), r.isNull(1) ? 0.0 : r.real(1), r.integer(2)};
+            });
     std::map<qint64, TimeSum> sums;
     const QString sql = questionTimeRowsSql();
     const Result<void> done = run(Mode::Read, [&](Booking &b) {
@@ -878,6 +901,11 @@ Result<QList<QuestionTimeRow>> TrainingDb::questionTimes(const QString &datei, c
 
 Result<QList<WrongCountRow>> TrainingDb::wrongAnswerCounts(const QString &datei, const QDate &von, const QDate &bis)
 {
+    if (isServer())
+        return fetch<WrongCountRow>(wrongAnswerCountsSql(), {datei, dayStart(von), dayStart(bis)},
+                                    [](const RowReader &r) {
+                                        return WrongCountRow{r.integer(0), r.integer(1)};
+                                    });
     std::map<qint64, qint64> counts;
     const QString sql = wrongAnswerRowsSql();
     const Result<void> done = run(Mode::Read, [&](Booking &b) {

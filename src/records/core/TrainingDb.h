@@ -251,9 +251,11 @@ public:
     static QString wrongAnswerCountsSql();
     /** How `Datum` and the date bounds are stored. */
     static QString datumText(const QDateTime &datum);
+    static QDateTime datumFromText(QStringView text);
+    /** A statement as this engine runs it: on the server without SQLite's planner hints. */
+    QString forEngine(const QString &sql) const;
     /** A server's error as the user is to read it: its first line, without "ERROR:" or "FATAL:". */
     static QString serverText(const QSqlError &error);
-    static QDateTime datumFromText(QStringView text);
 
 private:
     friend class Booking;

@@ -236,6 +236,17 @@ private slots:
                             "AND indexname NOT LIKE '%\\_pkey' ORDER BY indexname",
                             {table.toLower()}),
                  lower(indexes));
+        // Each index carries the table's key, as SQLite's carry the row number.
+        const QString key = table == "Namen"      ? "namenr"
+                            : table == "Dat"      ? "datnr"
+                            : table == "SplStand" ? "spielstandnr"
+                                                  : "";
+        if (!key.isEmpty())
+            QCOMPARE(
+                other.rows("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND tablename = ? "
+                           "AND indexname NOT LIKE '%\\_pkey' AND indexdef NOT LIKE ?",
+                           {table.toLower(), "% INCLUDE (" + key + ")"}),
+                QStringList{});
         // Numbers of 64 bits, and texts that sort byte by byte as SQLite's do, whatever the server's locale.
         QCOMPARE(other.rows("SELECT DISTINCT data_type || '|' || COALESCE(collation_name, '-') FROM "
                             "information_schema.columns WHERE table_schema = current_schema() AND table_name = ? "
@@ -1176,6 +1187,41 @@ private slots:
             QVERIFY2(plan.contains("COVERING INDEX " + index), qPrintable(plan));
         QVERIFY2(!plan.contains("INDEX fertig") && !plan.contains("INDEX falsch") && !plan.contains("SCAN"),
                  qPrintable(plan));
+    }
+
+    void serverAnswersTheResultsFromItsIndexesToo_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("indexes");
+        row("postgresql", "ranking") << TrainingDb::rankingSql() << QStringList{"datranking"};
+        // On a handful of rows the planner's choice for a three-table join proves nothing; their indexes
+        // carry the keys all the same (tablesAndIndexesCarryTheirNames).
+        row("postgresql", "question times") << TrainingDb::questionTimeRowsSql() << QStringList{};
+        row("postgresql", "wrong answers") << TrainingDb::wrongAnswerRowsSql() << QStringList{};
+    }
+    void serverAnswersTheResultsFromItsIndexesToo()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, indexes);
+        TrainingDb db(m_where);
+        QVERIFY(db.createMissingTables());
+        const QString ran = db.forEngine(sql);
+        // SQLite's hints are left out: they would hide the yes/no fields' statistics from the server's planner.
+        QVERIFY2(!ran.contains("+D.") && !ran.contains("+SP.") && ran.contains("D.fertig = 1"), qPrintable(ran));
+        QCOMPARE(TrainingDb(m_folder).forEngine(sql), sql);
+        OtherConnection other(m_where);
+        QVERIFY(other.exec("VACUUM ANALYZE"));
+        QVERIFY(other.exec("SET enable_seqscan = off"));
+        QVERIFY(other.exec("SET enable_bitmapscan = off"));
+        QString filled = ran;
+        filled.replace(":datei", "'Physics.qze'")
+            .replace(":von", "'2024-01-01 00:00:00'")
+            .replace(":bis", "'2025-01-01 00:00:00'");
+        const QString plan = other.rows("EXPLAIN " + filled).join(u'\n');
+        // Index only: the indexes carry the key, as SQLite's carry their row number.
+        for (const QString &index : indexes)
+            QVERIFY2(plan.contains("Index Only Scan using " + index), qPrintable(plan));
     }
 
     void datumText_data()
