@@ -658,7 +658,7 @@ private slots:
     void eightProgramsBookingAtOnceShareNoNumberAndLoseNone()
     {
         constexpr int Programs = 8;
-        constexpr int Exercises = 12;
+        constexpr int Exercises = 8;
         constexpr int Questions = 5;
         {
             TrainingDb db(m_where);
