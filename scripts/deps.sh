@@ -11,6 +11,7 @@ PACKAGES=(
     xvfb xauth fonts-dejavu-core zip unzip sqlite3 libsqlite3-dev qt6-translations-l10n
     libreoffice-writer-nogui poppler-utils
     dpkg-dev file binutils desktop-file-utils appstream libxml2-utils shared-mime-info groff-base gzip
+    postgresql libqt6sql6-psql
 )
 
 missing=()

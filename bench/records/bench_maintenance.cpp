@@ -171,16 +171,15 @@ int main(int argc, char *argv[])
             }
         }
         const double importOurs = double(t.elapsed());
-        const double importTool =
-            sqliteTool(toolDb + QLatin1Char('/') + TrainingDb::fileName(),
-                       QStringLiteral(".import --csv --skip 1 %1/Namen.csv Namen\n"
-                                      ".import --csv --skip 1 %1/Dat.csv Dat\n"
-                                      ".import --csv --skip 1 %1/SplStand.csv SplStand\n")
-                           .arg(toolOut));
+        const double importTool = sqliteTool(toolDb + QLatin1Char('/') + TrainingDb::fileName(),
+                                             QStringLiteral(".import --csv --skip 1 %1/Namen.csv Namen\n"
+                                                            ".import --csv --skip 1 %1/Dat.csv Dat\n"
+                                                            ".import --csv --skip 1 %1/SplStand.csv SplStand\n")
+                                                 .arg(toolOut));
         std::printf("import of %lld rows into the empty schema, one run: ours %.1f s (%.0f rows/s), sqlite3 %.1f s "
                     "(%.0f rows/s), ratio of times %.2f\n",
-                    rows, importOurs / 1000, rows / (importOurs / 1000), importTool / 1000,
-                    rows / (importTool / 1000), importOurs / importTool);
+                    rows, importOurs / 1000, rows / (importOurs / 1000), importTool / 1000, rows / (importTool / 1000),
+                    importOurs / importTool);
         std::fflush(stdout);
         QDir(work + QStringLiteral("/import-ours")).removeRecursively();
         QDir(work + QStringLiteral("/import-tool")).removeRecursively();
@@ -196,9 +195,8 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         t.start();
         const auto said = RecordsTransfer::restructure(db);
-        std::printf("restructure of the %.1f GB database, one run: %.1f s, %s\n",
-                    QFileInfo(file).size() / 1e9, t.elapsed() / 1000.0,
-                    said ? qPrintable(*said) : qPrintable(said.error().message));
+        std::printf("restructure of the %.1f GB database, one run: %.1f s, %s\n", QFileInfo(file).size() / 1e9,
+                    t.elapsed() / 1000.0, said ? qPrintable(*said) : qPrintable(said.error().message));
         QDir(work + QStringLiteral("/restructure")).removeRecursively();
     }
     return 0;

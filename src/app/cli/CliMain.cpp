@@ -43,6 +43,9 @@ const CommandHelp kCommands[] = {
     {"records import FOLDER CSVDIR", "Reads the CSV files of CSVDIR into the training records."},
     {"records restructure FOLDER",
      "Rebuilds the training records' tables, keeping every record, and says what it did."},
+    {"records copy FROM TO",
+     "Copies all the training records, with every number and counter, from FROM to TO (each a folder or a "
+     "postgresql:// address); refuses a TO that already holds records."},
     {"results DATAROOT --quiz NAME --from DATE --to DATE [--csv OUT]",
      "The ranking of questionnaire NAME for the exercises from the start of --from up to the start of --to "
      "(dates as YYYY-MM-DD), as CSV on stdout or in OUT."},
@@ -77,6 +80,9 @@ const CommandHelp kCommands[] = {
 
 const CommandHelp kOptions[] = {
     {"--help", "Prints the commands, what they do and the exit status, and exits."},
+    {"--database postgresql://user@host:port/db",
+     "For records, results, stats and quiz: the training records on a PostgreSQL server in place of FOLDER or "
+     "DATAROOT (the password from PGPASSWORD or the per-user settings)."},
 };
 
 const CommandHelp kExitCodes[] = {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "Commands.h"
+#include "RecordsPlace.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
@@ -25,7 +26,9 @@ using quiz::QuizEngine;
 
 constexpr int ExitSuccess = 0;
 
-const char *const QuizUsage = "usage: examora-cli quiz FILE [--data-root DIR] [--seed N] [--no-feedback]\n";
+const char *const QuizUsage =
+    "usage: examora-cli quiz FILE [--data-root DIR] [--database postgresql://user@host:port/db] [--seed N]\n"
+    "                        [--no-feedback]\n";
 
 /** Standard input, one line at a time; nothing more once it has ended. */
 class Input
@@ -201,8 +204,14 @@ base::QuizOptions settingsOptions()
 
 } // namespace
 
-int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStream &err)
+int runQuiz(const QStringList &given, QTextStream &in, QTextStream &out, QTextStream &err)
 {
+    QStringList args = given;
+    std::optional<records::Location> server;
+    if (!takeDatabaseOption(args, server, err)) {
+        err << QuizUsage;
+        return ExitFailure;
+    }
     QString file;
     QString dataRoot;
     std::optional<quint32> seed;
@@ -237,6 +246,8 @@ int runQuiz(const QStringList &args, QTextStream &in, QTextStream &out, QTextStr
     }
     if (!dataRoot.isEmpty())
         base::Folders::setDataRoot(base::Folders::withSlash(QFileInfo(dataRoot).absoluteFilePath()));
+    // The quiz engine opens the data root's records: on the server, when one is given.
+    records::Location::setServerInUse(server);
 
     Input input(in);
     TerminalView view(input, out);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "Commands.h"
+#include "RecordsPlace.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/TextFile.h"
@@ -25,20 +26,26 @@ using records::TrainingDb;
 
 constexpr int ExitSuccess = 0;
 
-const char *const RecordsUsage = "usage: examora-cli records init FOLDER\n"
-                                 "       examora-cli records allocate FOLDER COUNTER N\n"
-                                 "       examora-cli records export FOLDER OUTDIR\n"
-                                 "       examora-cli records import FOLDER CSVDIR\n"
-                                 "       examora-cli records restructure FOLDER\n"
-                                 "FOLDER is the database folder \"Tallyrix\" or a data root holding one.\n"
-                                 "export writes Namen.csv, Dat.csv and SplStand.csv into OUTDIR; import adds the\n"
-                                 "records of those three files in CSVDIR, all or nothing; restructure rebuilds the\n"
-                                 "indexes, checks the database file and compacts it.\n";
+const char *const RecordsUsage =
+    "usage: examora-cli records init FOLDER\n"
+    "       examora-cli records allocate FOLDER COUNTER N\n"
+    "       examora-cli records export FOLDER OUTDIR\n"
+    "       examora-cli records import FOLDER CSVDIR\n"
+    "       examora-cli records restructure FOLDER\n"
+    "       examora-cli records copy FROM TO\n"
+    "FOLDER is the database folder \"Tallyrix\" or a data root holding one; instead of FOLDER,\n"
+    "--database postgresql://user@host:port/db (or ...?host=/socket/folder) names records on a PostgreSQL\n"
+    "server, with the password from PGPASSWORD or the per-user settings.\n"
+    "export writes Namen.csv, Dat.csv and SplStand.csv into OUTDIR; import adds the\n"
+    "records of those three files in CSVDIR, all or nothing; restructure rebuilds the\n"
+    "indexes, checks the database file and compacts it. copy copies all the records of FROM into\n"
+    "TO (each a folder or a postgresql:// address) with their numbers and counters; TO must hold none.\n";
 
 const char *const ResultsUsage =
     "usage: examora-cli results DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD [--csv OUT]\n"
     "       examora-cli results DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD --pdf OUT\n"
     "                   [--data-sheet [--password PW]]\n"
+    "       --database postgresql://user@host:port/db in place of DATAROOT: the records on that server\n"
     "       the ranking of questionnaire NAME for exercises from the start of --from up to the start of --to;\n"
     "       --pdf writes the printed ranking list, with --data-sheet the data sheet (a page per exercise with\n"
     "       its wrongly answered questions). The data sheet is the teacher's: when the settings file of this\n"
@@ -64,8 +71,11 @@ template <typename Result> bool told(const Result &result, QTextStream &err)
 bool teacherAdmitted(const QString &dataRoot, const std::optional<QString> &password, QTextStream &err)
 {
     QStringList files{shell::SettingsFile::defaultPath()};
-    const QString beside = base::Folders::withSlash(QDir::cleanPath(dataRoot)) + shell::SettingsFile::fileName();
-    if (QFileInfo(beside).canonicalFilePath() != QFileInfo(files.first()).canonicalFilePath())
+    // Records on a server have no data root: the program folder's settings alone decide.
+    const QString beside = dataRoot.isEmpty()
+                               ? QString()
+                               : base::Folders::withSlash(QDir::cleanPath(dataRoot)) + shell::SettingsFile::fileName();
+    if (!beside.isEmpty() && QFileInfo(beside).canonicalFilePath() != QFileInfo(files.first()).canonicalFilePath())
         files << beside;
     for (const QString &file : files) {
         QStringList lines;
@@ -96,6 +106,48 @@ std::optional<Counter> counterNamed(const QString &name)
 
 } // namespace
 
+bool takeDatabaseOption(QStringList &args, std::optional<records::Location> &server, QTextStream &err)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--database"));
+    if (at < 0)
+        return true;
+    if (at + 1 >= args.size()) {
+        err << "--database needs a value\n";
+        return false;
+    }
+    const QString address = args.at(at + 1);
+    args.remove(at, 2);
+    QString problem;
+    const auto where =
+        records::Location::isAddress(address) ? records::Location::parse(address, &problem) : std::nullopt;
+    if (!where) {
+        err << (problem.isEmpty() ? QStringLiteral("--database takes a postgresql:// address: ") + address : problem)
+            << '\n';
+        return false;
+    }
+    server = where;
+    return true;
+}
+
+std::optional<records::Location> recordsAt(const QString &text, QTextStream &err)
+{
+    if (!records::Location::isAddress(text))
+        return records::Location::folder(databaseFolder(text));
+    QString problem;
+    const auto where = records::Location::parse(text, &problem);
+    if (!where)
+        err << problem << '\n';
+    return where;
+}
+
+bool recordsExist(const records::Location &where, QTextStream &err)
+{
+    if (where.isServer() || QFileInfo::exists(where.path() + u'/' + TrainingDb::fileName()))
+        return true;
+    err << "No training records in " << where.path() << '\n';
+    return false;
+}
+
 QString databaseFolder(const QString &folder)
 {
     QString path = QDir::cleanPath(folder);
@@ -104,11 +156,37 @@ QString databaseFolder(const QString &folder)
     return base::Folders::withSlash(path) + QStringLiteral("Tallyrix");
 }
 
-int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
+int runRecords(const QStringList &given, QTextStream &out, QTextStream &err)
 {
+    QStringList args = given;
+    std::optional<records::Location> server;
+    if (!takeDatabaseOption(args, server, err))
+        return ExitFailure;
     const QString command = args.value(0);
+    if (command == QLatin1String("copy")) {
+        if (server || args.size() != 3) {
+            err << RecordsUsage;
+            return ExitFailure;
+        }
+        const auto from = recordsAt(args.at(1), err);
+        const auto to = recordsAt(args.at(2), err);
+        if (!from || !to || !recordsExist(*from, err))
+            return ExitFailure;
+        TrainingDb source(*from);
+        TrainingDb target(*to);
+        const auto copied = records::RecordsTransfer::copyRecords(source, target);
+        if (!told(copied, err))
+            return ExitFailure;
+        out << copied->names << " names, " << copied->exercises << " exercises, " << copied->states
+            << " question rows, " << copied->choices << " wrong answers\n";
+        return ExitSuccess;
+    }
+    // The records of the FOLDER argument, or of the server given: then there is no FOLDER.
+    if (server)
+        args.insert(1, QString());
+    const auto where = [&] { return server ? *server : records::Location::folder(databaseFolder(args.at(1))); };
     if (command == QLatin1String("init") && args.size() == 2) {
-        TrainingDb db(databaseFolder(args.at(1)));
+        TrainingDb db(where());
         return told(db.createMissingTables(), err) ? ExitSuccess : ExitFailure;
     }
     if (command == QLatin1String("allocate") && args.size() == 4) {
@@ -124,7 +202,7 @@ int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
             return ExitFailure;
         }
         // Like a quiz window: the tables are made ready before the first number is taken.
-        TrainingDb db(databaseFolder(args.at(1)));
+        TrainingDb db(where());
         if (!told(db.createMissingTables(), err))
             return ExitFailure;
         const records::Result<qint64> last = db.AllocateId(*counter, n);
@@ -134,13 +212,10 @@ int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
         return ExitSuccess;
     }
     if (command == QLatin1String("export") && args.size() == 3) {
-        const QString database = databaseFolder(args.at(1));
         // Exporting reads only: a folder without records is not given any.
-        if (!QFileInfo::exists(database + u'/' + TrainingDb::fileName())) {
-            err << "No training records in " << database << '\n';
+        if (!recordsExist(where(), err))
             return ExitFailure;
-        }
-        TrainingDb db(database);
+        TrainingDb db(where());
         if (!told(records::RecordsTransfer::exportTables(db, args.at(2)), err))
             return ExitFailure;
         for (const QString &name : records::RecordsTransfer::fileNames())
@@ -148,7 +223,7 @@ int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
         return ExitSuccess;
     }
     if (command == QLatin1String("import") && args.size() == 3) {
-        TrainingDb db(databaseFolder(args.at(1)));
+        TrainingDb db(where());
         if (!told(db.createMissingTables(), err))
             return ExitFailure;
         const auto counts = records::RecordsTransfer::importTables(db, args.at(2));
@@ -162,7 +237,7 @@ int runRecords(const QStringList &args, QTextStream &out, QTextStream &err)
         return ExitSuccess;
     }
     if (command == QLatin1String("restructure") && args.size() == 2) {
-        TrainingDb db(databaseFolder(args.at(1)));
+        TrainingDb db(where());
         if (!told(db.createMissingTables(), err))
             return ExitFailure;
         const auto done = records::RecordsTransfer::restructure(db);
@@ -212,7 +287,7 @@ std::optional<RangeArguments> readRangeArguments(const QStringList &args, const 
         }
     }
     QStringList missing;
-    if (given.folder.isEmpty())
+    if (given.folder.isEmpty() && !given.values.contains(QStringLiteral("--database")))
         missing << QStringLiteral("DATAROOT");
     if (given.quiz.isEmpty())
         missing << QStringLiteral("--quiz");
@@ -229,11 +304,20 @@ std::optional<RangeArguments> readRangeArguments(const QStringList &args, const 
 
 int runResults(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    const std::optional<RangeArguments> given =
-        readRangeArguments(args, {QStringLiteral("--csv"), QStringLiteral("--pdf"), QStringLiteral("--password")},
-                           {QStringLiteral("--data-sheet")}, ResultsUsage, err);
+    const std::optional<RangeArguments> given = readRangeArguments(
+        args,
+        {QStringLiteral("--csv"), QStringLiteral("--pdf"), QStringLiteral("--password"), QStringLiteral("--database")},
+        {QStringLiteral("--data-sheet")}, ResultsUsage, err);
     if (!given)
         return ExitFailure;
+    std::optional<records::Location> where;
+    if (given->values.contains(QStringLiteral("--database"))) {
+        QStringList option{QStringLiteral("--database"), given->values.value(QStringLiteral("--database"))};
+        if (!takeDatabaseOption(option, where, err))
+            return ExitFailure;
+    } else {
+        where = records::Location::folder(databaseFolder(given->folder));
+    }
     const QString &folder = given->folder;
     const QString &quiz = given->quiz;
     const QDate &from = given->from;
@@ -256,12 +340,9 @@ int runResults(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     if (dataSheet && !teacherAdmitted(folder, password, err))
         return ExitFailure;
-    const QString database = databaseFolder(folder);
-    if (!QFileInfo::exists(database + u'/' + TrainingDb::fileName())) {
-        err << "No training records in " << database << '\n';
+    if (!recordsExist(*where, err))
         return ExitFailure;
-    }
-    TrainingDb db(database);
+    TrainingDb db(*where);
     const auto ranking = db.ranking(quiz, from, to);
     if (!ranking) {
         err << ranking.error().message << '\n';

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "Commands.h"
+#include "RecordsPlace.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/TextFile.h"
 #include "records/core/ItemAnalysis.h"
@@ -16,6 +17,7 @@ using records::TrainingDb;
 
 const char *const StatsUsage =
     "usage: examora-cli stats DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD [--csv OUT]\n"
+    "       (--database postgresql://user@host:port/db in place of DATAROOT: the records on that server)\n"
     "       per question of questionnaire NAME: question number, average time in seconds, wrong answers and\n"
     "       their percentage, as the statistics window exports them (printed, or written to OUT).\n"
     "       examora-cli stats DATAROOT --quiz NAME --from YYYY-MM-DD --to YYYY-MM-DD --items\n"
@@ -72,8 +74,8 @@ int writeStatistics(TrainingDb &db, const RangeArguments &given, const QString &
 
 int runStats(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    const std::optional<RangeArguments> given =
-        readRangeArguments(args, {QStringLiteral("--csv")}, {QStringLiteral("--items")}, StatsUsage, err);
+    const std::optional<RangeArguments> given = readRangeArguments(
+        args, {QStringLiteral("--csv"), QStringLiteral("--database")}, {QStringLiteral("--items")}, StatsUsage, err);
     if (!given)
         return ExitFailure;
     const bool items = given->flags.contains(QStringLiteral("--items"));
@@ -86,12 +88,15 @@ int runStats(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString &quiz = given->quiz;
     const QDate &from = given->from;
     const QDate &to = given->to;
-    const QString database = databaseFolder(folder);
-    if (!QFileInfo::exists(database + u'/' + TrainingDb::fileName())) {
-        err << "No training records in " << database << '\n';
-        return ExitFailure;
+    std::optional<records::Location> where = records::Location::folder(databaseFolder(folder));
+    if (given->values.contains(QStringLiteral("--database"))) {
+        QStringList option{QStringLiteral("--database"), given->values.value(QStringLiteral("--database"))};
+        if (!takeDatabaseOption(option, where, err))
+            return ExitFailure;
     }
-    TrainingDb db(database);
+    if (!recordsExist(*where, err))
+        return ExitFailure;
+    TrainingDb db(*where);
     if (!items)
         return writeStatistics(db, *given, csv, out, err);
     const auto analysed = records::analyseRecords(db, quiz, from, to);

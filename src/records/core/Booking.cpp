@@ -18,6 +18,22 @@ namespace {
 constexpr int SqliteBusy = 5;
 constexpr int SqliteLocked = 6;
 
+// PostgreSQL's SQLSTATEs that the same booking may well pass when tried again: a serialization
+// failure, a deadlock, and a lock not granted within lock_timeout (a counter row another booking holds).
+bool isServerLockError(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03");
+}
+
+// A broken connection has no SQLSTATE at all; class 08 is a connection failure, 57P01 to 57P03 a
+// server that is shutting down or starting.
+bool isConnectionLoss(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code.isEmpty() || code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P"));
+}
+
 bool isLockError(const QSqlError &error)
 {
     bool ok = false;
@@ -34,6 +50,12 @@ QString engineMessage(const QSqlError &error)
     return text + QStringLiteral(" (") + error.nativeErrorCode() + QStringLiteral("). ");
 }
 
+/** The server's message without its severity and the statement it quotes after it ("LINE 1: ..."). */
+QString serverMessage(const QSqlError &error)
+{
+    return TrainingDb::serverText(error) + QStringLiteral(" (") + error.nativeErrorCode() + QStringLiteral("). ");
+}
+
 } // namespace
 
 std::optional<qint64> Booking::allocateId(Counter counter, qint64 n)
@@ -44,8 +66,11 @@ std::optional<qint64> Booking::allocateId(Counter counter, qint64 n)
         fail(QStringLiteral("%1: cannot reserve %2 numbers. ").arg(table).arg(n));
         return std::nullopt;
     }
-    // The table and field names are ours; only values are bound.
-    QSqlQuery *q = select(QStringLiteral("SELECT %1 FROM %2").arg(field, table));
+    // The table and field names are ours; only values are bound. On the server the counter row stays
+    // locked to this booking until it ends: nobody reads the same value meanwhile, and a booking that
+    // fails gives nothing away.
+    QSqlQuery *q = select(QStringLiteral("SELECT %1 FROM %2%3")
+                              .arg(field, table, m_db.isServer() ? QStringLiteral(" FOR UPDATE") : QString()));
     if (!q)
         return std::nullopt;
     QList<QVariant> values;
@@ -122,15 +147,17 @@ QSqlQuery *Booking::select(const QString &sql, const QVariantList &values)
 {
     if (m_failure != Failure::None)
         return nullptr;
+    // The server prepares only reads and row changes: a statement without values runs as its text.
+    const bool plain = m_db.isServer() && values.isEmpty();
     QSqlError error;
-    QSqlQuery *q = m_db.statement(sql, error);
+    QSqlQuery *q = plain ? m_db.plainStatement(sql) : m_db.statement(sql, error);
     if (!q) {
         noteError(error);
         return nullptr;
     }
     for (int i = 0; i < values.size(); ++i)
         q->bindValue(i, values.at(i));
-    if (!q->exec()) {
+    if (!(plain ? q->exec(m_db.forEngine(sql)) : q->exec())) {
         noteError(q->lastError());
         return nullptr;
     }
@@ -148,7 +175,13 @@ bool Booking::fail(const QString &message)
 
 bool Booking::noteError(const QSqlError &error)
 {
-    return noteFailure(isLockError(error), engineMessage(error));
+    if (!m_db.isServer())
+        return noteFailure(isLockError(error), engineMessage(error));
+    if (m_failure == Failure::None && isConnectionLoss(error)) {
+        m_lost = true;
+        return noteFailure(false, TrainingDb::serverText(error));
+    }
+    return noteFailure(isServerLockError(error), serverMessage(error));
 }
 
 bool Booking::noteFailure(bool busy, const QString &message)

@@ -52,6 +52,8 @@ public:
     /** Something the user should hear of although the booking succeeded (a counter repaired). */
     const QString &notice() const { return m_notice; }
     const QString &message() const { return m_message; }
+    /** The server connection broke (or the server ended it): the booking's work is lost, not refused. */
+    bool connectionLost() const { return m_lost; }
 
 private:
     friend class TrainingDb;
@@ -63,6 +65,7 @@ private:
     Failure m_failure = Failure::None;
     QString m_message;
     QString m_notice;
+    bool m_lost = false;
 };
 
 } // namespace examora::records

@@ -20,6 +20,7 @@
 #include "Booking.h"
 #include "RankingExport.h"
 #include "RowReader.h"
+#include "Schema.h"
 #include "TrainingDb.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/TextFile.h"
@@ -729,13 +730,131 @@ Result<ImportCounts> RecordsTransfer::importTables(TrainingDb &db, const QString
     return done.with(counts);
 }
 
+namespace {
+
+/** A table as a copy moves it: its columns, each a number ('i') or a text ('t'), and the order its rows
+ *  are read in (the clicks in booking order, which nothing else keeps). */
+struct CopiedTable
+{
+    const char *name;
+    const char *columns;
+    const char *types;
+    const char *order;
+};
+
+constexpr CopiedTable CopiedTables[] = {
+    {"Namen", "NameNr, Name, Datei", "itt", "NameNr"},
+    {"Dat", "DatNr, NameNr, Datum, Score, Zeit, A, F, fertig", "iitiiiii", "DatNr"},
+    {"SplStand", "SpielStandNr, DatNr, FrageNo, FrZeit, falsch, notsolved", "iiiiii", "SpielStandNr"},
+    {"WrongChoice", "SpielStandNr, Datum, Antwort, ersterVersuch", "itti", "rowid"},
+};
+
+} // namespace
+
+Result<CopyCounts> RecordsTransfer::copyRecords(TrainingDb &from, TrainingDb &to, const TransferProgress &progress)
+{
+    if (Result<void> opened = from.open(); !opened)
+        return opened.error();
+    // A source that no program of ours has written to since the clicks were recorded has no click table.
+    const bool withChoices = from.database().tables().contains(QStringLiteral("WrongChoice"), Qt::CaseInsensitive);
+    QStringList reads;
+    for (const CopiedTable &t : CopiedTables)
+        if (withChoices || QLatin1String(t.name) != QLatin1String("WrongChoice"))
+            reads << QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                         .arg(QLatin1String(t.columns), QLatin1String(t.name), QLatin1String(t.order));
+    reads << QStringLiteral("SELECT (SELECT ID1 FROM NamenID), (SELECT ID2 FROM DatID), (SELECT ID3 FROM SplStandID)");
+    qint64 total = 0;
+    if (progress) {
+        const auto counted =
+            from.readTables({QStringLiteral("SELECT (SELECT COUNT(*) FROM Namen) + (SELECT COUNT(*) FROM Dat) + "
+                                            "(SELECT COUNT(*) FROM SplStand)")},
+                            [&](int, const RowReader &r) {
+                                total = r.integer(0);
+                                return true;
+                            });
+        if (!counted)
+            return counted.error();
+    }
+    if (Result<void> created = to.createMissingTables(); !created)
+        return created.error();
+
+    CopyCounts counts;
+    bool cancelled = false;
+    const Result<void> done = to.runBooking([&](Booking &b) {
+        counts = CopyCounts{};
+        cancelled = false;
+        // Under the booking's lock: nobody can start filling the target between this look and the copy.
+        QSqlQuery *q = b.select(QStringLiteral("SELECT (SELECT COUNT(*) FROM Namen) + (SELECT COUNT(*) FROM Dat) + "
+                                               "(SELECT COUNT(*) FROM SplStand) + (SELECT COUNT(*) FROM WrongChoice), "
+                                               "(SELECT ID1 FROM NamenID) + (SELECT ID2 FROM DatID) + "
+                                               "(SELECT ID3 FROM SplStandID)%1")
+                                    .arg(to.isServer() ? QStringLiteral(" FROM NamenID FOR UPDATE") : QString()));
+        if (!q)
+            return false;
+        const bool empty = q->next() && q->value(0).toLongLong() == 0 && q->value(1).toLongLong() == 0;
+        q->finish();
+        if (b.failure() != Booking::Failure::None)
+            return false;
+        if (!empty)
+            return b.fail(InterfaceTexts::format(
+                InterfaceTexts::byLanguage(u"%s already holds training records: they are copied only into empty ones.",
+                                           u"%s enthält schon Trainingsdaten: kopiert wird nur in leere."),
+                {to.filePath()}));
+        qint64 rows = 0;
+        QVariantList values;
+        const Result<void> read = from.readTables(reads, [&](int which, const RowReader &r) {
+            if (which == reads.size() - 1) {
+                return b.exec(QStringLiteral("UPDATE NamenID SET ID1 = ?"), {r.integer(0)}) &&
+                       b.exec(QStringLiteral("UPDATE DatID SET ID2 = ?"), {r.integer(1)}) &&
+                       b.exec(QStringLiteral("UPDATE SplStandID SET ID3 = ?"), {r.integer(2)});
+            }
+            const CopiedTable &t = CopiedTables[which];
+            const qsizetype n = qsizetype(qstrlen(t.types));
+            values.resize(n);
+            for (qsizetype c = 0; c < n; ++c) {
+                const bool number = t.types[c] == 'i';
+                if (r.isNull(int(c)))
+                    values[c] = QVariant(QMetaType(number ? QMetaType::LongLong : QMetaType::QString));
+                else
+                    values[c] = number ? QVariant(r.integer(int(c))) : QVariant(r.text(int(c)));
+            }
+            QString placeholders = QStringLiteral("?");
+            for (qsizetype c = 1; c < n; ++c)
+                placeholders += QStringLiteral(", ?");
+            if (!b.execMany(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(QLatin1String(t.name), QLatin1String(t.columns), placeholders),
+                            values))
+                return false;
+            qint64 *counted[] = {&counts.names, &counts.exercises, &counts.states, &counts.choices};
+            ++*counted[which];
+            if (progress && which < 3 && ++rows % 4096 == 0 && !progress(rows, total)) {
+                cancelled = true;
+                return false;
+            }
+            return true;
+        });
+        if (!read)
+            return b.fail(read.error().message);
+        if (cancelled || b.failure() != Booking::Failure::None)
+            return false;
+        if (progress && !progress(total, total)) {
+            cancelled = true;
+            return false;
+        }
+        return true;
+    });
+    if (cancelled)
+        return engineError(cancelledText());
+    return done.with(counts);
+}
+
 Result<QString> RecordsTransfer::restructure(TrainingDb &db, const TransferProgress &progress)
 {
     if (Result<void> opened = db.open(); !opened)
         return opened.error();
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
-    auto failed = [&]() -> RecordsError {
+    std::function<RecordsError()> failed = [&]() -> RecordsError {
         const QSqlError error = q.lastError();
         // SQLITE_BUSY and SQLITE_LOCKED: another program has the file open in a transaction.
         const QString code = error.nativeErrorCode();
@@ -746,6 +865,27 @@ Result<QString> RecordsTransfer::restructure(TrainingDb &db, const TransferProgr
     auto goOn = [&](qint64 step) { return !progress || progress(step, 3); };
     if (!goOn(0))
         return engineError(cancelledText());
+    if (db.isServer()) {
+        // The server keeps its files itself: the indexes are built anew and the tables compacted and
+        // measured for the planner. A program in a booking holds its tables: lock_timeout says so.
+        failed = [&]() -> RecordsError {
+            const QSqlError error = q.lastError();
+            const QString code = error.nativeErrorCode();
+            if (code == QLatin1String("55P03") || code == QLatin1String("40P01"))
+                return engineError(InterfaceTexts::text(base::Text::DatabaseBusyCloseApplications));
+            return engineError(TrainingDb::serverText(error) + QStringLiteral(" (") + code + QStringLiteral("). "));
+        };
+        for (const TableDefinition &table : Schema::tables(db.database().driverName()))
+            if (!q.exec(QStringLiteral("REINDEX TABLE ") + table.name))
+                return failed();
+        if (!goOn(1) || !goOn(2))
+            return engineError(cancelledText());
+        if (!q.exec(QStringLiteral("VACUUM (ANALYZE)")))
+            return failed();
+        if (progress)
+            progress(3, 3);
+        return InterfaceTexts::text(base::Text::DatabaseRestructured);
+    }
     if (!q.exec(QStringLiteral("REINDEX")))
         return failed();
     if (!goOn(1))

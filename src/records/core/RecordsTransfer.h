@@ -22,6 +22,17 @@ struct ImportCounts
     bool operator==(const ImportCounts &) const = default;
 };
 
+/** What a copy of the records brought over, table by table. */
+struct CopyCounts
+{
+    qint64 names = 0;
+    qint64 exercises = 0;
+    qint64 states = 0;
+    qint64 choices = 0;
+
+    bool operator==(const CopyCounts &) const = default;
+};
+
 /** Told how far a long operation has come (done of total: rows for an export, bytes of the files for an
  *  import, steps for a restructure); false asks it to stop. A stopped import changes nothing, a stopped
  *  export writes no file, a stopped restructure says so. */
@@ -66,6 +77,14 @@ public:
      * ("Database is restructured!"), given only when every step succeeded.
      */
     static Result<QString> restructure(TrainingDb &db, const TransferProgress &progress = {});
+    /**
+     * Copies all the training records of `from` into `to` (a folder or a server each), in one booking of
+     * `to` from one moment of `from`: every row of the six tables and the recorded clicks, with their
+     * numbers, and the three counters as they stand, so both give the same numbers next. A target that
+     * already holds records (a row or a counter above 0) is refused and left as it is.
+     */
+    static Result<CopyCounts> copyRecords(TrainingDb &from, TrainingDb &to, const TransferProgress &progress = {});
+
     /** The message of an operation stopped through its progress. */
     static QString cancelledText();
 

@@ -4,11 +4,28 @@ namespace examora::records {
 
 QList<TableDefinition> Schema::tables(const QString &driverName)
 {
-    // In SQLite only "INTEGER PRIMARY KEY" makes the key the row number, which every index then
-    // carries for free; elsewhere BIGINT keeps the 64-bit range.
-    const QString integer =
-        driverName == QLatin1String("QSQLITE") ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT");
-    auto sql = [&](const char *text) { return QString::fromLatin1(text).replace(QLatin1String("%I"), integer); };
+    // Moving the tables to PostgreSQL (the same tables, fields and indexes; only the types differ):
+    //  - numbers: SQLite's "INTEGER PRIMARY KEY" makes the key the row number, which every index then
+    //    carries for free; elsewhere BIGINT keeps the 64-bit range. Yes/no fields stay numbers (0/1), so
+    //    the statements compare them alike on both.
+    //  - texts: TEXT COLLATE "C", which orders and compares bytes as SQLite's BINARY does: the learner
+    //    lists, the file lists and the date bounds sort alike whatever locale the server was set up with.
+    //  - dates: `Datum` stays the text "yyyy-MM-dd HH:mm:ss" on both, so a copy or an export gives back
+    //    byte for byte what was stored, and a text comparison orders them as dates.
+    //  - names: unquoted everywhere, so PostgreSQL folds them to lower case alike in every statement;
+    //    rows are read by column position, never by name.
+    //  - WrongChoice keeps its clicks in booking order by SQLite's hidden rowid; on PostgreSQL that is a
+    //    column of its own, "rowid", numbered by the server.
+    //  - the trigger that takes a state row's clicks with it is a trigger function there.
+    //  - SQLite's every index carries the row number (NameNr, DatNr, SpielStandNr) for free, which is what
+    //    lets the ranking and the statistics be answered from their indexes alone; the server's indexes
+    //    INCLUDE the key to the same end.
+    const bool sqlite = driverName == QLatin1String("QSQLITE");
+    const QString integer = sqlite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT");
+    const QString text = sqlite ? QStringLiteral("TEXT") : QStringLiteral("TEXT COLLATE \"C\"");
+    auto sql = [&](const char *statement) {
+        return QString::fromLatin1(statement).replace(QLatin1String("%I"), integer).replace(QLatin1String("%T"), text);
+    };
 
     QList<TableDefinition> result;
     result.append({QStringLiteral("NamenID"),
@@ -26,8 +43,8 @@ QList<TableDefinition> Schema::tables(const QString &driverName)
                    {
                        sql("CREATE TABLE IF NOT EXISTS Namen ("
                            "NameNr %I NOT NULL PRIMARY KEY, "
-                           "Name TEXT NOT NULL, "
-                           "Datei TEXT NOT NULL)"),
+                           "Name %T NOT NULL, "
+                           "Datei %T NOT NULL)"),
                        sql("CREATE INDEX IF NOT EXISTS Name ON Namen (Name)"),
                        sql("CREATE INDEX IF NOT EXISTS Datei ON Namen (Datei)"),
                        sql("CREATE INDEX IF NOT EXISTS DateiName ON Namen (Datei, Name)"),
@@ -39,7 +56,7 @@ QList<TableDefinition> Schema::tables(const QString &driverName)
                        sql("CREATE TABLE IF NOT EXISTS Dat ("
                            "DatNr %I NOT NULL PRIMARY KEY, "
                            "NameNr %I NOT NULL, "
-                           "Datum TEXT, "
+                           "Datum %T, "
                            "Score %I, "
                            "Zeit %I, "
                            "A %I NOT NULL, "
@@ -84,17 +101,37 @@ QList<TableDefinition> Schema::tables(const QString &driverName)
                             {
                                 sql("CREATE TABLE IF NOT EXISTS WrongChoice ("
                                     "SpielStandNr %I NOT NULL, "
-                                    "Datum TEXT NOT NULL, "
-                                    "Antwort TEXT NOT NULL, "
-                                    "ersterVersuch %I NOT NULL)"),
+                                    "Datum %T NOT NULL, "
+                                    "Antwort %T NOT NULL, "
+                                    "ersterVersuch %I NOT NULL%R)"),
                                 sql("CREATE INDEX IF NOT EXISTS WrongChoiceState ON WrongChoice (SpielStandNr)"),
                             },
                             {}};
-    if (driverName == QLatin1String("QSQLITE"))
+    choices.statements.first().replace(
+        QLatin1String("%R"), sqlite ? QString() : QStringLiteral(", rowid BIGINT GENERATED ALWAYS AS IDENTITY"));
+    if (sqlite) {
         choices.statements.append(QStringLiteral("CREATE TRIGGER IF NOT EXISTS WrongChoiceOfState AFTER DELETE ON "
                                                  "SplStand BEGIN DELETE FROM WrongChoice WHERE SpielStandNr = "
                                                  "OLD.SpielStandNr; END"));
+    } else {
+        choices.statements.append(QStringLiteral("CREATE OR REPLACE FUNCTION WrongChoiceOfState() RETURNS trigger "
+                                                 "LANGUAGE plpgsql AS $$ BEGIN DELETE FROM WrongChoice WHERE "
+                                                 "SpielStandNr = OLD.SpielStandNr; RETURN OLD; END $$"));
+        choices.statements.append(
+            QStringLiteral("CREATE OR REPLACE TRIGGER WrongChoiceOfState AFTER DELETE ON SplStand "
+                           "FOR EACH ROW EXECUTE FUNCTION WrongChoiceOfState()"));
+    }
     result.append(choices);
+    if (!sqlite) {
+        for (TableDefinition &table : result) {
+            const QString key = table.name == QLatin1String("Namen")      ? QStringLiteral("NameNr")
+                                : table.name == QLatin1String("Dat")      ? QStringLiteral("DatNr")
+                                : table.name == QLatin1String("SplStand") ? QStringLiteral("SpielStandNr")
+                                                                          : QString();
+            for (qsizetype i = 1; !key.isEmpty() && i < table.statements.size(); ++i)
+                table.statements[i] += QStringLiteral(" INCLUDE (%1)").arg(key);
+        }
+    }
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -24,6 +25,9 @@ using base::InterfaceTexts;
 namespace {
 
 std::atomic<int> g_connections{0};
+
+// The server's advisory lock that programs creating the tables at once take turns on.
+constexpr qint64 CreationLock = 0x45584d52; // "EXMR"
 
 const QString DatumFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
@@ -98,9 +102,25 @@ const char *const RankedExercises = "WHERE (N.Datei = :datei) AND (D.Score >= 0)
 } // namespace
 
 TrainingDb::TrainingDb(const QString &folder, const LockPolicy &policy)
-    : m_folder(QDir::cleanPath(folder)), m_connection(QStringLiteral("examora-records-%1").arg(++g_connections)),
-      m_policy(policy)
+    : TrainingDb(Location::forFolder(folder), policy)
 {
+}
+
+TrainingDb::TrainingDb(const Location &location, const LockPolicy &policy)
+    : m_location(location), m_folder(location.isServer() ? QString() : QDir::cleanPath(location.path())),
+      m_connection(QStringLiteral("examora-records-%1").arg(++g_connections)), m_policy(policy)
+{
+    if (location.isServer()) {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
+        m_db.setHostName(location.host());
+        m_db.setPort(location.port());
+        m_db.setDatabaseName(location.database());
+        m_db.setUserName(location.user());
+        m_db.setPassword(location.password());
+        // A server that does not answer is said within seconds, not after the system's TCP timeout.
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Examora"));
+        return;
+    }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(filePath());
 }
@@ -109,6 +129,7 @@ TrainingDb::~TrainingDb()
 {
     m_direct.reset();
     m_statements.clear();
+    m_plainStatements.clear();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
@@ -116,7 +137,49 @@ TrainingDb::~TrainingDb()
 
 QString TrainingDb::filePath() const
 {
+    if (isServer())
+        return m_location.text();
     return m_folder + u'/' + fileName();
+}
+
+QString TrainingDb::unreachableText(const QString &detail) const
+{
+    return InterfaceTexts::format(InterfaceTexts::byLanguage(u"The database server %s cannot be reached: %s",
+                                                             u"Der Datenbankserver %s ist nicht erreichbar: %s"),
+                                  {m_location.text(), detail.trimmed()});
+}
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// Qt's driver frees each prepared statement on the server and complains on the terminal when the
+// server is gone: the statements died with the connection, nothing is lost.
+void quietAboutFreedStatements(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("Unable to free statement")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+void TrainingDb::forgetConnection()
+{
+    m_db.close();
+    g_previousHandler = qInstallMessageHandler(quietAboutFreedStatements);
+    m_statements.clear();
+    m_plainStatements.clear();
+    qInstallMessageHandler(g_previousHandler);
+}
+
+void TrainingDb::finishStatements()
+{
+    for (auto &entry : m_statements)
+        entry.second->finish();
+    for (auto &entry : m_plainStatements)
+        entry.second->finish();
 }
 
 bool TrainingDb::isOpen() const
@@ -128,6 +191,23 @@ Result<void> TrainingDb::open()
 {
     if (m_db.isOpen())
         return Result<void>();
+    if (isServer()) {
+        if (!m_db.open()) {
+            return RecordsError{RecordsError::Kind::Engine, unreachableText(serverText(m_db.lastError()))};
+        }
+        QSqlQuery settings(m_db);
+        // A counter row another booking holds is waited for as long as SQLite waits for its lock, and
+        // then the booking is tried again as LockPolicy says (0 would mean waiting for ever).
+        settings.exec(QStringLiteral("SET lock_timeout = %1").arg(std::max(1, m_policy.busyTimeoutMs)));
+        settings.exec(QStringLiteral("SET client_min_messages = warning"));
+        // The best plan of a ranking depends on the range and the questionnaire: a plan made once for any
+        // values ("generic", which the server switches to after five runs of a statement) read a whole
+        // index of dates for three years of a popular questionnaire, four times slower.
+        settings.exec(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
+        if (m_readOnly)
+            settings.exec(QStringLiteral("SET default_transaction_read_only = on"));
+        return Result<void>();
+    }
     if (!QDir().mkpath(m_folder))
         return RecordsError{RecordsError::Kind::Engine, InterfaceTexts::text(base::Text::CannotCreateDirectory)};
     if (!m_db.open()) {
@@ -155,6 +235,10 @@ Result<void> TrainingDb::openReadOnly()
 {
     if (m_db.isOpen())
         return Result<void>();
+    if (isServer()) {
+        m_readOnly = true;
+        return open();
+    }
     if (!QFileInfo(filePath()).isFile())
         return RecordsError{RecordsError::Kind::Engine,
                             InterfaceTexts::text(base::Text::FileNotFound) + QDir::toNativeSeparators(filePath())};
@@ -169,7 +253,7 @@ void TrainingDb::setDirectReading(bool on)
     m_directWanted = on;
     if (!on)
         m_direct.reset();
-    else if (!m_direct && m_db.isOpen())
+    else if (!m_direct && m_db.isOpen() && !isServer())
         m_direct = DirectReader::attach(m_db);
 }
 
@@ -187,10 +271,17 @@ Result<void> TrainingDb::createMissingTables()
     auto indexesPresent = [&] {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral(
-                "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL")) ||
-            !q.next())
-            return true; // not SQLite: the tables were made with their indexes
+        // The indexes and triggers of ours (not the primary keys), and on the server the trigger's function.
+        const QString count =
+            isServer()
+                ? QStringLiteral("SELECT (SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                 "indexname NOT LIKE '%\\_pkey') + (SELECT COUNT(*) FROM pg_trigger WHERE NOT "
+                                 "tgisinternal AND tgname = 'wrongchoiceofstate') + (SELECT COUNT(*) FROM pg_proc "
+                                 "WHERE proname = 'wrongchoiceofstate')")
+                : QStringLiteral(
+                      "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL");
+        if (!q.exec(count) || !q.next())
+            return true;
         qsizetype wanted = 0;
         for (const TableDefinition &d : definitions)
             wanted += d.statements.size() - 1;
@@ -200,7 +291,10 @@ Result<void> TrainingDb::createMissingTables()
     if (allPresent(m_db.tables()) && indexesPresent())
         return Result<void>();
     return run(Mode::Write, [&](Booking &b) {
-        // Under the write lock nobody else can be creating them now.
+        // Under the write lock nobody else can be creating them now. The server has no lock on the whole
+        // database: two programs starting at once take turns on a lock of the records' own.
+        if (isServer() && !b.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(CreationLock)))
+            return false;
         const QStringList existing = m_db.tables();
         for (const TableDefinition &d : definitions) {
             if (existing.contains(d.name, Qt::CaseInsensitive)) {
@@ -244,6 +338,10 @@ Result<void> TrainingDb::run(Mode mode, const std::function<bool(Booking &)> &wo
             const Booking::Failure failure = attempt(mode, work, booking);
             if (failure == Booking::Failure::None)
                 return Result<void>(booking.notice());
+            if (failure == Booking::Failure::Error && booking.connectionLost()) {
+                forgetConnection();
+                return RecordsError{RecordsError::Kind::Engine, unreachableText(booking.message())};
+            }
             if (failure == Booking::Failure::Error)
                 return RecordsError{RecordsError::Kind::Engine, booking.message()};
         }
@@ -255,13 +353,13 @@ Result<void> TrainingDb::run(Mode mode, const std::function<bool(Booking &)> &wo
 Booking::Failure TrainingDb::attempt(Mode mode, const std::function<bool(Booking &)> &work, Booking &booking)
 {
     // IMMEDIATE takes the write lock at once: two bookings can never both read a counter and then
-    // wait for each other to write it.
-    if (mode == Mode::Write && !booking.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    // wait for each other to write it. The server locks only the counter rows a booking takes
+    // (Booking::allocateId), so bookings of different exercises go on side by side.
+    if (mode == Mode::Write && !booking.exec(isServer() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")))
         return booking.failure();
     const bool done = work(booking);
     // A statement left unread would hold its read lock past the end of the booking.
-    for (auto &entry : m_statements)
-        entry.second->finish();
+    finishStatements();
     if (!done) {
         if (mode == Mode::Write)
             rollback();
@@ -275,11 +373,32 @@ Booking::Failure TrainingDb::attempt(Mode mode, const std::function<bool(Booking
     return Booking::Failure::None;
 }
 
+QSqlQuery *TrainingDb::plainStatement(const QString &sql)
+{
+    auto &q = m_plainStatements[sql];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+    }
+    return q.get();
+}
+
 void TrainingDb::rollback()
 {
     // Fails harmlessly when the engine has already ended the transaction.
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("ROLLBACK"));
+}
+
+QString TrainingDb::forEngine(const QString &sql) const
+{
+    if (!isServer())
+        return sql;
+    // The unary plus that keeps SQLite's planner off an index on a yes/no field ("+D.fertig = 1") only
+    // blinds the server's planner to the field's statistics. Our additions are always written with
+    // spaces around the plus ("ID2 + 1"), so a plus right before a name is such a hint.
+    static const QRegularExpression hint(QStringLiteral("(?<=[\\s(])\\+(?=[A-Za-z])"));
+    return QString(sql).remove(hint);
 }
 
 QSqlQuery *TrainingDb::statement(const QString &sql, QSqlError &error)
@@ -290,7 +409,7 @@ QSqlQuery *TrainingDb::statement(const QString &sql, QSqlError &error)
     auto q = std::make_unique<QSqlQuery>(m_db);
     // Forward-only: the driver hands rows through without keeping a copy of each.
     q->setForwardOnly(true);
-    if (!q->prepare(sql)) {
+    if (!q->prepare(forEngine(sql))) {
         error = q->lastError();
         return nullptr;
     }
@@ -748,6 +867,13 @@ Result<QList<RankingRow>> TrainingDb::ranking(const QString &datei, const QDate 
 
 Result<QList<QuestionTimeRow>> TrainingDb::questionTimes(const QString &datei, const QDate &von, const QDate &bis)
 {
+    // The server sums where the rows are: handing hundreds of thousands of state rows through the
+    // connection costs more than its grouping.
+    if (isServer())
+        return fetch<QuestionTimeRow>(
+            questionTimesSql(), {datei, dayStart(von), dayStart(bis)}, [](const RowReader &r) {
+                return QuestionTimeRow{r.integer(0), r.isNull(1) ? 0.0 : r.real(1), r.integer(2)};
+            });
     std::map<qint64, TimeSum> sums;
     const QString sql = questionTimeRowsSql();
     const Result<void> done = run(Mode::Read, [&](Booking &b) {
@@ -775,6 +901,11 @@ Result<QList<QuestionTimeRow>> TrainingDb::questionTimes(const QString &datei, c
 
 Result<QList<WrongCountRow>> TrainingDb::wrongAnswerCounts(const QString &datei, const QDate &von, const QDate &bis)
 {
+    if (isServer())
+        return fetch<WrongCountRow>(wrongAnswerCountsSql(), {datei, dayStart(von), dayStart(bis)},
+                                    [](const RowReader &r) {
+                                        return WrongCountRow{r.integer(0), r.integer(1)};
+                                    });
     std::map<qint64, qint64> counts;
     const QString sql = wrongAnswerRowsSql();
     const Result<void> done = run(Mode::Read, [&](Booking &b) {
@@ -794,7 +925,9 @@ Result<QList<WrongCountRow>> TrainingDb::wrongAnswerCounts(const QString &datei,
 Result<void> TrainingDb::readTables(const QStringList &sqls, const std::function<bool(int, const RowReader &)> &row)
 {
     return run(Mode::Read, [&](Booking &b) {
-        if (!b.exec(QStringLiteral("BEGIN")))
+        // One snapshot for all the statements: the server's default gives each statement its own.
+        if (!b.exec(isServer() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                               : QStringLiteral("BEGIN")))
             return false;
         bool more = true;
         bool ok = true;
@@ -816,8 +949,7 @@ Result<void> TrainingDb::readTables(const QStringList &sqls, const std::function
             if (q->lastError().isValid())
                 ok = b.noteError(q->lastError());
         }
-        for (auto &entry : m_statements)
-            entry.second->finish();
+        finishStatements();
         QSqlQuery(m_db).exec(QStringLiteral("COMMIT"));
         return ok;
     });
@@ -896,6 +1028,18 @@ Result<QStringList> TrainingDb::questionnaireFilesBetween(const QDate &von, cons
     if (!files)
         return files.error();
     return QStringList(*files);
+}
+
+QString TrainingDb::serverText(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    text = text.section(u'\n', 0, 0).trimmed();
+    for (const QLatin1String severity : {QLatin1String("ERROR:"), QLatin1String("FATAL:"), QLatin1String("PANIC:")})
+        if (text.startsWith(severity))
+            return text.mid(severity.size()).trimmed();
+    return text;
 }
 
 QString TrainingDb::datumText(const QDateTime &datum)

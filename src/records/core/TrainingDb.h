@@ -13,6 +13,7 @@
 
 #include "Booking.h"
 #include "ItemAnalysis.h"
+#include "Location.h"
 #include "Result.h"
 #include "Rows.h"
 
@@ -39,12 +40,15 @@ enum class Ranking
 };
 
 /**
- * The training records of one database folder: the SQLite file "Tallyrix.sqlite" in it, opened on
- * a connection of this object's own (closed and removed with the object).
+ * The training records of one location: the SQLite file "Tallyrix.sqlite" of a database folder, or a
+ * database on a PostgreSQL server with the same tables; opened on a connection of this object's own
+ * (closed and removed with the object).
  *
- * Every write is one transaction that takes the write lock at its start, so several programs can
- * share the folder; a locked database is tried again as LockPolicy says, and then as often as the
- * busy question (setBusyQuestion) says so.
+ * Every write is one transaction that takes the write lock at its start (SQLite), or locks the counter
+ * rows it hands numbers from (PostgreSQL), so several programs can share the records; a locked database
+ * (on the server also a deadlock or a serialization failure) is tried again as LockPolicy says, and then
+ * as often as the busy question (setBusyQuestion) says so. A server connection that breaks fails the
+ * call in flight with its message and is opened again by the next call.
  *
  * It shows nothing itself: every call returns its value or a RecordsError with the message the user
  * is to read (the engine's own for database errors), and a success may carry a notice (a repaired
@@ -55,12 +59,15 @@ class TrainingDb
 public:
     static QString fileName() { return QStringLiteral("Tallyrix.sqlite"); }
 
+    /** The records of a database folder; for the data root's folder those of the server in use, when
+     *  one is (Location::setServerInUse). */
     explicit TrainingDb(const QString &folder, const LockPolicy &policy = {});
+    explicit TrainingDb(const Location &location, const LockPolicy &policy = {});
     ~TrainingDb();
     TrainingDb(const TrainingDb &) = delete;
     TrainingDb &operator=(const TrainingDb &) = delete;
 
-    /** Creates the folder when it is missing and opens the database file in it. */
+    /** Creates the folder when it is missing and opens the database file in it; connects to a server. */
     Result<void> open();
     /** Opens an existing database file for reading only: neither the folder nor the file is created,
      *  and nothing can be written through this object (another installation's records). */
@@ -74,8 +81,12 @@ public:
      */
     Result<void> createMissingTables();
 
+    /** The database folder; empty for a server. */
     QString folder() const { return m_folder; }
+    /** The database file, or a server's address (for messages). */
     QString filePath() const;
+    const Location &location() const { return m_location; }
+    bool isServer() const { return m_location.isServer(); }
     /** The connection, for read-only use by views (a query model over the tables). A statement
      *  left half-read holds a read lock that keeps every other program from committing: fetch to
      *  the end or clear it. */
@@ -241,6 +252,10 @@ public:
     /** How `Datum` and the date bounds are stored. */
     static QString datumText(const QDateTime &datum);
     static QDateTime datumFromText(QStringView text);
+    /** A statement as this engine runs it: on the server without SQLite's planner hints. */
+    QString forEngine(const QString &sql) const;
+    /** A server's error as the user is to read it: its first line, without "ERROR:" or "FATAL:". */
+    static QString serverText(const QSqlError &error);
 
 private:
     friend class Booking;
@@ -258,6 +273,10 @@ private:
     void rollback();
     /** A prepared statement kept for reuse, or nullptr with the error in `error`. */
     QSqlQuery *statement(const QString &sql, QSqlError &error);
+    /** A query kept for a statement without values that is run as its text: the server prepares
+     *  only reads and row changes, not BEGIN or CREATE. */
+    QSqlQuery *plainStatement(const QString &sql);
+    void finishStatements();
 
     /** Reads the rows of sql in the current attempt, handing each to `each`. */
     bool readRows(Booking &booking, const QString &sql, const QVariantList &values,
@@ -265,6 +284,12 @@ private:
     template <typename Row>
     Result<QList<Row>> fetch(const QString &sql, const QVariantList &values, Row (*convert)(const RowReader &));
 
+    /** A server connection that broke is closed, so that the next call connects anew. */
+    void forgetConnection();
+    /** The message of a server that cannot be reached. */
+    QString unreachableText(const QString &detail) const;
+
+    Location m_location;
     QString m_folder;
     QString m_connection;
     QSqlDatabase m_db;
@@ -272,6 +297,8 @@ private:
     std::function<bool()> m_busyQuestion;
     int m_lastAttempts = 0;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_statements;
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_plainStatements;
+    bool m_readOnly = false;
     std::unique_ptr<DirectReader> m_direct;
     bool m_directWanted = true;
 };

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "common/SqlConnection.h"
+#include "RecordsEngines.h"
 #include "records/core/RecordsTransfer.h"
 #include "records/core/TrainingDb.h"
 
@@ -13,24 +13,41 @@ using namespace examora::records;
 
 namespace {
 
-QString fileOf(const QString &folder)
+using SqlConnection = enginetest::Connection;
+
+/** The databases of this test on the server, dropped when it ends. */
+std::vector<std::unique_ptr<enginetest::ServerDatabase>> g_servers;
+
+QString fileOf(const Location &folder)
 {
-    return folder + u'/' + TrainingDb::fileName();
+    return folder.path() + u'/' + TrainingDb::fileName();
 }
 
-QString makeDatabase(const QTemporaryDir &dir, const QString &name)
+/** The engine of the test running (its data row's tag starts with it), or the one asked for. */
+QString engineOfTest()
 {
-    const QString folder = dir.filePath(name + QStringLiteral("/Tallyrix"));
-    TrainingDb db(folder);
+    return QByteArray(QTest::currentDataTag()).startsWith("postgresql") ? QStringLiteral("postgresql")
+                                                                        : QStringLiteral("sqlite");
+}
+
+/** Records with their tables: a database folder, or a database of its own on the server. */
+Location makeDatabase(const QTemporaryDir &dir, const QString &name, const QString &engine = engineOfTest())
+{
+    Location where = Location::folder(dir.filePath(name + QStringLiteral("/Tallyrix")));
+    if (engine == QLatin1String("postgresql")) {
+        g_servers.push_back(std::make_unique<enginetest::ServerDatabase>());
+        where = g_servers.back()->location();
+    }
+    TrainingDb db(where);
     if (const Result<void> created = db.createMissingTables(); !created)
         qWarning() << created.error().message;
-    return folder;
+    return where;
 }
 
 /** Two learners; Anna has two exercises (3 and 5 state rows), Ben one; the counters stand at the highest numbers. */
-void seed(const QString &folder)
+void seed(const Location &folder)
 {
-    SqlConnection c(fileOf(folder));
+    SqlConnection c(folder);
     c.exec("INSERT INTO Namen VALUES (1, 'Anna,17', 'Physics.qzd'), (2, 'Ben,', 'Chemistry.qze')");
     c.exec("INSERT INTO Dat VALUES (10, 1, '2024-03-10 09:00:00', 80, 125, 3, 1, 1), "
            "(11, 1, '2024-03-11 09:30:00', 0, 12, 0, 0, 0), (12, 2, '2024-03-09 10:00:00', 100, 40, 2, 0, 1)");
@@ -41,15 +58,15 @@ void seed(const QString &folder)
     c.exec("UPDATE SplStandID SET ID3 = 7");
 }
 
-QStringList rows(const QString &folder, const QString &sql)
+QStringList rows(const Location &folder, const QString &sql)
 {
-    SqlConnection c(fileOf(folder));
+    SqlConnection c(folder);
     return c.rows(sql);
 }
 
-QStringList allRows(const QString &folder)
+QStringList allRows(const Location &folder)
 {
-    SqlConnection c(fileOf(folder));
+    SqlConnection c(folder);
     return c.rows("SELECT 'N', NameNr, Name, Datei FROM Namen ORDER BY NameNr") +
            c.rows("SELECT 'D', * FROM Dat ORDER BY DatNr") +
            c.rows("SELECT 'S', * FROM SplStand ORDER BY SpielStandNr") + c.rows("SELECT ID1 FROM NamenID") +
@@ -63,22 +80,34 @@ class TestMaintenance : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { g_servers.clear(); }
+
     void namesAreListedByTheChosenColumn_data()
     {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("order");
         QTest::addColumn<QList<qint64>>("numbers");
-        QTest::newRow("number") << int(TrainingDb::NameOrder::NameNr) << QList<qint64>{1, 2, 3};
-        QTest::newRow("name") << int(TrainingDb::NameOrder::Name) << QList<qint64>{1, 2, 3};
-        QTest::newRow("file") << int(TrainingDb::NameOrder::Datei) << QList<qint64>{3, 2, 1};
+        for (const QString &e : enginetest::Engines) {
+            QTest::addRow("%s: number", qPrintable(e))
+                << e << int(TrainingDb::NameOrder::NameNr) << QList<qint64>{1, 2, 3};
+            QTest::addRow("%s: name", qPrintable(e)) << e << int(TrainingDb::NameOrder::Name) << QList<qint64>{1, 2, 3};
+            QTest::addRow("%s: file", qPrintable(e))
+                << e << int(TrainingDb::NameOrder::Datei) << QList<qint64>{3, 2, 1};
+            // Byte order, as SQLite sorts: capitals before small letters, whatever the server's locale says.
+            QTest::addRow("%s: file, letter case", qPrintable(e))
+                << e << int(TrainingDb::NameOrder::Datei) << QList<qint64>{3, 2, 1, 4};
+        }
     }
     void namesAreListedByTheChosenColumn()
     {
         QFETCH(int, order);
         QFETCH(QList<qint64>, numbers);
         QTemporaryDir dir;
-        const QString folder = makeDatabase(dir, "a");
+        const Location folder = makeDatabase(dir, "a");
         seed(folder);
-        SqlConnection(fileOf(folder)).exec("INSERT INTO Namen VALUES (3, 'Cleo,5', 'Biology.qzd')");
+        SqlConnection(folder).exec("INSERT INTO Namen VALUES (3, 'Cleo,5', 'Biology.qzd')");
+        if (QByteArray(QTest::currentDataTag()).endsWith("letter case"))
+            SqlConnection(folder).exec("INSERT INTO Namen VALUES (4, 'Dora,5', 'biology.qzd')");
         TrainingDb db(folder);
         const auto names = db.names(TrainingDb::NameOrder(order));
         QVERIFY2(names, qPrintable(names.error().message));
@@ -88,10 +117,11 @@ private slots:
         QCOMPARE(got, numbers);
     }
 
+    void deletingANameTakesItsExercisesAndStateRows_data() { enginetest::addEngines(); }
     void deletingANameTakesItsExercisesAndStateRows()
     {
         QTemporaryDir dir;
-        const QString folder = makeDatabase(dir, "a");
+        const Location folder = makeDatabase(dir, "a");
         seed(folder);
         TrainingDb db(folder);
         QVERIFY(db.deleteName(1));
@@ -108,7 +138,7 @@ private slots:
         QVERIFY(!absent.openReadOnly());
         QVERIFY(!QFileInfo::exists(missing));
 
-        const QString folder = makeDatabase(dir, "b");
+        const Location folder = makeDatabase(dir, "b");
         seed(folder);
         const QByteArray before = [&] {
             QFile f(fileOf(folder));
@@ -125,22 +155,32 @@ private slots:
         QCOMPARE(f.readAll(), before);
     }
 
+    void importingAnExerciseMatchesTheLearnerAndNumbersAnew_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        for (const QString &from : enginetest::Engines)
+            for (const QString &to : enginetest::Engines)
+                QTest::addRow("%s to %s", qPrintable(from), qPrintable(to)) << from << to;
+    }
     void importingAnExerciseMatchesTheLearnerAndNumbersAnew()
     {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
         QTemporaryDir dir;
-        const QString foreignFolder = makeDatabase(dir, "foreign");
+        const Location foreignFolder = makeDatabase(dir, "foreign", from);
         seed(foreignFolder);
-        const QString localFolder = makeDatabase(dir, "local");
+        const Location localFolder = makeDatabase(dir, "local", to);
         // Anna is known here already on the same file; her number differs.
         {
-            SqlConnection c(fileOf(localFolder));
+            SqlConnection c(localFolder);
             c.exec("INSERT INTO Namen VALUES (40, 'Zed,', 'Physics.qzd'), (41, 'Anna,17', 'Physics.qzd')");
             c.exec("UPDATE NamenID SET ID1 = 41");
             c.exec("UPDATE DatID SET ID2 = 100");
             c.exec("UPDATE SplStandID SET ID3 = 57");
         }
         // The answers Anna clicked wrongly in exercise 10 travel with it.
-        SqlConnection(fileOf(foreignFolder))
+        SqlConnection(foreignFolder)
             .exec("INSERT INTO WrongChoice VALUES (1, '2024-03-10 09:00:10', 'D', 1), (1, '2024-03-10 09:00:20', 'B', "
                   "0), "
                   "(2, '2024-03-10 09:01:00', 'A', 1), (6, '2024-03-09 10:00:05', 'C', 1)");
@@ -168,22 +208,31 @@ private slots:
                  (QStringList{"58|101|3|5|1|0", "59|101|1|6|1|0", "60|101|2|7|0|0", "61|102|3|5|1|0", "62|102|1|6|1|0",
                               "63|102|2|7|0|0", "64|103|1|4|0|0", "65|103|2|5|0|0"}));
         QCOMPARE(rows(localFolder, "SELECT ID3 FROM SplStandID"), QStringList{"65"});
-        QCOMPARE(rows(localFolder, "SELECT * FROM WrongChoice ORDER BY rowid"),
-                 (QStringList{"58|2024-03-10 09:00:10|D|1", "58|2024-03-10 09:00:20|B|0", "59|2024-03-10 09:01:00|A|1",
-                              "61|2024-03-10 09:00:10|D|1", "61|2024-03-10 09:00:20|B|0", "62|2024-03-10 09:01:00|A|1",
-                              "64|2024-03-09 10:00:05|C|1"}));
+        QCOMPARE(
+            rows(localFolder, "SELECT SpielStandNr, Datum, Antwort, ersterVersuch FROM WrongChoice ORDER BY rowid"),
+            (QStringList{"58|2024-03-10 09:00:10|D|1", "58|2024-03-10 09:00:20|B|0", "59|2024-03-10 09:01:00|A|1",
+                         "61|2024-03-10 09:00:10|D|1", "61|2024-03-10 09:00:20|B|0", "62|2024-03-10 09:01:00|A|1",
+                         "64|2024-03-09 10:00:05|C|1"}));
     }
 
+    void aFailedImportOfAnExerciseLeavesNothing_data() { enginetest::addEngines(); }
     void aFailedImportOfAnExerciseLeavesNothing()
     {
         QTemporaryDir dir;
-        const QString foreignFolder = makeDatabase(dir, "foreign");
+        const Location foreignFolder = makeDatabase(dir, "foreign");
         seed(foreignFolder);
-        const QString localFolder = makeDatabase(dir, "local");
+        const Location localFolder = makeDatabase(dir, "local");
         // The state rows are refused after the learner and the exercise went in.
-        SqlConnection(fileOf(localFolder))
-            .exec("CREATE TRIGGER no_states BEFORE INSERT ON SplStand "
-                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        SqlConnection refuser(localFolder);
+        if (refuser.isServer()) {
+            QVERIFY(refuser.exec("CREATE FUNCTION no_states() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                                 "EXCEPTION 'refused'; END $$"));
+            QVERIFY(refuser.exec("CREATE TRIGGER no_states BEFORE INSERT ON SplStand FOR EACH ROW EXECUTE FUNCTION "
+                                 "no_states()"));
+        } else {
+            QVERIFY(refuser.exec("CREATE TRIGGER no_states BEFORE INSERT ON SplStand "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
         const QStringList before = allRows(localFolder);
         TrainingDb foreign(foreignFolder);
         QVERIFY(foreign.openReadOnly());
@@ -198,7 +247,7 @@ private slots:
     void progressCanStopImportExportAndRestructure()
     {
         QTemporaryDir dir;
-        const QString folder = makeDatabase(dir, "a");
+        const Location folder = makeDatabase(dir, "a");
         seed(folder);
         const QString out = dir.filePath("csv");
         TrainingDb db(folder);
@@ -246,7 +295,7 @@ private slots:
     void exportWritesOnlyTheChosenFiles()
     {
         QTemporaryDir dir;
-        const QString folder = makeDatabase(dir, "a");
+        const Location folder = makeDatabase(dir, "a");
         seed(folder);
         TrainingDb db(folder);
         const QString states = dir.filePath("elsewhere/States.csv");

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,9 +15,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "RecordsEngines.h"
 #include "TestPaths.h"
 #include "common/CliRun.h"
+#include "common/QuizFixture.h"
 #include "common/SqlConnection.h"
+#include "records/core/TrainingDb.h"
 
 namespace {
 
@@ -29,6 +33,63 @@ Run runCli(const QStringList &args)
 }
 
 using Connection = SqlConnection;
+using examora::records::Location;
+
+/** Where one test's records are, and how the terminal companion is told: FOLDER, or --database ADDRESS. */
+struct Place
+{
+    std::unique_ptr<enginetest::TestRecords> records;
+    QStringList args;
+
+    /** root: a data root or its "Tallyrix" folder. */
+    Place(const QString &engine, const QString &root)
+        : records(std::make_unique<enginetest::TestRecords>(
+              engine,
+              QFileInfo(root).fileName() == QLatin1String("Tallyrix") ? root : root + QStringLiteral("/Tallyrix")))
+    {
+        args = records->isServer() ? QStringList{"--database", records->location().text()} : QStringList{root};
+    }
+    const Location &where() const { return records->location(); }
+};
+
+/**
+ * Every row of the six tables and the clicks, each value with its type as the engine hands it back
+ * ("integer:5", "text:'Anna'", "null"), in the order of the numbers: two dumps are equal when the
+ * records are equal byte for byte.
+ */
+QStringList dump(const Location &where)
+{
+    enginetest::Connection c(where);
+    const QList<std::pair<const char *, QStringList>> tables{
+        {"NamenID", {"ID1"}},
+        {"DatID", {"ID2"}},
+        {"SplStandID", {"ID3"}},
+        {"Namen", {"NameNr", "Name", "Datei"}},
+        {"Dat", {"DatNr", "NameNr", "Datum", "Score", "Zeit", "A", "F", "fertig"}},
+        {"SplStand", {"SpielStandNr", "DatNr", "FrageNo", "FrZeit", "falsch", "notsolved"}},
+        {"WrongChoice", {"SpielStandNr", "Datum", "Antwort", "ersterVersuch"}}};
+    QStringList lines;
+    for (const auto &[table, columns] : tables) {
+        QStringList typed;
+        for (const QString &column : columns) {
+            // The server's types are fixed; SQLite says what each value holds.
+            typed << (c.isServer() ? QStringLiteral("CASE WHEN %1 IS NULL THEN 'null' WHEN pg_typeof(%1) = "
+                                                    "'bigint'::regtype THEN 'integer:' || %1 ELSE 'text:' || "
+                                                    "encode(convert_to(%1::text, 'UTF8'), 'hex') END")
+                                         .arg(column)
+                                   : QStringLiteral("CASE WHEN %1 IS NULL THEN 'null' WHEN typeof(%1) = 'integer' "
+                                                    "THEN 'integer:' || %1 ELSE typeof(%1) || ':' || "
+                                                    "lower(hex(CAST(%1 AS BLOB))) END")
+                                         .arg(column));
+        }
+        const QString order =
+            QLatin1String(table) == QLatin1String("WrongChoice") ? QStringLiteral("rowid") : columns.first();
+        for (const QString &row :
+             c.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(typed.join(" || ' ' || "), table, order)))
+            lines << QLatin1String(table) + u' ' + row;
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -159,13 +220,16 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.path() + "/server/Tallyrix/Tallyrix/Tallyrix.sqlite"));
     }
 
+    void resultsRankTheFinishedExercisesOfTheRange_data() { enginetest::addEngines(); }
     void resultsRankTheFinishedExercisesOfTheRange()
     {
+        QFETCH(QString, engine);
         QTemporaryDir dir;
         const QString root = dir.path() + QStringLiteral("/server");
-        QCOMPARE(runCli({"init", root}).exitCode, 0);
+        const Place place(engine, root);
+        QCOMPARE(runCli(QStringList{"init"} + place.args).exitCode, 0);
         {
-            Connection db(root + QStringLiteral("/Tallyrix/Tallyrix.sqlite"));
+            enginetest::Connection db(place.where());
             QVERIFY(db.exec("INSERT INTO Namen VALUES (1, 'Anna,17', 'Physics.qzd')"));
             QVERIFY(db.exec("INSERT INTO Namen VALUES (2, 'Smith,J, 7', 'Physics.qzd')"));
             QVERIFY(db.exec("INSERT INTO Namen VALUES (3, 'Ben,3', 'Other.qze')"));
@@ -183,7 +247,7 @@ private slots:
         }
         const QStringList args{"--quiz", "Physics.qzd", "--from", "2024-03-05", "--to", "2024-03-07"};
         QProcess p;
-        p.start(Cli, QStringList{"results", root} + args);
+        p.start(Cli, QStringList{"results"} + place.args + args);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         const QString expected = QStringLiteral("Rank,Name,ID,% correct,Min,Sec,Date\n"
@@ -194,7 +258,7 @@ private slots:
 
         // The same lines into a file, with CR LF; the old file is replaced only when all is written.
         const QString out = dir.path() + QStringLiteral("/PhysicsR.csv");
-        p.start(Cli, QStringList{"results", root} + args + QStringList{"--csv", out});
+        p.start(Cli, QStringList{"results"} + place.args + args + QStringList{"--csv", out});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         QFile file(out);
@@ -322,11 +386,14 @@ private slots:
         QCOMPARE(again.err, QString());
     }
 
+    void fourProgramsNeverShareANumber_data() { enginetest::addEngines(); }
     void fourProgramsNeverShareANumber()
     {
+        QFETCH(QString, engine);
         QTemporaryDir dir;
-        // The programs also race to create the tables in the empty folder.
+        // The programs also race to create the tables in the empty folder (the empty database).
         const QString folder = dir.path() + QStringLiteral("/Tallyrix");
+        const Place place(engine, folder);
         constexpr int Programs = 4;
         constexpr int RunsEach = 24;
         const QStringList counters{"DatID", "SplStandID"};
@@ -349,7 +416,7 @@ private slots:
             QProcess *p = processes[worker].get();
             p->setProperty("counter", counter);
             p->setProperty("n", n);
-            p->start(Cli, {"records", "allocate", folder, counter, QString::number(n)});
+            p->start(Cli, QStringList{"records", "allocate"} + place.args + QStringList{counter, QString::number(n)});
         };
         for (int w = 0; w < Programs; ++w) {
             processes.push_back(std::make_unique<QProcess>());
@@ -372,7 +439,7 @@ private slots:
         QCOMPARE(running, 0);
         QCOMPARE(booked.size(), Programs * RunsEach);
 
-        Connection db(folder + QStringLiteral("/Tallyrix.sqlite"));
+        enginetest::Connection db(place.where());
         for (const QString &counter : counters) {
             QList<qint64> numbers;
             for (const Booked &b : booked) {
@@ -393,6 +460,193 @@ private slots:
                      qint64(numbers.size()));
             QCOMPARE(db.value(QStringLiteral("SELECT count(*) FROM %1").arg(counter)), QStringLiteral("1"));
         }
+    }
+
+    void databaseOptionOnEveryCommand_data()
+    {
+        QTest::addColumn<QStringList>("args"); // @ is the server's address, OUT a folder of the test
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        const QStringList range{"--quiz", "Physics.qze", "--from", "2024-03-01", "--to", "2024-03-31"};
+        QTest::newRow("records init") << QStringList{"records", "init", "--database", "@"} << 0 << "";
+        QTest::newRow("records allocate")
+            << QStringList{"records", "allocate", "--database", "@", "DatID", "2"} << 0 << "3\n";
+        QTest::newRow("option first") << QStringList{"records", "--database", "@", "allocate", "SplStandID", "1"} << 0
+                                      << "4\n";
+        QTest::newRow("records export") << QStringList{"records", "export", "--database", "@", "OUT"} << 0
+                                        << "OUT/Namen.csv\nOUT/Dat.csv\nOUT/SplStand.csv\n";
+        QTest::newRow("records restructure")
+            << QStringList{"records", "restructure", "--database", "@"} << 0 << "Database is restructured!\n";
+        QTest::newRow("results") << QStringList{"results", "--database", "@"} + range << 0
+                                 << "Rank,Name,ID,% correct,Min,Sec,Date\n1,Anna,17,67,0,30,03/05/2024 09:30:15\n";
+        QTest::newRow("stats") << QStringList{"stats", "--database", "@"} + range << 0
+                               << "Question No,Time used Sec,No of wrong answers,in %\n1,10,,0\n2,10,1,100\n3,10,,0\n";
+        QTest::newRow("stats --items") << QStringList{"stats", "--database", "@", "--items"} + range << 0
+                                       << "Question,Difficulty";
+        QTest::newRow("a folder as well") << QStringList{"records", "init", "OUT", "--database", "@"} << 2 << "";
+        QTest::newRow("not an address") << QStringList{"records", "init", "--database", "OUT"} << 2 << "";
+        QTest::newRow("address without a database")
+            << QStringList{"records", "init", "--database", "postgresql://examora@localhost:5432"} << 2 << "";
+        QTest::newRow("value missing") << QStringList{"records", "init", "--database"} << 2 << "";
+    }
+    void databaseOptionOnEveryCommand()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        enginetest::ServerDatabase server;
+        QVERIFY(server.created());
+        {
+            // One finished exercise of three questions, the second answered wrongly.
+            examora::records::TrainingDb db(server.location());
+            QVERIFY(db.createMissingTables());
+            QVERIFY(db.findOrCreateName("Anna,17", "Physics.qze"));
+            QVERIFY(db.newExercise(1, {1, 2, 3}));
+            enginetest::Connection c(server.location());
+            QVERIFY(c.exec("UPDATE Dat SET Datum = '2024-03-05 09:30:15', Score = 67, Zeit = 30, A = 3, F = 1, "
+                           "fertig = 1"));
+            QVERIFY(c.exec("UPDATE SplStand SET FrZeit = 10, notsolved = 0, falsch = CASE WHEN FrageNo = 2 THEN 1 "
+                           "ELSE 0 END"));
+        }
+        QTemporaryDir dir;
+        args.replaceInStrings(QStringLiteral("@"), server.location().text());
+        args.replaceInStrings(QStringLiteral("OUT"), dir.path());
+        out.replace(QStringLiteral("OUT"), dir.path());
+        const Run run = clitest::run(args);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        if (exitCode != 0) {
+            QVERIFY2(run.err.contains(QStringLiteral("usage:")) || run.err.contains(QStringLiteral("--database")) ||
+                         run.err.contains(QStringLiteral("no database")),
+                     qPrintable(run.err));
+            return;
+        }
+        QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(out), qPrintable(run.out));
+        QCOMPARE(run.err, QString());
+    }
+
+    void quizOnTheServerLeavesTheDataRootWithoutRecords()
+    {
+        enginetest::ServerDatabase server;
+        QVERIFY(server.created());
+        QTemporaryDir dir;
+        const QString program = dir.path() + QStringLiteral("/program/");
+        const QString root = dir.path() + QStringLiteral("/server/");
+        QVERIFY(QDir().mkpath(program));
+        const QString file = dir.path() + QStringLiteral("/Space.qze");
+        QVERIFY(examora::base::writeLines1252(
+            file,
+            quiztest::questionnaireLines({quiztest::Question::choice("Largest planet?", {"Jupiter", "Mars"}, "0"),
+                                          quiztest::Question::choice("Nearest star?", {"The Sun", "Sirius"}, "0")})));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("EXAMORA_PROGRAM_FOLDER", program);
+        p.setProcessEnvironment(env);
+        p.start(Cli, {"quiz", file, "--data-root", root, "--database", server.location().text(), "--seed", "5"});
+        // A wrong click first, then both right.
+        p.write("Anna\n17\nB\nA\nA\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("Score: 50"));
+        enginetest::Connection c(server.location());
+        QCOMPARE(c.rows("SELECT N.Name, N.Datei, D.A, D.F, D.Score, D.fertig FROM Namen N JOIN Dat D ON D.NameNr = "
+                        "N.NameNr"),
+                 QStringList{"Anna,17|Space.qze|2|1|50|1"});
+        QCOMPARE(c.rows("SELECT Antwort, ersterVersuch FROM WrongChoice"), QStringList{"B|1"});
+        QVERIFY(!QFileInfo::exists(root + QStringLiteral("Tallyrix/Tallyrix.sqlite")));
+    }
+
+    void serverThatCannotBeReachedIsSaid()
+    {
+        Location nowhere = enginetest::serverAdmin().withDatabase(QStringLiteral("examora_no_such_database"));
+        const Run run = runCli({"allocate", "--database", nowhere.text(), "DatID", "1"});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("The database server %1 cannot be reached: ").arg(nowhere.text())),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("\"examora_no_such_database\" does not exist")), qPrintable(run.err));
+    }
+
+    void copyThroughTheServerKeepsEveryRowByteForByte()
+    {
+        QTemporaryDir dir;
+        const QString from = dir.path() + QStringLiteral("/school/Tallyrix");
+        QCOMPARE(runCli({"init", from}).exitCode, 0);
+        {
+            // What years of quiz windows leave: keys with commas, quotes and letters beyond Latin-1, an
+            // exercise without a date, times not yet booked, numbers beyond 32 bits, rows deleted in
+            // between, the clicks, and counters ahead of their tables.
+            Connection db(from + QStringLiteral("/Tallyrix.sqlite"));
+            QVERIFY(db.exec("INSERT INTO Namen VALUES (1, 'Anna,17', 'Physics.qze'), (3, 'O''Brien, \"Jo\",7', "
+                            "'Übungen/Ωmega.qze'), (4294967299, 'Łukasz,', 'a,b.qze')"));
+            QVERIFY(db.exec("INSERT INTO Dat VALUES (1, 1, '2024-03-05 09:30:15', 80, 125, 5, 1, 1), "
+                            "(2, 3, NULL, -1, NULL, 0, 0, 0), (5000000000, 4294967299, '1999-12-31 23:59:59', 0, "
+                            "9000000000, 70001, 40000, 1)"));
+            QVERIFY(db.exec("INSERT INTO SplStand VALUES (1, 1, 1, 10, 0, 0), (2, 1, 2, NULL, 1, 1), (4, 2, 7, 0, 0, "
+                            "1), (6000000000, 5000000000, 3, 32768, 1, 0)"));
+            QVERIFY(db.exec("INSERT INTO WrongChoice VALUES (2, '2024-03-05 09:31:00', 'C', 1), (2, "
+                            "'2024-03-05 09:31:02', 'A', 0), (6000000000, '1999-12-31 23:59:59', 'D', 1)"));
+            QVERIFY(db.exec("UPDATE NamenID SET ID1 = 4294967300"));
+            QVERIFY(db.exec("UPDATE DatID SET ID2 = 5000000007"));
+            QVERIFY(db.exec("UPDATE SplStandID SET ID3 = 6000000000"));
+        }
+        const QStringList original = dump(Location::folder(from));
+        QCOMPARE(original.size(), 3 + 3 + 3 + 4 + 3);
+
+        enginetest::ServerDatabase server;
+        QVERIFY(server.created());
+        const Run there = runCli({"copy", dir.path() + QStringLiteral("/school"), server.location().text()});
+        QVERIFY2(there.exitCode == 0, qPrintable(there.err));
+        QCOMPARE(there.out, QStringLiteral("3 names, 3 exercises, 4 question rows, 3 wrong answers\n"));
+        QCOMPARE(dump(server.location()), original);
+
+        const QString back = dir.path() + QStringLiteral("/back/Tallyrix");
+        const Run again = runCli({"copy", server.location().text(), back});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        QCOMPARE(dump(Location::folder(back)), original);
+
+        // The copies go on numbering where the original would.
+        QCOMPARE(runCli({"allocate", back, "DatID", "1"}).out, QStringLiteral("5000000008\n"));
+        QCOMPARE(runCli({"allocate", "--database", server.location().text(), "SplStandID", "2"}).out,
+                 QStringLiteral("6000000002\n"));
+    }
+
+    void copyRefusesATargetThatHoldsRecords_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("setup");
+        for (const QString &e : enginetest::Engines) {
+            QTest::addRow("%s: a learner", qPrintable(e)) << e << "INSERT INTO Namen VALUES (1, 'Old,1', 'x.qze')";
+            QTest::addRow("%s: a counter only", qPrintable(e)) << e << "UPDATE DatID SET ID2 = 1";
+            QTest::addRow("%s: a click only", qPrintable(e))
+                << e << "INSERT INTO WrongChoice (SpielStandNr, Datum, Antwort, ersterVersuch) VALUES (1, 'd', 'A', 1)";
+        }
+    }
+    void copyRefusesATargetThatHoldsRecords()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, setup);
+        QTemporaryDir dir;
+        const QString from = dir.path() + QStringLiteral("/from");
+        QCOMPARE(runCli({"allocate", from, "DatID", "4"}).exitCode, 0);
+        const Place target(engine, dir.path() + QStringLiteral("/to"));
+        QCOMPARE(runCli(QStringList{"init"} + target.args).exitCode, 0);
+        QVERIFY(enginetest::Connection(target.where()).exec(setup));
+        const QStringList before = dump(target.where());
+
+        const Run run = runCli({"copy", from, target.args.last()});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains(QStringLiteral("already holds training records")), qPrintable(run.err));
+        QCOMPARE(dump(target.where()), before);
+    }
+
+    void copyNeedsRecordsToCopy()
+    {
+        QTemporaryDir dir;
+        const Run run = runCli({"copy", dir.path() + QStringLiteral("/none"), dir.path() + QStringLiteral("/to")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("No training records in")), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/to")));
     }
 };
 

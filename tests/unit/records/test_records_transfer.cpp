@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "RecordsEngines.h"
 #include "base/core/TextFile.h"
 #include "common/ChildProcess.h"
 #include "common/CliRun.h"
-#include "common/SqlConnection.h"
 #include "records/core/RecordsTransfer.h"
 #include "records/core/TrainingDb.h"
 
@@ -21,20 +21,41 @@ namespace {
 
 const QString Restructured = QStringLiteral("Database is restructured!");
 
-/** A database folder with its tables and nothing in them. */
-QString emptyDatabase(const QTemporaryDir &dir, const QString &name)
+using Connection = enginetest::Connection;
+
+/** The databases of this test on the server, dropped when it ends. */
+std::vector<std::unique_ptr<enginetest::ServerDatabase>> g_servers;
+
+/** The engine of the test running: the tag of its data row starts with it. */
+bool onServer()
 {
-    const QString folder = dir.filePath(name + QStringLiteral("/Tallyrix"));
-    TrainingDb db(folder);
+    return QByteArray(QTest::currentDataTag()).startsWith("postgresql");
+}
+
+/** A row of a test's data for one engine. */
+QTestData &row(const QString &engine, const char *name)
+{
+    return QTest::addRow("%s: %s", qPrintable(engine), name) << engine;
+}
+
+/** Records with their tables and nothing in them: a database folder, or a database on the server. */
+Location emptyDatabase(const QTemporaryDir &dir, const QString &name)
+{
+    Location where = Location::folder(dir.filePath(name + QStringLiteral("/Tallyrix")));
+    if (onServer()) {
+        g_servers.push_back(std::make_unique<enginetest::ServerDatabase>());
+        where = g_servers.back()->location();
+    }
+    TrainingDb db(where);
     const Result<void> created = db.createMissingTables();
     if (!created)
         qWarning() << created.error().message;
-    return folder;
+    return where;
 }
 
-QString fileOf(const QString &folder)
+QString fileOf(const Location &folder)
 {
-    return folder + u'/' + TrainingDb::fileName();
+    return folder.path() + u'/' + TrainingDb::fileName();
 }
 
 /**
@@ -42,12 +63,12 @@ QString fileOf(const QString &folder)
  * a line break in a name, a learner without ID, empty optional fields, a date at midnight, and
  * numbers with gaps as deleting leaves them.
  */
-void seedAwkwardRecords(const QString &folder)
+void seedAwkwardRecords(const Location &folder)
 {
-    SqlConnection c(fileOf(folder));
+    Connection c(folder);
     c.exec("INSERT INTO Namen VALUES (3, 'Smith, Jr.,A7', 'quiz,one.exa')");
     c.exec("INSERT INTO Namen VALUES (5, 'Ann \"Q\",', 'b.exa')");
-    c.exec("INSERT INTO Namen VALUES (8, 'Two' || char(13, 10) || 'Lines,42', 'b.exa')");
+    c.exec("INSERT INTO Namen VALUES (8, ?, 'b.exa')", {QStringLiteral("Two\r\nLines,42")});
     c.exec("INSERT INTO Namen VALUES (9, 'Plain,1', 'b.exa')");
     c.exec("INSERT INTO Dat VALUES (4, 3, '2026-03-04 13:05:06', 80, 120, 5, 1, 1)");
     c.exec("INSERT INTO Dat VALUES (7, 5, '2026-03-05 00:00:00', NULL, NULL, 0, 0, 0)");
@@ -63,23 +84,29 @@ void seedAwkwardRecords(const QString &folder)
 }
 
 /** Every record with its links resolved, without the numbers, which an import hands out anew. */
-QStringList recordsOf(const QString &folder)
+QStringList recordsOf(const Location &folder)
 {
-    SqlConnection c(fileOf(folder));
+    Connection c(folder);
     QStringList all = c.rows("SELECT 'N', Name, Datei FROM Namen ORDER BY Datei, Name");
-    all += c.rows("SELECT 'D', N.Name, N.Datei, D.Datum, D.Score, D.Zeit, D.A, D.F, D.fertig, "
-                  "  (SELECT group_concat(FrageNo || '/' || ifnull(FrZeit, 'null') || '/' || falsch || '/' || "
-                  "notsolved, ';') FROM (SELECT * FROM SplStand S WHERE S.DatNr = D.DatNr ORDER BY SpielStandNr)) "
-                  "FROM Dat D JOIN Namen N ON N.NameNr = D.NameNr "
+    const QString states =
+        c.isServer()
+            ? QStringLiteral("(SELECT string_agg(FrageNo || '/' || COALESCE(CAST(FrZeit AS TEXT), 'null') || "
+                             "'/' || falsch || '/' || notsolved, ';' ORDER BY SpielStandNr) FROM SplStand S "
+                             "WHERE S.DatNr = D.DatNr)")
+            : QStringLiteral("(SELECT group_concat(FrageNo || '/' || ifnull(FrZeit, 'null') || '/' || falsch || "
+                             "'/' || notsolved, ';') FROM (SELECT * FROM SplStand S WHERE S.DatNr = D.DatNr "
+                             "ORDER BY SpielStandNr))");
+    all += c.rows("SELECT 'D', N.Name, N.Datei, D.Datum, D.Score, D.Zeit, D.A, D.F, D.fertig, " + states +
+                  " FROM Dat D JOIN Namen N ON N.NameNr = D.NameNr "
                   "ORDER BY N.Datei, N.Name, D.Datum, D.Zeit");
     all += c.rows("SELECT 'null fields', count(*) FROM Dat WHERE Datum IS NULL OR Score IS NULL OR Zeit IS NULL");
     return all;
 }
 
 /** Everything in the file, numbers and counters included: for "nothing changed". */
-QStringList dumpOf(const QString &folder)
+QStringList dumpOf(const Location &folder)
 {
-    SqlConnection c(fileOf(folder));
+    Connection c(folder);
     QStringList all;
     for (const char *table : {"NamenID", "DatID", "SplStandID", "Namen", "Dat", "SplStand"})
         all += c.rows(QStringLiteral("SELECT '%1', * FROM %1 ORDER BY 2").arg(QLatin1String(table)));
@@ -119,10 +146,14 @@ class TestRecordsTransfer : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { g_servers.clear(); }
+
+    // The files are the same byte for byte whichever engine held the records.
+    void exportWritesTheThreeFilesQuotedOnlyWhereNeeded_data() { enginetest::addEngines(); }
     void exportWritesTheThreeFilesQuotedOnlyWhereNeeded()
     {
         QTemporaryDir dir;
-        const QString source = emptyDatabase(dir, QStringLiteral("a"));
+        const Location source = emptyDatabase(dir, QStringLiteral("a"));
         seedAwkwardRecords(source);
         TrainingDb db(source);
         const QString out = dir.filePath(QStringLiteral("csv"));
@@ -148,17 +179,18 @@ private slots:
                             "10,11,1,3,True,False\r\n"));
     }
 
+    void exportThenImportKeepsEveryRecord_data() { enginetest::addEngines(); }
     void exportThenImportKeepsEveryRecord()
     {
         QTemporaryDir dir;
-        const QString source = emptyDatabase(dir, QStringLiteral("a"));
+        const Location source = emptyDatabase(dir, QStringLiteral("a"));
         seedAwkwardRecords(source);
         const QString out = dir.filePath(QStringLiteral("csv"));
         {
             TrainingDb db(source);
             QVERIFY(RecordsTransfer::exportTables(db, out).ok());
         }
-        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        const Location target = emptyDatabase(dir, QStringLiteral("b"));
         {
             TrainingDb db(target);
             const Result<ImportCounts> counts = RecordsTransfer::importTables(db, out);
@@ -167,7 +199,7 @@ private slots:
         }
         QCOMPARE(recordsOf(target), recordsOf(source));
         // New numbers come from the counters, so the next quiz window goes on after them.
-        SqlConnection c(fileOf(target));
+        Connection c(target);
         QCOMPARE(c.value("SELECT ID1 || ',' || ID2 || ',' || ID3 FROM NamenID, DatID, SplStandID"),
                  QStringLiteral("4,4,4"));
         QCOMPARE(c.value("SELECT count(*) FROM SplStand S JOIN Dat D ON D.DatNr = S.DatNr"), QStringLiteral("4"));
@@ -178,9 +210,9 @@ private slots:
         // Files are read a piece at a time: quoted names with commas, quotes and line breaks must come
         // through wherever a piece ends, and so must every row of files far larger than one piece.
         QTemporaryDir dir;
-        const QString source = emptyDatabase(dir, QStringLiteral("a"));
+        const Location source = emptyDatabase(dir, QStringLiteral("a"));
         {
-            SqlConnection c(fileOf(source));
+            Connection c(source);
             c.exec("BEGIN");
             for (int i = 1; i <= 40000; ++i) {
                 const QString name = i % 3 == 0   ? QStringLiteral("'Name \"%1\", Jr.' || char(13, 10) || 'x,ID%1'")
@@ -205,7 +237,7 @@ private slots:
             QVERIFY(RecordsTransfer::exportTables(db, out).ok());
         }
         QVERIFY(QFileInfo(out + QStringLiteral("/Namen.csv")).size() > 1024 * 1024);
-        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        const Location target = emptyDatabase(dir, QStringLiteral("b"));
         {
             TrainingDb db(target);
             const Result<ImportCounts> counts = RecordsTransfer::importTables(db, out);
@@ -264,13 +296,13 @@ private slots:
         }
         writeFile(csv + QStringLiteral("/Dat.csv"), DatHeader + QStringLiteral("\r\n1,7,03/04/2026,1,2,3,0,True"));
         writeFile(csv + QStringLiteral("/SplStand.csv"), SplStandHeader);
-        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        const Location target = emptyDatabase(dir, QStringLiteral("b"));
         {
             TrainingDb db(target);
             const Result<ImportCounts> counts = RecordsTransfer::importTables(db, csv);
             QVERIFY2(counts.ok(), qPrintable(counts.error().message));
         }
-        SqlConnection c(fileOf(target));
+        Connection c(target);
         QCOMPARE(c.value("SELECT count(*) FROM Namen"), QString::number(filler + 3));
         QCOMPARE(c.rows("SELECT N.Name FROM Dat D JOIN Namen N ON N.NameNr = D.NameNr"), QStringList{name});
         QCOMPARE(c.value("SELECT Name FROM Namen WHERE Name LIKE 'Last%'"), QStringLiteral("Last,2"));
@@ -281,9 +313,9 @@ private slots:
         // The disk refuses more than 64 KB in the middle of the names file: the files of the last export
         // stay as they were, no half file or temporary file is left, and the failure is said.
         QTemporaryDir dir;
-        const QString source = emptyDatabase(dir, QStringLiteral("a"));
+        const Location source = emptyDatabase(dir, QStringLiteral("a"));
         {
-            SqlConnection c(fileOf(source));
+            Connection c(source);
             c.exec("BEGIN");
             for (int i = 1; i <= 4000; ++i)
                 c.exec(QStringLiteral("INSERT INTO Namen VALUES (%1, 'Learner number %1,ID%1', 'quiz.exa')").arg(i));
@@ -312,60 +344,65 @@ private slots:
 
     void importRules_data()
     {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<QStringList>("namen");
         QTest::addColumn<QStringList>("dat");
         QTest::addColumn<QStringList>("splStand");
         QTest::addColumn<QStringList>("expected"); // exercises, then state rows, as stored
+        for (const QString &e : enginetest::Engines) {
 
-        const QStringList oneName{NamenHeader, "1,Ann,7,q.exa"};
-        QTest::newRow("True and 1 are true, lower-case true is not")
-            << oneName
-            << QStringList{DatHeader, "1,1,03/04/2026 13:05:06,80,120,5,1,True", "2,1,03/04/2026,0,0,0,0,true",
-                           "3,1,03/04/2026,0,0,0,0,1"}
-            << QStringList{SplStandHeader, "1,1,1,10,true,True", "2,1,2,3,1,TRUE"}
-            << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|0|0|0|0|0", "D|Ann,7|q.exa|2026-03-04 00:00:00|0|0|0|0|1",
-                           "D|Ann,7|q.exa|2026-03-04 13:05:06|80|120|5|1|1", "S|1|1|10|0|1", "S|1|2|3|1|0"};
-        QTest::newRow("12-hour times, one-digit days, date alone")
-            << oneName
-            << QStringList{DatHeader, "1,1,3/4/2026 1:05:06 PM,1,2,3,0,True",
-                           "2,1,12/31/2025 12:00:00 AM,1,2,3,0,False", "3,1,1/2/2026,1,2,3,0,False",
-                           "4,1,01/02/2026 7:08,1,2,3,0,False"}
-            << QStringList{SplStandHeader}
-            << QStringList{"D|Ann,7|q.exa|2025-12-31 00:00:00|1|2|3|0|0", "D|Ann,7|q.exa|2026-01-02 00:00:00|1|2|3|0|0",
-                           "D|Ann,7|q.exa|2026-01-02 07:08:00|1|2|3|0|0",
-                           "D|Ann,7|q.exa|2026-03-04 13:05:06|1|2|3|0|1"};
-        QTest::newRow("short lines leave the last fields empty")
-            << oneName << QStringList{DatHeader, "1,1,03/04/2026,,,2,0"} << QStringList{SplStandHeader, "1,1,4"}
-            << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|||2|0|0", "S|1|4||0|0"};
-        QTest::newRow("a header naming fewer fields than the table has")
-            << oneName << QStringList{DatHeader, "1,1,03/04/2026,,,2,0"}
-            << QStringList{"SpielStandNr,DatNr,FrageNo", "1,1,4"}
-            << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|||2|0|0", "S|1|4||0|0"};
-        QTest::newRow("empty text fields stay text")
-            << QStringList{NamenHeader, "1,,,q.exa"} << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False"}
-            << QStringList{SplStandHeader} << QStringList{"D|,|q.exa|2026-03-04 00:00:00|0|0|0|0|0"};
-        QTest::newRow("only the header lines")
-            << QStringList{NamenHeader} << QStringList{DatHeader} << QStringList{SplStandHeader} << QStringList{};
-        QTest::newRow("a name without exercises, exercises of no name")
-            << QStringList{NamenHeader, "1,Ann,7,q.exa", "2,Bob,,q.exa"}
-            << QStringList{DatHeader, "5,1,03/04/2026,0,0,0,0,False", "6,99,03/04/2026,0,0,0,0,False"}
-            << QStringList{SplStandHeader, "1,5,1,0,False,True", "2,6,1,0,False,True"}
-            << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|0|0|0|0|0", "S|1|1|0|0|1"};
-        QTest::newRow("old file without quotes: a name opening with a quote that never closes")
-            << QStringList{NamenHeader, "1,\"Ann,3,q.exa", "2,Bob,4,q.exa"}
-            << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False", "2,2,03/05/2026,0,0,0,0,False"}
-            << QStringList{SplStandHeader}
-            << QStringList{"D|\"Ann,3|q.exa|2026-03-04 00:00:00|0|0|0|0|0",
-                           "D|Bob,4|q.exa|2026-03-05 00:00:00|0|0|0|0|0"};
-        QTest::newRow("a number given twice in the name file: both learners get its exercises")
-            << QStringList{NamenHeader, "1,Ann,7,q.exa", "1,Bob,8,q.exa"}
-            << QStringList{DatHeader, "5,1,03/04/2026,0,0,0,0,False"}
-            << QStringList{SplStandHeader, "1,5,3,0,True,False"}
-            << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|0|0|0|0|0", "D|Bob,8|q.exa|2026-03-04 00:00:00|0|0|0|0|0",
-                           "S|1|3|0|1|0", "S|2|3|0|1|0"};
-        QTest::newRow("old file without quotes: a quote inside a name stays")
-            << QStringList{NamenHeader, "1,O\"Neil,3,q.exa"} << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False"}
-            << QStringList{SplStandHeader} << QStringList{"D|O\"Neil,3|q.exa|2026-03-04 00:00:00|0|0|0|0|0"};
+            const QStringList oneName{NamenHeader, "1,Ann,7,q.exa"};
+            row(e, "True and 1 are true, lower-case true is not")
+                << oneName
+                << QStringList{DatHeader, "1,1,03/04/2026 13:05:06,80,120,5,1,True", "2,1,03/04/2026,0,0,0,0,true",
+                               "3,1,03/04/2026,0,0,0,0,1"}
+                << QStringList{SplStandHeader, "1,1,1,10,true,True", "2,1,2,3,1,TRUE"}
+                << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|0|0|0|0|0",
+                               "D|Ann,7|q.exa|2026-03-04 00:00:00|0|0|0|0|1",
+                               "D|Ann,7|q.exa|2026-03-04 13:05:06|80|120|5|1|1", "S|1|1|10|0|1", "S|1|2|3|1|0"};
+            row(e, "12-hour times, one-digit days, date alone")
+                << oneName
+                << QStringList{DatHeader, "1,1,3/4/2026 1:05:06 PM,1,2,3,0,True",
+                               "2,1,12/31/2025 12:00:00 AM,1,2,3,0,False", "3,1,1/2/2026,1,2,3,0,False",
+                               "4,1,01/02/2026 7:08,1,2,3,0,False"}
+                << QStringList{SplStandHeader}
+                << QStringList{
+                       "D|Ann,7|q.exa|2025-12-31 00:00:00|1|2|3|0|0", "D|Ann,7|q.exa|2026-01-02 00:00:00|1|2|3|0|0",
+                       "D|Ann,7|q.exa|2026-01-02 07:08:00|1|2|3|0|0", "D|Ann,7|q.exa|2026-03-04 13:05:06|1|2|3|0|1"};
+            row(e, "short lines leave the last fields empty")
+                << oneName << QStringList{DatHeader, "1,1,03/04/2026,,,2,0"} << QStringList{SplStandHeader, "1,1,4"}
+                << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|||2|0|0", "S|1|4||0|0"};
+            row(e, "a header naming fewer fields than the table has")
+                << oneName << QStringList{DatHeader, "1,1,03/04/2026,,,2,0"}
+                << QStringList{"SpielStandNr,DatNr,FrageNo", "1,1,4"}
+                << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|||2|0|0", "S|1|4||0|0"};
+            row(e, "empty text fields stay text")
+                << QStringList{NamenHeader, "1,,,q.exa"} << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False"}
+                << QStringList{SplStandHeader} << QStringList{"D|,|q.exa|2026-03-04 00:00:00|0|0|0|0|0"};
+            row(e, "only the header lines")
+                << QStringList{NamenHeader} << QStringList{DatHeader} << QStringList{SplStandHeader} << QStringList{};
+            row(e, "a name without exercises, exercises of no name")
+                << QStringList{NamenHeader, "1,Ann,7,q.exa", "2,Bob,,q.exa"}
+                << QStringList{DatHeader, "5,1,03/04/2026,0,0,0,0,False", "6,99,03/04/2026,0,0,0,0,False"}
+                << QStringList{SplStandHeader, "1,5,1,0,False,True", "2,6,1,0,False,True"}
+                << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|0|0|0|0|0", "S|1|1|0|0|1"};
+            row(e, "old file without quotes: a name opening with a quote that never closes")
+                << QStringList{NamenHeader, "1,\"Ann,3,q.exa", "2,Bob,4,q.exa"}
+                << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False", "2,2,03/05/2026,0,0,0,0,False"}
+                << QStringList{SplStandHeader}
+                << QStringList{"D|\"Ann,3|q.exa|2026-03-04 00:00:00|0|0|0|0|0",
+                               "D|Bob,4|q.exa|2026-03-05 00:00:00|0|0|0|0|0"};
+            row(e, "a number given twice in the name file: both learners get its exercises")
+                << QStringList{NamenHeader, "1,Ann,7,q.exa", "1,Bob,8,q.exa"}
+                << QStringList{DatHeader, "5,1,03/04/2026,0,0,0,0,False"}
+                << QStringList{SplStandHeader, "1,5,3,0,True,False"}
+                << QStringList{"D|Ann,7|q.exa|2026-03-04 00:00:00|0|0|0|0|0",
+                               "D|Bob,8|q.exa|2026-03-04 00:00:00|0|0|0|0|0", "S|1|3|0|1|0", "S|2|3|0|1|0"};
+            row(e, "old file without quotes: a quote inside a name stays")
+                << QStringList{NamenHeader, "1,O\"Neil,3,q.exa"}
+                << QStringList{DatHeader, "1,1,03/04/2026,0,0,0,0,False"} << QStringList{SplStandHeader}
+                << QStringList{"D|O\"Neil,3|q.exa|2026-03-04 00:00:00|0|0|0|0|0"};
+        }
     }
     void importRules()
     {
@@ -376,13 +413,13 @@ private slots:
         QTemporaryDir dir;
         const QString csv = dir.filePath(QStringLiteral("csv"));
         writeCsv(csv, namen, dat, splStand);
-        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        const Location target = emptyDatabase(dir, QStringLiteral("b"));
         {
             TrainingDb db(target);
             const Result<ImportCounts> counts = RecordsTransfer::importTables(db, csv);
             QVERIFY2(counts.ok(), qPrintable(counts.error().message));
         }
-        SqlConnection c(fileOf(target));
+        Connection c(target);
         QStringList stored =
             c.rows("SELECT 'D', N.Name, N.Datei, D.Datum, D.Score, D.Zeit, D.A, D.F, D.fertig FROM Dat D "
                    "JOIN Namen N ON N.NameNr = D.NameNr ORDER BY D.Datum, D.fertig");
@@ -392,40 +429,41 @@ private slots:
 
     void aFailedImportLeavesTheDatabaseAsItWas_data()
     {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<QStringList>("namen");
         QTest::addColumn<QStringList>("dat");
         QTest::addColumn<QStringList>("splStand");
         QTest::addColumn<QString>("message");
+        for (const QString &e : enginetest::Engines) {
 
-        const QStringList namen{NamenHeader, "1,Ann,7,q.exa", "2,Bob,8,q.exa"};
-        const QStringList dat{DatHeader, "1,1,03/04/2026,0,0,1,0,True", "2,2,03/05/2026,0,0,2,1,True"};
-        QTest::newRow("a bad number in the last line of the third file")
-            << namen << dat
-            << QStringList{SplStandHeader, "1,1,1,0,False,False", "2,2,1,0,True,False", "3,2,x,0,False,False"}
-            << "SplStand.csv, line 4: 'x' is not a valid whole number.";
-        QTest::newRow("a bad date") << namen
-                                    << QStringList{DatHeader, "1,1,03/04/2026,0,0,1,0,True",
-                                                   "2,2,13/45/2026,0,0,2,1,True"}
-                                    << QStringList{SplStandHeader}
-                                    << "Dat.csv, line 3: '13/45/2026' is not a valid date.";
-        QTest::newRow("a required number missing")
-            << namen << QStringList{DatHeader, "1,1,03/04/2026,0,0,1,0,True", "2,2,03/05/2026,0,0,,1,True"}
-            << QStringList{SplStandHeader} << "Dat.csv, line 3: '' is not a valid whole number.";
-        QTest::newRow("a name line without its file name")
-            << QStringList{NamenHeader, "1,Ann,7,q.exa", "2,Bob,8"} << dat << QStringList{SplStandHeader}
-            << "Namen.csv, line 3: the questionnaire file name is missing.";
-        QTest::newRow("a name file whose header names two fields")
-            << QStringList{"NameNr,Name", "1,Ann"} << dat << QStringList{SplStandHeader}
-            << "Namen.csv, line 2: the questionnaire file name is missing.";
-        QTest::newRow("too many fields in the third file")
-            << namen << dat << QStringList{SplStandHeader, "1,1,1,0,False,False", "2,2,1,0,True,False,extra"}
-            << "SplStand.csv is corrupted!\r\n";
-        QTest::newRow("lines counted across a quoted line break")
-            << QStringList{NamenHeader, "1,\"Ann\r\nB\",7,q.exa", "2,Bob,8,"} << dat << QStringList{SplStandHeader}
-            << "Namen.csv, line 4: the questionnaire file name is missing.";
-        QTest::newRow("a quoted comma is one field, an unquoted one is not")
-            << QStringList{NamenHeader, "1,\"Ann, B\",7,q.exa", "2,Ann, B,7,q.exa"} << dat
-            << QStringList{SplStandHeader} << "Namen.csv is corrupted!\r\n";
+            const QStringList namen{NamenHeader, "1,Ann,7,q.exa", "2,Bob,8,q.exa"};
+            const QStringList dat{DatHeader, "1,1,03/04/2026,0,0,1,0,True", "2,2,03/05/2026,0,0,2,1,True"};
+            row(e, "a bad number in the last line of the third file")
+                << namen << dat
+                << QStringList{SplStandHeader, "1,1,1,0,False,False", "2,2,1,0,True,False", "3,2,x,0,False,False"}
+                << "SplStand.csv, line 4: 'x' is not a valid whole number.";
+            row(e, "a bad date") << namen
+                                 << QStringList{DatHeader, "1,1,03/04/2026,0,0,1,0,True", "2,2,13/45/2026,0,0,2,1,True"}
+                                 << QStringList{SplStandHeader} << "Dat.csv, line 3: '13/45/2026' is not a valid date.";
+            row(e, "a required number missing")
+                << namen << QStringList{DatHeader, "1,1,03/04/2026,0,0,1,0,True", "2,2,03/05/2026,0,0,,1,True"}
+                << QStringList{SplStandHeader} << "Dat.csv, line 3: '' is not a valid whole number.";
+            row(e, "a name line without its file name")
+                << QStringList{NamenHeader, "1,Ann,7,q.exa", "2,Bob,8"} << dat << QStringList{SplStandHeader}
+                << "Namen.csv, line 3: the questionnaire file name is missing.";
+            row(e, "a name file whose header names two fields")
+                << QStringList{"NameNr,Name", "1,Ann"} << dat << QStringList{SplStandHeader}
+                << "Namen.csv, line 2: the questionnaire file name is missing.";
+            row(e, "too many fields in the third file")
+                << namen << dat << QStringList{SplStandHeader, "1,1,1,0,False,False", "2,2,1,0,True,False,extra"}
+                << "SplStand.csv is corrupted!\r\n";
+            row(e, "lines counted across a quoted line break")
+                << QStringList{NamenHeader, "1,\"Ann\r\nB\",7,q.exa", "2,Bob,8,"} << dat << QStringList{SplStandHeader}
+                << "Namen.csv, line 4: the questionnaire file name is missing.";
+            row(e, "a quoted comma is one field, an unquoted one is not")
+                << QStringList{NamenHeader, "1,\"Ann, B\",7,q.exa", "2,Ann, B,7,q.exa"} << dat
+                << QStringList{SplStandHeader} << "Namen.csv is corrupted!\r\n";
+        }
     }
     void aFailedImportLeavesTheDatabaseAsItWas()
     {
@@ -434,7 +472,7 @@ private slots:
         QFETCH(QStringList, splStand);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        const Location target = emptyDatabase(dir, QStringLiteral("b"));
         seedAwkwardRecords(target);
         const QStringList before = dumpOf(target);
         const QString csv = dir.filePath(QStringLiteral("csv"));
@@ -451,10 +489,11 @@ private slots:
         QCOMPARE(dumpOf(target), before);
     }
 
+    void aMissingFileImportsNothing_data() { enginetest::addEngines(); }
     void aMissingFileImportsNothing()
     {
         QTemporaryDir dir;
-        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        const Location target = emptyDatabase(dir, QStringLiteral("b"));
         const QString csv = dir.filePath(QStringLiteral("csv"));
         writeCsv(csv, {NamenHeader, "1,Ann,7,q.exa"}, {DatHeader}, {SplStandHeader});
         QVERIFY(QFile::remove(csv + QStringLiteral("/SplStand.csv")));
@@ -467,6 +506,7 @@ private slots:
         QCOMPARE(dumpOf(target), before);
     }
 
+    void importingTwiceReusesTheLearnersAndAddsTheExercisesAgain_data() { enginetest::addEngines(); }
     void importingTwiceReusesTheLearnersAndAddsTheExercisesAgain()
     {
         QTemporaryDir dir;
@@ -474,10 +514,10 @@ private slots:
         writeCsv(csv, {NamenHeader, "1,Ann,7,q.exa", "2,Bob,,q.exa"},
                  {DatHeader, "1,1,03/04/2026,50,10,2,1,True", "2,2,03/05/2026,0,3,0,0,False"},
                  {SplStandHeader, "1,1,1,4,True,False", "2,1,2,6,False,False"});
-        const QString target = emptyDatabase(dir, QStringLiteral("b"));
+        const Location target = emptyDatabase(dir, QStringLiteral("b"));
         {
             // A learner already recorded on the questionnaire gets the exercises.
-            SqlConnection c(fileOf(target));
+            Connection c(target);
             c.exec("INSERT INTO Namen VALUES (1, 'Bob,', 'q.exa')");
             c.exec("UPDATE NamenID SET ID1 = 1");
         }
@@ -488,7 +528,7 @@ private slots:
         const Result<ImportCounts> second = RecordsTransfer::importTables(db, csv);
         QVERIFY(second.ok());
         QCOMPARE(*second, (ImportCounts{0, 2, 2}));
-        SqlConnection c(fileOf(target));
+        Connection c(target);
         QCOMPARE(c.rows("SELECT NameNr, Name, Datei FROM Namen ORDER BY NameNr"),
                  (QStringList{"1|Bob,|q.exa", "2|Ann,7|q.exa"}));
         QCOMPARE(c.rows("SELECT N.Name, count(*) FROM Dat D JOIN Namen N ON N.NameNr = D.NameNr GROUP BY N.Name "
@@ -500,11 +540,11 @@ private slots:
     void restructureSaysSoOnlyWhenEveryStepSucceeded()
     {
         QTemporaryDir dir;
-        const QString folder = emptyDatabase(dir, QStringLiteral("a"));
+        const Location folder = emptyDatabase(dir, QStringLiteral("a"));
         seedAwkwardRecords(folder);
         {
             // Enough rows that the tables and indexes fill many pages, and some deleted space to give back.
-            SqlConnection c(fileOf(folder));
+            Connection c(folder);
             c.exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
                    "INSERT INTO SplStand SELECT i, 4, i % 40, i % 17, i % 2, 0 FROM n");
             c.exec("DELETE FROM SplStand WHERE SpielStandNr BETWEEN 100 AND 2000");
@@ -536,14 +576,51 @@ private slots:
         QVERIFY(!damaged.error().message.contains(Restructured));
     }
 
+    void restructureOnTheServerKeepsEveryRow()
+    {
+        QTemporaryDir dir;
+        g_servers.push_back(std::make_unique<enginetest::ServerDatabase>());
+        const Location server = g_servers.back()->location();
+        {
+            TrainingDb db(server);
+            QVERIFY(db.createMissingTables());
+        }
+        seedAwkwardRecords(server);
+        {
+            Connection c(server);
+            QVERIFY(c.exec("INSERT INTO SplStand SELECT i, 4, i % 40, i % 17, i % 2, 0 FROM generate_series(100, 5000) "
+                           "AS i"));
+            QVERIFY(c.exec("DELETE FROM SplStand WHERE SpielStandNr BETWEEN 100 AND 2000"));
+        }
+        const QStringList before = dumpOf(server);
+        TrainingDb db(server);
+        QList<qint64> steps;
+        const Result<QString> done = RecordsTransfer::restructure(db, [&](qint64 step, qint64 total) {
+            steps << step << total;
+            return true;
+        });
+        QVERIFY2(done.ok(), qPrintable(done.error().message));
+        QCOMPARE(*done, Restructured);
+        QCOMPARE(steps, (QList<qint64>{0, 3, 1, 3, 2, 3, 3, 3}));
+        QCOMPARE(dumpOf(server), before);
+        // The tables were measured for the planner.
+        QVERIFY(Connection(server)
+                    .value("SELECT count(*) FROM pg_stat_user_tables WHERE last_analyze IS NOT NULL "
+                           "OR last_vacuum IS NOT NULL")
+                    .toInt() >= 7);
+    }
+
+    void restructureOfABusyDatabaseSaysWhy_data() { enginetest::addEngines(); }
     void restructureOfABusyDatabaseSaysWhy()
     {
         QTemporaryDir dir;
-        const QString folder = emptyDatabase(dir, QStringLiteral("a"));
+        const Location folder = emptyDatabase(dir, QStringLiteral("a"));
         seedAwkwardRecords(folder);
-        SqlConnection other(fileOf(folder));
-        other.exec("PRAGMA busy_timeout = 0");
-        QVERIFY(other.exec("BEGIN IMMEDIATE"));
+        Connection other(folder);
+        if (!other.isServer())
+            other.exec("PRAGMA busy_timeout = 0");
+        // In the middle of a booking: SQLite's write lock, on the server a table being written.
+        QVERIFY(other.exec(other.isServer() ? "BEGIN" : "BEGIN IMMEDIATE"));
         QVERIFY(other.exec("INSERT INTO Namen VALUES (100, 'X,', 'x.exa')"));
         TrainingDb db(folder, LockPolicy{1, 0, 0});
         const Result<QString> done = RecordsTransfer::restructure(db);
@@ -555,10 +632,10 @@ private slots:
     void terminalCommands()
     {
         QTemporaryDir dir;
-        const QString source = emptyDatabase(dir, QStringLiteral("a"));
+        const Location source = emptyDatabase(dir, QStringLiteral("a"));
         seedAwkwardRecords(source);
         const QString out = dir.filePath(QStringLiteral("csv"));
-        const clitest::Run exported = clitest::run({"records", "export", source, out});
+        const clitest::Run exported = clitest::run({"records", "export", source.path(), out});
         QCOMPARE(exported.exitCode, 0);
         QCOMPARE(exported.err, QString());
         QVERIFY(QFileInfo(out + QStringLiteral("/SplStand.csv")).isFile());
@@ -568,20 +645,20 @@ private slots:
         const clitest::Run imported = clitest::run({"records", "import", root, out});
         QCOMPARE(imported.exitCode, 0);
         QCOMPARE(imported.out, QStringLiteral("4 new names, 4 exercises, 4 question rows\n"));
-        QCOMPARE(recordsOf(root + QStringLiteral("/Tallyrix")), recordsOf(source));
+        QCOMPARE(recordsOf(Location::folder(root + QStringLiteral("/Tallyrix"))), recordsOf(source));
 
         const clitest::Run restructured = clitest::run({"records", "restructure", root});
         QCOMPARE(restructured.exitCode, 0);
         QCOMPARE(restructured.out, Restructured + u'\n');
 
         writeFile(out + QStringLiteral("/Dat.csv"), base::joinCrLf({DatHeader, "4,3,03/04/2026,1,2,3,4,True,x"}));
-        const QStringList before = dumpOf(root + QStringLiteral("/Tallyrix"));
+        const QStringList before = dumpOf(Location::folder(root + QStringLiteral("/Tallyrix")));
         const clitest::Run corrupted = clitest::run({"records", "import", root, out});
         QCOMPARE(corrupted.exitCode, 2);
         QVERIFY2(corrupted.err.contains(QStringLiteral(" is corrupted!\n")), qPrintable(corrupted.err));
         QVERIFY2(corrupted.err.contains(QStringLiteral("Dat.csv, line 2: 9 fields where the first line has 8.")),
                  qPrintable(corrupted.err));
-        QCOMPARE(dumpOf(root + QStringLiteral("/Tallyrix")), before);
+        QCOMPARE(dumpOf(Location::folder(root + QStringLiteral("/Tallyrix"))), before);
 
         const clitest::Run missing = clitest::run({"records", "import", root, dir.filePath(QStringLiteral("none"))});
         QCOMPARE(missing.exitCode, 2);
@@ -602,7 +679,7 @@ private slots:
             f.seek(1024);
             f.write(QByteArray(int(f.size()) - 1024, '\x5a'));
         }
-        const clitest::Run damaged = clitest::run({"records", "restructure", source});
+        const clitest::Run damaged = clitest::run({"records", "restructure", source.path()});
         QCOMPARE(damaged.exitCode, 2);
         QVERIFY(!damaged.out.contains(Restructured));
     }
