@@ -681,6 +681,11 @@ private slots:
         QPointer<TQuizMainForm> form = desk.startQuiz(desk.folder.write("Status.qze", planets()));
         QVERIFY(form);
         QVERIFY(form->engine().clockRunning());
+        // The quiz window becomes the active one when the event loop gets to it: on a busy machine
+        // only after startQuiz has returned.
+        auto *area = desk.main->findChild<QMdiArea *>();
+        QVERIFY(area);
+        QTRY_VERIFY(area->activeSubWindow() && area->activeSubWindow()->widget() == form);
         QCOMPARE(line->currentMessage(), QString());
         // The opening dialogs close and give the pointer back to the button it rests on, untouched:
         // its hint stays away while the quiz runs.
