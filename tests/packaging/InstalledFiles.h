@@ -31,6 +31,9 @@ inline QStringList requiredFiles()
         QStringLiteral("share/man/man1/examora-cli.1.gz"),
         QStringLiteral("share/man/man1/examora.1.gz"),
         QStringLiteral("share/icons/hicolor/scalable/apps/examora.svg"),
+        // Every Debian package carries its licence and changelog; lintian refuses a package without them.
+        QStringLiteral("share/doc/examora/copyright"),
+        QStringLiteral("share/doc/examora/changelog.gz"),
     };
     for (int size : IconSizes)
         files << QStringLiteral("share/icons/hicolor/%1x%1/apps/examora.png").arg(size);

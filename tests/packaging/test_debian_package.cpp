@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -137,6 +138,84 @@ private slots:
         QFETCH(QString, pattern);
         const QString value = field(name);
         QVERIFY2(QRegularExpression(pattern).match(value).hasMatch(), qPrintable(name + QStringLiteral(": ") + value));
+    }
+
+    void programsAreHardened_data()
+    {
+        QTest::addColumn<QStringList>("readelf");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("present");
+        // Loaded at a random address, like the system's programs.
+        QTest::newRow("position independent") << QStringList{"-h"} << "Type:\\s+DYN" << true;
+        QTest::newRow("PIE flag") << QStringList{"-d"} << "FLAGS_1\\b.*\\bPIE\\b" << true;
+        // The relocations are resolved at start and made read-only.
+        QTest::newRow("read-only relocations") << QStringList{"-l", "-W"} << "GNU_RELRO" << true;
+        QTest::newRow("bound at start") << QStringList{"-d"} << "BIND_NOW|FLAGS_1\\b.*\\bNOW\\b" << true;
+        QTest::newRow("stack protector") << QStringList{"--dyn-syms", "-W"} << "__stack_chk_fail" << true;
+        QTest::newRow("checked functions") << QStringList{"--dyn-syms", "-W"} << "__(?!stack_)\\w+_chk\\b" << true;
+        // Which compiler built it is nobody's business on the pupil's machine.
+        QTest::newRow("no compiler notes") << QStringList{"-S", "-W"} << "\\] \\.comment\\s" << false;
+    }
+
+    void programsAreHardened()
+    {
+        QFETCH(QStringList, readelf);
+        QFETCH(QString, pattern);
+        QFETCH(bool, present);
+        QTemporaryDir unpacked;
+        QCOMPARE(run(QStringLiteral("dpkg-deb"), {"-x", m_deb, unpacked.path()}).exitCode, 0);
+        const QRegularExpression expected(pattern);
+        QVERIFY(expected.isValid());
+        for (const QString &program : packagingtest::Programs) {
+            const Run shown =
+                run(QStringLiteral("readelf"), readelf + QStringList{unpacked.filePath("usr/" + program)});
+            QCOMPARE(shown.exitCode, 0);
+            QVERIFY2(expected.match(shown.out).hasMatch() == present, qPrintable(program));
+        }
+    }
+
+    void documentationFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("pattern");
+        // The licence in the machine-readable form, saying plainly what it is.
+        QTest::newRow("copyright format")
+            << "./usr/share/doc/examora/copyright"
+            << "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\\n";
+        QTest::newRow("copyright licence") << "./usr/share/doc/examora/copyright"
+                                           << "\\nFiles: \\*\\nCopyright: \\d{4} .+\\nLicense: proprietary\\n \\S";
+        // The first entry names the package's own version, as dpkg-parsechangelog reads it.
+        QTest::newRow("changelog version") << "./usr/share/doc/examora/changelog.gz"
+                                           << "^examora \\(" EXAMORA_VERSION "\\) \\w+; urgency=\\w+\\n";
+        QTest::newRow("changelog trailer")
+            << "./usr/share/doc/examora/changelog.gz"
+            << "\\n -- .+ <.+@.+>  \\w{3}, \\d{2} \\w{3} \\d{4} \\d{2}:\\d{2}:\\d{2} [+-]\\d{4}\\n$";
+    }
+
+    void documentationFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, pattern);
+        QVERIFY2(m_entries.contains(path), qPrintable(path));
+        QCOMPARE(m_entries.value(path).mode, QStringLiteral("-rw-r--r--"));
+        QTemporaryDir unpacked;
+        QCOMPARE(run(QStringLiteral("dpkg-deb"), {"-x", m_deb, unpacked.path()}).exitCode, 0);
+        const QString file = unpacked.filePath(path.mid(2));
+        const Run text = path.endsWith(QLatin1String(".gz")) ? run(QStringLiteral("gzip"), {"-dc", file})
+                                                             : run(QStringLiteral("cat"), {file});
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY2(QRegularExpression(pattern).match(text.out).hasMatch(), qPrintable(text.out));
+        if (path.endsWith(QLatin1String("changelog.gz"))) {
+            QTemporaryDir dir;
+            const QString plain = dir.filePath(QStringLiteral("changelog"));
+            QFile out(plain);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(text.out.toUtf8());
+            out.close();
+            const Run parsed = run(QStringLiteral("dpkg-parsechangelog"), {"-l", plain, "-S", "Version"});
+            QVERIFY2(parsed.exitCode == 0, qPrintable(parsed.err));
+            QCOMPARE(parsed.out.trimmed(), field(QStringLiteral("Version")));
+        }
     }
 
     void programsAreStripped()

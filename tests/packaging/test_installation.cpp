@@ -11,6 +11,7 @@
 #include "InstalledFiles.h"
 #include "TestPaths.h"
 #include "common/FileBytes.h"
+#include "package/core/PackageSettings.h"
 
 namespace {
 
@@ -46,6 +47,21 @@ QStringList treeOf(const QString &root)
         entries << QDir(root).relativeFilePath(it.next());
     entries.sort();
     return entries;
+}
+
+/** The names listed in the --help section whose title starts with title ("  name" lines). */
+QStringList helpEntries(const QString &help, const QString &title)
+{
+    QStringList names;
+    for (const QString &section : help.split(QStringLiteral("\n\n"))) {
+        if (!section.startsWith(title))
+            continue;
+        for (const QRegularExpressionMatch &m :
+             QRegularExpression(QStringLiteral("^  (\\S.*)$"), QRegularExpression::MultilineOption)
+                 .globalMatch(section))
+            names << m.captured(1);
+    }
+    return names;
 }
 
 QString collapsedSpaces(QString text)
@@ -140,6 +156,51 @@ private slots:
         QVERIFY2(opaque > size * size / 3, qPrintable(QString::number(opaque)));
         QCOMPARE(qAlpha(icon.pixel(0, size - 1)), 0);
         QCOMPARE(qAlpha(icon.pixel(size - 1, 0)), 0);
+    }
+
+    void iconsKeepAMargin_data() { iconsHaveTheirSizes_data(); }
+
+    void iconsKeepAMargin()
+    {
+        // Icon themes leave about a sixteenth of the square free on every side; the picture, the tick and
+        // its rim included, stays inside that, not cut off at the canvas edge.
+        QFETCH(int, size);
+        const QImage icon(installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/examora.png").arg(size)));
+        QVERIFY(!icon.isNull());
+        const int band = qMax(1, size / 16 - 1);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const bool inBand = x < band || y < band || x >= size - band || y >= size - band;
+                if (inBand)
+                    QVERIFY2(qAlpha(icon.pixel(x, y)) == 0, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+    }
+
+    void smallIconsHaveSharpEdges_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("column"); // of the sheet's left outline
+        QTest::addColumn<int>("width");  // of that outline, in pixels
+        QTest::newRow("16") << 16 << 2 << 1;
+        QTest::newRow("32") << 32 << 4 << 2;
+    }
+
+    void smallIconsHaveSharpEdges()
+    {
+        // At menu and panel size a half-covered pixel is a grey smear: the outline lies on whole pixels,
+        // fully opaque and dark, with no half-transparent pixel beside it.
+        QFETCH(int, size);
+        QFETCH(int, column);
+        QFETCH(int, width);
+        const QImage icon(installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/examora.png").arg(size)));
+        QVERIFY(!icon.isNull());
+        for (int y = size / 4; y < size * 3 / 4; ++y) {
+            for (int x = column; x < column + width; ++x) {
+                const QRgb pixel = icon.pixel(x, y);
+                QVERIFY2(qAlpha(pixel) == 255 && qGray(pixel) < 80, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+            QCOMPARE(qAlpha(icon.pixel(column - 1, y)), 0);
+        }
     }
 
     void desktopEntryValidates()
@@ -281,24 +342,37 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("args"); // ~ stands for the home folder
+        QTest::addColumn<QString>("named");    // EXAMORA_PROGRAM_FOLDER below the home folder, if any
         // The window program's first start, shown once and closed.
-        QTest::newRow("examora") << "bin/examora" << QStringList{};
+        QTest::newRow("examora") << "bin/examora" << QStringList{} << "";
         // The companion reads the settings from its program folder: from libexec/examora it must find the
         // shipped files all the same.
         QTest::newRow("examora-cli-full")
             << "bin/examora-cli"
-            << QStringList{"worksheet", "@/share/examora/Quiz Files/Sample Geography.qze", "~/sheet.rtf"};
+            << QStringList{"worksheet", "@/share/examora/Quiz Files/Sample Geography.qze", "~/sheet.rtf"} << "";
+        // A folder named in the environment that is new, or there but empty, is a program folder like the
+        // per-user one; left unfilled, the first start would claim the server database cannot be reached.
+        QTest::newRow("named folder, new") << "bin/examora" << QStringList{} << "second/Examora";
+        QTest::newRow("named folder, empty") << "bin/examora" << QStringList{} << "empty";
     }
 
     void installedProgramsSeedTheUserFolder()
     {
         QFETCH(QString, program);
         QFETCH(QStringList, args);
+        QFETCH(QString, named);
         QTemporaryDir home;
         for (QString &arg : args)
             arg.replace(u'@', m_prefix).replace(u'~', home.path());
         QProcessEnvironment env = sessionIn(home.path());
         env.insert(QStringLiteral("EXAMORA_EXIT_AFTER_SHOW"), QStringLiteral("1"));
+        QString user = home.path() + QStringLiteral("/.local/share/Examora/");
+        if (!named.isEmpty()) {
+            user = home.path() + u'/' + named + u'/';
+            if (named == QLatin1String("empty"))
+                QVERIFY(QDir().mkpath(user));
+            env.insert(QStringLiteral("EXAMORA_PROGRAM_FOLDER"), user);
+        }
         const QStringList before = treeOf(m_stage.path());
 
         const Run done = run(installed(program), args, env);
@@ -306,7 +380,6 @@ private slots:
 
         // The stage is writable, as /usr is for root: still nothing may be written beside the programs.
         QCOMPARE(treeOf(m_stage.path()), before);
-        const QString user = home.path() + QStringLiteral("/.local/share/Examora/");
         for (const char *seeded :
              {"English.lgex", "ok.wav", "Quiz Files/Sample Geography.qze", "Help/ExamoraEn/index.html"})
             QVERIFY2(QFileInfo(user + QLatin1String(seeded)).isFile(), seeded);
@@ -327,6 +400,22 @@ private slots:
         QVERIFY(QFileInfo(user + QStringLiteral("Deutsch.lgex")).isFile());
     }
 
+    void namedFolderWithFilesIsTakenAsItIs()
+    {
+        // A folder that holds anything is somebody's own set of settings and records: nothing is added.
+        QTemporaryDir home;
+        QTemporaryDir named;
+        writeBytes(named.filePath(QStringLiteral("Examora.ini")), "");
+        QProcessEnvironment env = sessionIn(home.path());
+        env.insert(QStringLiteral("EXAMORA_PROGRAM_FOLDER"), named.path());
+        const Run done = run(installed(QStringLiteral("bin/examora-cli")),
+                             {"worksheet", installed(QStringLiteral("share/examora/Quiz Files/Sample Geography.qze")),
+                              home.filePath(QStringLiteral("sheet.rtf"))},
+                             env);
+        QVERIFY2(done.exitCode == 0, qPrintable(done.err));
+        QCOMPARE(treeOf(named.path()), QStringList{"Examora.ini"});
+    }
+
     void helpAndUsage_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -338,6 +427,8 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << 2 << false << "usage: examora-cli questionnaire check FILE\n";
         QTest::newRow("unknown group") << QStringList{"bogus"} << 2 << false << "       examora-cli package read";
         QTest::newRow("help after a command") << QStringList{"--help", "x"} << 2 << false << "usage:";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << true << "examora-cli " EXAMORA_VERSION "\n";
+        QTest::newRow("version with more") << QStringList{"--version", "x"} << 2 << false << "usage:";
     }
 
     void helpAndUsage()
@@ -389,6 +480,91 @@ private slots:
         const QString exitStatus = text.section(QStringLiteral("EXIT STATUS"), 1);
         for (const QString &code : exitCodes)
             QVERIFY2(exitStatus.contains(u' ' + code + u' '), qPrintable(code));
+        // The folders, the package settings, the counters and the options of the help are explained there too.
+        for (const QString &title : {QStringLiteral("Folders:"), QStringLiteral("Settings of package write"),
+                                     QStringLiteral("Counters of records allocate:"), QStringLiteral("Options:")}) {
+            const QStringList names = helpEntries(help.out, title);
+            QVERIFY2(!names.isEmpty(), qPrintable(title));
+            for (const QString &name : names)
+                QVERIFY2(text.contains(u' ' + name + u' '), qPrintable(name));
+        }
+    }
+
+    void helpListsWhatTheCommandsAccept()
+    {
+        const Run help = run(installed(QStringLiteral("bin/examora-cli")), {"--help"});
+        QCOMPARE(help.exitCode, 0);
+        // Every switch a package can fix, and nothing else.
+        QStringList switches;
+        for (int i = 0; i < examora::package::SwitchCount; ++i)
+            switches << examora::package::keyName(examora::package::SettingKey(i));
+        QStringList keys = helpEntries(help.out, QStringLiteral("Settings of package write"));
+        QCOMPARE(QStringList(keys).join(u' '), switches.join(u' '));
+
+        QTemporaryDir home;
+        QProcessEnvironment env = sessionIn(home.path());
+        QStringList write = {"package", "write",
+                             installed(QStringLiteral("share/examora/Quiz Files/Sample Geography.qze")),
+                             home.filePath(QStringLiteral("locked.zip"))};
+        for (const QString &key : keys)
+            write << QStringLiteral("--set") << key + QStringLiteral("=1");
+        const Run written = run(installed(QStringLiteral("bin/examora-cli")), write, env);
+        QVERIFY2(written.exitCode == 0, qPrintable(written.err));
+
+        // Each counter named takes numbers, from 1 in new records.
+        const QStringList counters = helpEntries(help.out, QStringLiteral("Counters of records allocate:"));
+        QCOMPARE(counters.size(), 3);
+        for (const QString &counter : counters) {
+            const Run taken = run(installed(QStringLiteral("bin/examora-cli")),
+                                  {"records", "allocate", home.filePath(QStringLiteral("data")), counter, "1"}, env);
+            QVERIFY2(taken.exitCode == 0, qPrintable(counter + taken.err));
+            QCOMPARE(taken.out, QStringLiteral("1\n"));
+        }
+        // The records lie in the data folder's "Tallyrix", as the help says of FOLDER.
+        QVERIFY(QFileInfo(home.filePath(QStringLiteral("data/Tallyrix"))).isDir());
+    }
+
+    void manPages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("sections");
+        QTest::newRow("examora") << "examora.1.gz" << QStringList{"NAME",      "SYNOPSIS",    "DESCRIPTION",
+                                                                  "ARGUMENTS", "OPTIONS",     "INTERFACE LANGUAGE",
+                                                                  "FILES",     "ENVIRONMENT", "EXIT STATUS",
+                                                                  "SEE ALSO"};
+        QTest::newRow("examora-cli") << "examora-cli.1.gz"
+                                     << QStringList{"NAME",        "SYNOPSIS",         "DESCRIPTION", "COMMANDS",
+                                                    "FOLDERS",     "PACKAGE SETTINGS", "COUNTERS",    "OPTIONS",
+                                                    "EXIT STATUS", "ENVIRONMENT",      "EXAMPLES",    "SEE ALSO"};
+    }
+
+    void manPages()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, sections);
+        const Run roff = run(QStringLiteral("gzip"), {"-dc", installed(QStringLiteral("share/man/man1/") + page)});
+        QCOMPARE(roff.exitCode, 0);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(page.chopped(3));
+        writeBytes(file, roff.out.toUtf8());
+        const Run checked = run(QStringLiteral("groff"), {"-man", "-ww", "-z", file});
+        QCOMPARE(checked.exitCode, 0);
+        QCOMPARE(checked.err, QString());
+        const Run rendered = run(QStringLiteral("groff"), {"-man", "-Tascii", "-P-cbou", "-rLL=100n", file});
+        QCOMPARE(rendered.exitCode, 0);
+        QStringList headings;
+        for (const QRegularExpressionMatch &m :
+             QRegularExpression(QStringLiteral("^([A-Z][A-Z ]+)$"), QRegularExpression::MultilineOption)
+                 .globalMatch(rendered.out))
+            headings << m.captured(1);
+        QCOMPARE(headings, sections);
+        // The footer names the version and the release date, as man shows them in its last line.
+        const QString footer = rendered.out.trimmed().section(u'\n', -1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Examora " EXAMORA_VERSION "\\s+\\d{4}-\\d{2}-\\d{2}\\s"))
+                     .match(footer)
+                     .hasMatch(),
+                 qPrintable(footer));
+        QVERIFY(rendered.out.contains(QLatin1String("EXAMORA_PROGRAM_FOLDER")));
     }
 };
 

@@ -78,11 +78,63 @@ const CommandHelp kCommands[] = {
      "Prints the questionnaire of the locked quiz package PACKAGE and the options it fixes."},
 };
 
+// What the placeholders for folders stand for; the records live in a folder "Tallyrix" below them.
+const CommandHelp kFolders[] = {
+    {"FOLDER, DATAROOT",
+     "A data folder: the folder that holds the training records' folder \"Tallyrix\", such as the program folder "
+     "~/.local/share/Examora or a shared folder on a server. A path ending in \"Tallyrix\" is taken as the "
+     "records' folder itself."},
+    {"DIR", "The data folder of quiz --data-root, which holds \"Tallyrix\"; not \"Tallyrix\" itself. Without "
+            "--data-root the program folder is used."},
+};
+
+// The switches a locked package can fix, by the names its settings entry carries ("skiping" is spelt as
+// every existing package spells it). The minutes have an option of their own.
+const CommandHelp kPackageSettings[] = {
+    {"sound", "The quiz window plays its sounds."},
+    {"preventcheating", "Teacher mode: the commands that would let a learner cheat are disabled."},
+    {"skiping", "Questions may be skipped."},
+    {"nofeedback", "The quiz runs in the window without immediate feedback."},
+    {"noresults", "No results table at the end of an exercise."},
+    {"mixanswers", "The answers of multiple-choice questions are mixed."},
+    {"noexplanations", "No explanation is offered after a correct answer."},
+    {"autoidno", "The learner's ID number is filled in automatically."},
+    {"casesensitive", "Typed answers are compared with regard to case."},
+    {"timelimit", "The exercise ends after the minutes of --minutes."},
+};
+
+const CommandHelp kCounters[] = {
+    {"NamenID", "The numbers of the learners, one per learner and questionnaire."},
+    {"DatID", "The numbers of the exercises."},
+    {"SplStandID", "The numbers of the state records, one per question of an exercise."},
+};
+
 const CommandHelp kOptions[] = {
     {"--help", "Prints the commands, what they do and the exit status, and exits."},
     {"--database postgresql://user@host:port/db",
      "For records, results, stats and quiz: the training records on a PostgreSQL server in place of FOLDER or "
      "DATAROOT (the password from PGPASSWORD or the per-user settings)."},
+    {"--version", "Prints the program's name and version, and exits."},
+};
+
+/** An example of the manual page: what it does, then the command lines. */
+struct Example
+{
+    const char *what;
+    const char *lines;
+};
+
+const Example kExamples[] = {
+    {"Check a questionnaire, then write it as GIFT for a learning platform:",
+     "examora-cli questionnaire check \"Sample Geography.qze\"\n"
+     "examora-cli questionnaire export \"Sample Geography.qze\" geography.gift --format gift"},
+    {"Lock it as a quiz package with a time limit of 20 minutes, mixed answers and no skipping:",
+     "examora-cli package write \"Sample Geography.qze\" geography.zip --password secret \\\n"
+     "    --set timelimit=1 --set mixanswers=1 --set skiping=0 --minutes 20"},
+    {"Create training records in a shared folder and take the next ten learner numbers:",
+     "examora-cli records init /srv/examora\nexamora-cli records allocate /srv/examora NamenID 10"},
+    {"Take a quiz in the terminal, recorded in the per-user program folder's records:",
+     "examora-cli quiz \"Sample Geography.qze\" --data-root ~/.local/share/Examora"},
 };
 
 const CommandHelp kExitCodes[] = {
@@ -129,14 +181,18 @@ QString helpText()
     for (const CommandHelp &command : kCommands)
         text += QLatin1String("  ") + QLatin1String(command.synopsis) + u'\n' +
                 wrapped(QLatin1String(command.description), 6, 100);
-    text += QLatin1String("\nOptions:\n");
-    for (const CommandHelp &option : kOptions)
-        text += QLatin1String("  ") + QLatin1String(option.synopsis) + u'\n' +
-                wrapped(QLatin1String(option.description), 6, 100);
-    text += QLatin1String("\nExit status:\n");
-    for (const CommandHelp &code : kExitCodes)
-        text += QLatin1String("  ") + QLatin1String(code.synopsis) + u'\n' +
-                wrapped(QLatin1String(code.description), 6, 100);
+    const auto section = [&text](const char *title, const auto &entries) {
+        text += u'\n' + QLatin1String(title) + u'\n';
+        for (const CommandHelp &entry : entries)
+            text += QLatin1String("  ") + QLatin1String(entry.synopsis) + u'\n' +
+                    wrapped(QLatin1String(entry.description), 6, 100);
+    };
+    section("Folders:", kFolders);
+    section("Settings of package write --set KEY=0|1 (1 on, 0 off; a setting not given is left out):",
+            kPackageSettings);
+    section("Counters of records allocate:", kCounters);
+    section("Options:", kOptions);
+    section("Exit status:", kExitCodes);
     return text;
 }
 
@@ -188,18 +244,36 @@ QString manPage()
     for (const CommandHelp &command : kCommands)
         page += QLatin1String(".TP\n") + roffSynopsis(QLatin1String(command.synopsis)) + u'\n' +
                 roffEscaped(QLatin1String(command.description)) + u'\n';
-    page += QLatin1String(".SH OPTIONS\n");
-    for (const CommandHelp &option : kOptions)
-        page += QLatin1String(".TP\n") + roffSynopsis(QLatin1String(option.synopsis)) + u'\n' +
-                roffEscaped(QLatin1String(option.description)) + u'\n';
-    page += QLatin1String(".SH EXIT STATUS\n");
-    for (const CommandHelp &code : kExitCodes)
-        page += QLatin1String(".TP\n.B ") + QLatin1String(code.synopsis) + u'\n' +
-                roffEscaped(QLatin1String(code.description)) + u'\n';
+    // Typed words (keys, counters, exit codes) in bold, placeholders in italics.
+    const auto section = [&page](const char *title, const char *intro, const auto &entries, bool typed) {
+        page += QLatin1String(".SH ") + QLatin1String(title) + u'\n' + QLatin1String(intro);
+        for (const CommandHelp &entry : entries)
+            page += QLatin1String(".TP\n") +
+                    (typed ? QString(QLatin1String(".B ") + roffEscaped(QLatin1String(entry.synopsis)))
+                           : roffSynopsis(QLatin1String(entry.synopsis))) +
+                    u'\n' + roffEscaped(QLatin1String(entry.description)) + u'\n';
+    };
+    section("FOLDERS", "", kFolders, false);
+    section("PACKAGE SETTINGS",
+            "The \\fIKEY\\fRs of \\fBpackage write \\-\\-set\\fR \\fIKEY\\fR\\fB=0|1\\fR: 1 switches the "
+            "setting on, 0 off; a setting not given is left out of the package and stays as the quiz window has "
+            "it.\n",
+            kPackageSettings, true);
+    section("COUNTERS", "The \\fICOUNTER\\fRs of \\fBrecords allocate\\fR:\n", kCounters, true);
+    section("OPTIONS", "", kOptions, false);
+    section("EXIT STATUS", "", kExitCodes, true);
     page += QLatin1String(
         ".SH ENVIRONMENT\n.TP\n.B EXAMORA_PROGRAM_FOLDER\n"
-        "The program folder to use (settings, sounds, language files, training records) in place "
-        "of the per\\-user folder, which is seeded from the installation's share/examora folder on first use.\n");
+        "The program folder to use (settings, sounds, language files, training records) in place of the "
+        "per\\-user folder ~/.local/share/Examora. Like that one, a folder that is new or empty is filled from "
+        "the installation's share/examora folder; a folder that holds anything is taken as it is.\n");
+    page += QLatin1String(".SH EXAMPLES\n");
+    for (const Example &example : kExamples) {
+        page += QLatin1String(".PP\n") + roffEscaped(QLatin1String(example.what)) + QLatin1String("\n.PP\n.RS\n.nf\n");
+        for (const QString &line : QString::fromLatin1(example.lines).split(u'\n'))
+            page += roffEscaped(line) + u'\n';
+        page += QLatin1String(".fi\n.RE\n");
+    }
     page += QLatin1String(".SH SEE ALSO\n.BR examora (1)\n");
     return page;
 }
@@ -284,6 +358,10 @@ int main(int argc, char *argv[])
     }
     if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
         out << helpText();
+        return 0;
+    }
+    if (args.size() == 1 && args.first() == QLatin1String("--version")) {
+        out << "examora-cli " EXAMORA_VERSION "\n";
         return 0;
     }
     // Not in --help: the build turns it into the manual page, from the same table as the help.

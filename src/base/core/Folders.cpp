@@ -15,12 +15,6 @@ namespace {
 QString g_programFolder;
 QString g_dataRoot;
 
-bool folderWritable(const QString &folder)
-{
-    QTemporaryFile probe(folder + QStringLiteral("/.examora-write-probe-XXXXXX"));
-    return probe.open();
-}
-
 QString executableFolder()
 {
     if (QCoreApplication::instance())
@@ -32,14 +26,21 @@ QString determineProgramFolder()
 {
     const QString env = qEnvironmentVariable("EXAMORA_PROGRAM_FOLDER");
     if (!env.isEmpty()) {
-        QDir().mkpath(env);
-        return Folders::withSlash(QDir(env).absolutePath());
+        const QString folder = QDir(env).absolutePath();
+        QDir().mkpath(folder);
+        // A new or empty folder is a new program folder and gets the shipped files as the per-user one
+        // does; a folder holding anything is somebody's own (a second set of settings and records).
+        const QString shipped = Folders::shippedFolder();
+        if (!shipped.isEmpty() && QFileInfo(folder).isDir() &&
+            QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            Folders::seedMissing(shipped, folder);
+        return Folders::withSlash(folder);
     }
     // An installed program keeps its settings and records per user even where it could write beside
     // itself: run as root, <prefix>/bin is writable, and a package's folders are no place for them.
     const QString shipped = Folders::shippedFolder();
     const QString exe = executableFolder();
-    if (shipped.isEmpty() && folderWritable(exe))
+    if (shipped.isEmpty() && Folders::writable(exe))
         return Folders::withSlash(exe);
     QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (user.isEmpty())
@@ -68,6 +69,12 @@ bool Folders::canonicalLiesInside(const QString &canonicalPath, const QString &c
         return canonicalPath.startsWith(u'/');
     return canonicalPath.size() > canonicalFolder.size() && canonicalPath.startsWith(canonicalFolder) &&
            canonicalPath.at(canonicalFolder.size()) == u'/';
+}
+
+bool Folders::writable(const QString &folder)
+{
+    QTemporaryFile probe(withSlash(folder) + QStringLiteral(".examora-write-probe-XXXXXX"));
+    return probe.open();
 }
 
 QString Folders::withSlash(const QString &folder)

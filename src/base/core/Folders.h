@@ -10,7 +10,8 @@ namespace examora::base {
  * installation); for an installed program (shipped files in <prefix>/share/examora) or a read-only
  * folder, a per-user folder seeded with the shipped files on first use.
  * EXAMORA_PROGRAM_FOLDER (or setProgramFolder) overrides it, which is how tests keep away from a
- * user's real settings and records.
+ * user's real settings and records; a folder named there that is new or empty is seeded like the
+ * per-user one (setProgramFolder never seeds).
  */
 class Folders
 {
@@ -25,6 +26,9 @@ public:
     static void setDataRoot(const QString &folder);
     /** dataRoot() + "Tallyrix" (no trailing slash: it names the database folder). */
     static QString databaseFolder();
+
+    /** True when a file can be created in folder (which must exist). */
+    static bool writable(const QString &folder);
 
     /** Appends '/' when missing. */
     static QString withSlash(const QString &folder);

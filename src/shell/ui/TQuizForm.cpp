@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -1012,11 +1013,29 @@ void TQuizForm::showEvent(QShowEvent *event)
 void TQuizForm::FormShow()
 {
     // 1. The data root. (The database engine's network and private folders have no counterpart.)
-    const DataRootChoice root = establishDataRoot(m_settings, base::Folders::programFolder());
+    const QString programFolder = base::Folders::programFolder();
+    const DataRootChoice root = establishDataRoot(m_settings, programFolder);
     base::Folders::setDataRoot(root.dataRoot);
-    if (root.connectionFailed)
+    // Without a writable program folder (a user without a home, a folder on a read-only medium) the
+    // local database cannot be made either; saying the server is unreachable would send the teacher
+    // looking in the wrong place, so the folder itself is named.
+    if (!QFileInfo(programFolder).isDir() || !base::Folders::writable(programFolder)) {
+        using base::InterfaceTexts;
+        base::Prompter::instance().inform(
+            base::Beep::Error, base::BoxKind::Error,
+            InterfaceTexts::format(
+                InterfaceTexts::byLanguage(
+                    u"The program folder %s cannot be written. Settings, training records and new questionnaires "
+                    u"cannot be kept until it can; ask the administrator for a home folder, or name a writable "
+                    u"folder in EXAMORA_PROGRAM_FOLDER.",
+                    u"In den Programmordner %s kann nicht geschrieben werden. Einstellungen, Trainingsdaten und neue "
+                    u"Fragebögen können erst gespeichert werden, wenn das möglich ist; bitten Sie den Administrator "
+                    u"um einen Benutzerordner, oder nennen Sie in EXAMORA_PROGRAM_FOLDER einen beschreibbaren Ordner."),
+                {QDir::toNativeSeparators(QDir::cleanPath(programFolder))}));
+    } else if (root.connectionFailed) {
         base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error,
                                           base::InterfaceTexts::text(base::Text::ServerConnectionFailed));
+    }
 
     // 2. The command-line file.
     g_startFilePending = false;

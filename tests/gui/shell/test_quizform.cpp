@@ -456,9 +456,10 @@ private slots:
             QVERIFY(w.isMaximized());
             QVERIFY(w.close());
         }
-        // The only box is the data-root message (the folder has no "Tallyrix/NetDir").
+        // The only box names the folder that cannot be written, not the server the data root lacks.
         QCOMPARE(prompter.boxes.size(), 1);
-        QCOMPARE(prompter.boxes[0].text, base::InterfaceTexts::text(115));
+        QVERIFY2(prompter.boxes[0].text.contains(base.filePath("plain/Examora")), qPrintable(prompter.boxes[0].text));
+        QVERIFY(!prompter.boxes[0].text.contains(base::InterfaceTexts::text(115)));
         QVERIFY(prompter.unexpected.isEmpty());
         QVERIFY(!QFile::exists(base.filePath("plain/Examora/Examora.ini")));
         base::Folders::setProgramFolder(QString());

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -82,6 +83,63 @@ private slots:
         QVERIFY(!splashWindow());
 
         QVERIFY(program->main()->close());
+        program.reset();
+        base::Prompter::setInstance(nullptr);
+        base::Folders::setProgramFolder(QString());
+    }
+
+    void firstBoxNamesWhatIsWrong_data()
+    {
+        QTest::addColumn<QString>("layout"); // the program folder, below a throwaway folder
+        QTest::addColumn<bool>("unwritable");
+        QTest::newRow("no data folder marker") << "Examora" << false;
+        // What a user without a home gets: the folder cannot be made at all.
+        QTest::newRow("folder cannot be made") << "file/Examora" << true;
+    }
+
+    void firstBoxNamesWhatIsWrong()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, unwritable);
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString folder = dir.filePath(layout);
+        if (!unwritable)
+            QVERIFY(QDir().mkpath(folder));
+        base::Folders::setProgramFolder(folder);
+        base::Folders::setDataRoot(QString());
+        base::WidgetPrompter prompter;
+        base::Prompter::setInstance(&prompter);
+
+        QStringList texts;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&texts] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts << box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        watch.start();
+        std::unique_ptr<shell::ProgramWindows> program = shell::startProgram({QStringLiteral("examora")}, &prompter);
+        watch.stop();
+
+        // One box, once: the folder that cannot be written and nothing about a server.
+        QCOMPARE(texts.size(), 1);
+        const QString server = base::InterfaceTexts::text(base::Text::ServerConnectionFailed);
+        if (unwritable) {
+            QVERIFY2(texts[0].contains(QDir::toNativeSeparators(folder)), qPrintable(texts[0]));
+            QVERIFY2(texts[0].contains(QLatin1String("cannot be written")), qPrintable(texts[0]));
+            QVERIFY(!texts[0].contains(server));
+        } else {
+            QCOMPARE(texts[0], server);
+        }
+        QVERIFY(program->main() && program->main()->isVisible());
+
+        program->main()->close();
         program.reset();
         base::Prompter::setInstance(nullptr);
         base::Folders::setProgramFolder(QString());
