@@ -183,7 +183,13 @@ private:
     }
 
     /** The body as HTML, each interaction noted and put in its place: a choice's prompt, a gap for a typed answer. */
-    QString readBody(QXmlStreamReader &xml)
+    QString readBody(QXmlStreamReader &xml) { return readMarkup(xml, true); }
+
+    /** Markup as it stands, for a simple choice, a prompt or modal feedback. */
+    QString readFlow(QXmlStreamReader &xml) { return readMarkup(xml, false).trimmed(); }
+
+    /** The markup up to the end of the current element; elements that are no markup are named and left out. */
+    QString readMarkup(QXmlStreamReader &xml, bool interactions)
     {
         QString html;
         int depth = 0;
@@ -197,7 +203,7 @@ private:
                     html += QStringLiteral("</") + xml.name().toString() + u'>';
             } else if (token == QXmlStreamReader::StartElement) {
                 const QString name = xml.name().toString();
-                if (name.endsWith(QStringLiteral("Interaction"))) {
+                if (interactions && name.endsWith(QStringLiteral("Interaction"))) {
                     html += readInteraction(xml);
                 } else if (isMarkup(name)) {
                     html += startTag(xml);
@@ -212,35 +218,6 @@ private:
             }
         }
         return html;
-    }
-
-    /** Markup as it stands, for a simple choice, a prompt or modal feedback. */
-    QString readFlow(QXmlStreamReader &xml)
-    {
-        QString html;
-        int depth = 0;
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement) {
-                if (depth == 0)
-                    break;
-                --depth;
-                if (!isVoid(xml.name()))
-                    html += QStringLiteral("</") + xml.name().toString() + u'>';
-            } else if (token == QXmlStreamReader::StartElement) {
-                if (isMarkup(xml.name())) {
-                    html += startTag(xml);
-                    ++depth;
-                } else {
-                    leaveOut(say(u"the element <%s> in the question", u"das Element <%s> in der Frage",
-                                 {xml.name().toString()}));
-                    xml.skipCurrentElement();
-                }
-            } else if (token == QXmlStreamReader::Characters) {
-                html += xml.text().toString().toHtmlEscaped();
-            }
-        }
-        return html.trimmed();
     }
 
     QString startTag(QXmlStreamReader &xml)
