@@ -131,10 +131,8 @@ bool takeDatabaseOption(QStringList &args, std::optional<records::Location> &ser
 
 std::optional<records::Location> recordsAt(const QString &text, QTextStream &err)
 {
-    if (!records::Location::isAddress(text))
-        return records::Location::folder(databaseFolder(text));
     QString problem;
-    const auto where = records::Location::parse(text, &problem);
+    const auto where = records::Location::ofRecords(text, &problem);
     if (!where)
         err << problem << '\n';
     return where;
@@ -150,10 +148,7 @@ bool recordsExist(const records::Location &where, QTextStream &err)
 
 QString databaseFolder(const QString &folder)
 {
-    QString path = QDir::cleanPath(folder);
-    if (QFileInfo(path).fileName().compare(QLatin1String("Tallyrix"), Qt::CaseInsensitive) == 0)
-        return path;
-    return base::Folders::withSlash(path) + QStringLiteral("Tallyrix");
+    return records::Location::databaseFolderOf(folder);
 }
 
 int runRecords(const QStringList &given, QTextStream &out, QTextStream &err)

@@ -1,6 +1,7 @@
 #include "Location.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QUrl>
 #include <QUrlQuery>
@@ -98,6 +99,27 @@ std::optional<Location> Location::parse(const QString &text, QString *problem)
     if (l.m_password.isEmpty())
         l.m_password = passwordFor(l);
     return l;
+}
+
+std::optional<Location> Location::ofRecords(const QString &text, QString *problem)
+{
+    const QString trimmed = text.trimmed();
+    if (isAddress(trimmed))
+        return parse(trimmed, problem);
+    if (trimmed.isEmpty()) {
+        if (problem)
+            *problem = QStringLiteral("no database folder or address given");
+        return std::nullopt;
+    }
+    return folder(databaseFolderOf(trimmed));
+}
+
+QString Location::databaseFolderOf(const QString &folder)
+{
+    const QString path = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    if (QFileInfo(path).fileName().compare(QLatin1String("Tallyrix"), Qt::CaseInsensitive) == 0)
+        return path;
+    return base::Folders::withSlash(path) + QStringLiteral("Tallyrix");
 }
 
 Location Location::withDatabase(const QString &database) const

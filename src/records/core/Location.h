@@ -36,6 +36,14 @@ public:
      * says why in `problem`. The password is taken as passwordFor() says, unless the address holds one.
      */
     static std::optional<Location> parse(const QString &text, QString *problem = nullptr);
+    /**
+     * Where the records named by what a user typed are: a server address, or a data folder whose
+     * "Tallyrix" holds them (the "Tallyrix" folder itself is taken as well). Nothing for an empty text
+     * or an address that cannot be read, with the reason in `problem`.
+     */
+    static std::optional<Location> ofRecords(const QString &text, QString *problem = nullptr);
+    /** The database folder of a data folder: folder + "Tallyrix", or folder itself when it is one. */
+    static QString databaseFolderOf(const QString &folder);
 
     Kind kind() const { return m_kind; }
     bool isServer() const { return m_kind == Kind::Server; }
