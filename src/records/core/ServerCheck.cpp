@@ -62,7 +62,9 @@ ServerCheck inspect(QSqlDatabase &db, const Location &server)
                                       u"legt ihre Tabellen dort an, sobald sie gebraucht werden.",
                                       {server.database()}));
     }
-    if (!q.exec(QStringLiteral("SELECT bool_and(has_table_privilege(t, 'SELECT, INSERT, UPDATE, DELETE')) "
+    // Each right on its own: with several at once the server answers whether any of them is held.
+    if (!q.exec(QStringLiteral("SELECT bool_and(has_table_privilege(t, 'SELECT') AND has_table_privilege(t, 'INSERT') "
+                               "AND has_table_privilege(t, 'UPDATE') AND has_table_privilege(t, 'DELETE')) "
                                "FROM unnest(ARRAY['namenid', 'datid', 'splstandid', 'namen', 'dat', 'splstand', "
                                "'wrongchoice']) AS t WHERE to_regclass(t) IS NOT NULL")) ||
         !q.next())

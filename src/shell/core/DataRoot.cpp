@@ -28,6 +28,20 @@ bool holdsNetworkFolder(const QString &folder)
 DataRootChoice establishDataRoot(SettingsFile &settings, const QString &programFolder)
 {
     QString stored = settings.line(SettingsLine::ServerFolder);
+    if (records::Location::isAddress(stored)) {
+        const QString local = base::Folders::withSlash(programFolder);
+        QString problem;
+        const std::optional<records::Location> server = records::Location::parse(stored, &problem);
+        if (!server) {
+            // An address no program could read is as unusable as a folder without its marker.
+            settings.setLine(SettingsLine::ServerFolder, programFolder);
+            return DataRootChoice{local, true, std::nullopt, problem};
+        }
+        const records::ServerCheck check = records::checkServer(*server);
+        if (!check.ok())
+            return DataRootChoice{local, true, std::nullopt, check.text};
+        return DataRootChoice{local, false, server, {}};
+    }
     if (stored.isEmpty()) {
         stored = programFolder;
         settings.setLine(SettingsLine::ServerFolder, stored);
@@ -83,6 +97,27 @@ QString chooseServerFolder(SettingsFile &settings, const QString &dataRoot, cons
     // The tables themselves are made when a window first needs them.
     settings.setLine(SettingsLine::ServerFolder, chosen);
     return chosen;
+}
+
+DataLocation chooseDataLocation(SettingsFile &settings, const DataLocation &current, const LocationQuestion &ask)
+{
+    const DataLocation chosen = ask ? ask(current) : current;
+    // Nothing chosen while a server is kept in line 8 (in force, or not answering since the start):
+    // the server stays for the next start.
+    if (chosen == current && records::Location::isAddress(settings.line(SettingsLine::ServerFolder)))
+        return current;
+    if (chosen.server) {
+        settings.setLine(SettingsLine::ServerFolder, chosen.server->text());
+        return DataLocation{base::Folders::withSlash(base::Folders::programFolder()), chosen.server};
+    }
+    const QString wanted = base::Folders::withSlash(chosen.dataRoot);
+    const QString before = settings.line(SettingsLine::ServerFolder);
+    const QString root = chooseServerFolder(settings, current.dataRoot, [&](const QString &) { return wanted; });
+    if (root == wanted)
+        return DataLocation{root, std::nullopt};
+    // Refused: whatever was in force stays, the server included.
+    settings.setLine(SettingsLine::ServerFolder, before);
+    return current;
 }
 
 bool takesFileLocks(const QString &folder)

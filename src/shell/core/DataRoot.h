@@ -1,18 +1,41 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
+
+#include "records/core/Location.h"
+#include "records/core/ServerCheck.h"
 
 namespace examora::shell {
 
 class SettingsFile;
 
+/**
+ * Where this workstation keeps its training records: the "Tallyrix" folder of the data root, or a
+ * database server. With a server, the data root is the program folder (the questionnaires and the
+ * knowledge base stay there) and only the records live on the server.
+ */
+struct DataLocation
+{
+    QString dataRoot; ///< ends with '/'
+    std::optional<records::Location> server;
+
+    bool operator==(const DataLocation &) const = default;
+};
+
 /** What establishing the data root decided. */
 struct DataRootChoice
 {
     QString dataRoot;              ///< ends with '/'
-    bool connectionFailed = false; ///< the stored location had no "Tallyrix/NetDir": working locally
+    bool connectionFailed = false; ///< the stored location could not be used: working locally
+    /** The server of line 8 when it answered; the records live there. */
+    std::optional<records::Location> server;
+    /** Why the stored server could not be used, in the teacher's words (empty for a folder). */
+    QString serverProblem;
+
+    DataLocation location() const { return DataLocation{dataRoot, server}; }
 };
 
 /**
@@ -21,6 +44,10 @@ struct DataRootChoice
  * folder. When the stored location is not usable, line 8 is replaced by the program folder (so the
  * server has to be chosen again) and connectionFailed tells the caller to report it; this happens
  * also when the program folder itself lacks the marker folder.
+ *
+ * Line 8 may also hold a database server's address: it is tried (records::checkServer) and
+ * used when it answers. A server that does not answer today is not forgotten: line 8 keeps its
+ * address for the next start, and the program works on the local records until then.
  */
 DataRootChoice establishDataRoot(SettingsFile &settings, const QString &programFolder);
 
@@ -44,6 +71,16 @@ using ServerFolderQuestion = std::function<QString(const QString &dataRoot)>;
  * through the process-wide Prompter.
  */
 QString chooseServerFolder(SettingsFile &settings, const QString &dataRoot, const ServerFolderQuestion &ask);
+
+/** Asks where the records shall live: the network dialog in the program. Returns current on Cancel. */
+using LocationQuestion = std::function<DataLocation(const DataLocation &current)>;
+
+/**
+ * The "Network settings" command with the server choice: a folder goes the way of chooseServerFolder
+ * (and a refused folder keeps the current location, server or not); a server becomes the place of the
+ * records with the program folder as data root, its address (never its password) in line 8.
+ */
+DataLocation chooseDataLocation(SettingsFile &settings, const DataLocation &current, const LocationQuestion &ask);
 
 /**
  * Creates the program's folders under root in their order. Returns false, having made nothing more,

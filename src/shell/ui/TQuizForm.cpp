@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -278,6 +279,10 @@ void TQuizForm::buildWindow()
     statusBar()->addPermanentWidget(animate);
     animate->hide();
     m_Animate1 = animate;
+    // Where the records go is the first thing to check when a learner's results are "missing".
+    m_RecordsPlace = new QLabel(statusBar());
+    m_RecordsPlace->setObjectName(QStringLiteral("RecordsPlace"));
+    statusBar()->addPermanentWidget(m_RecordsPlace);
 
     buildChoiceMenu();
     buildOptionsMenu();
@@ -794,6 +799,7 @@ QAction *TQuizForm::toolButton(const char *name, QAction *item, QList<QAction *>
 
 void TQuizForm::retranslate()
 {
+    showRecordsPlace();
     using base::InterfaceTexts;
     namespace Line = base::Line;
     namespace Derived = base::Derived;
@@ -1014,8 +1020,10 @@ void TQuizForm::FormShow()
 {
     // 1. The data root. (The database engine's network and private folders have no counterpart.)
     const QString programFolder = base::Folders::programFolder();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const DataRootChoice root = establishDataRoot(m_settings, programFolder);
-    base::Folders::setDataRoot(root.dataRoot);
+    QApplication::restoreOverrideCursor();
+    useDataLocation(root.location());
     // Without a writable program folder (a user without a home, a folder on a read-only medium) the
     // local database cannot be made either; saying the server is unreachable would send the teacher
     // looking in the wrong place, so the folder itself is named.
@@ -1033,8 +1041,11 @@ void TQuizForm::FormShow()
                     u"um einen Benutzerordner, oder nennen Sie in EXAMORA_PROGRAM_FOLDER einen beschreibbaren Ordner."),
                 {QDir::toNativeSeparators(QDir::cleanPath(programFolder))}));
     } else if (root.connectionFailed) {
-        base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error,
-                                          base::InterfaceTexts::text(base::Text::ServerConnectionFailed));
+        // A server that did not answer says why, under the usual words.
+        QString text = base::InterfaceTexts::text(base::Text::ServerConnectionFailed);
+        if (!root.serverProblem.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + root.serverProblem;
+        base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, text);
     }
 
     // 2. The command-line file.
@@ -1490,10 +1501,56 @@ records::TNetDialogForm *TQuizForm::NetDialogForm()
 
 void TQuizForm::Netz1Click()
 {
-    // Line 8 takes the new folder now and reaches the file when the settings are stored.
-    base::Folders::setDataRoot(chooseServerFolder(m_settings, base::Folders::dataRoot(), [this](const QString &root) {
-        return NetDialogForm()->chooseServerFolder(root);
+    // Line 8 takes the new place now and reaches the file when the settings are stored. A server kept
+    // in line 8 that did not answer at start is offered again in the dialog's fields.
+    std::optional<records::Location> remembered;
+    if (records::Location::isAddress(m_settings.line(SettingsLine::ServerFolder)))
+        remembered = records::Location::parse(m_settings.line(SettingsLine::ServerFolder));
+    useDataLocation(chooseDataLocation(m_settings, dataLocation(), [&](const DataLocation &current) {
+        return NetDialogForm()->chooseLocation(current, remembered);
     }));
+}
+
+DataLocation TQuizForm::dataLocation() const
+{
+    return DataLocation{base::Folders::withSlash(base::Folders::dataRoot()), records::Location::serverInUse()};
+}
+
+void TQuizForm::useDataLocation(const DataLocation &location)
+{
+    base::Folders::setDataRoot(location.dataRoot);
+    records::Location::setServerInUse(location.server);
+    showRecordsPlace();
+}
+
+void TQuizForm::showRecordsPlace()
+{
+    using base::InterfaceTexts;
+    if (!m_RecordsPlace)
+        return;
+    const std::optional<records::Location> server = records::Location::serverInUse();
+    QString text;
+    QString where;
+    if (server) {
+        where = server->text();
+        text = InterfaceTexts::format(
+            server->host().startsWith(u'/')
+                ? InterfaceTexts::byLanguage(u"Records: database \"%s\" on this computer's server",
+                                             u"Übungsdaten: Datenbank \"%s\" auf dem Server dieses Computers")
+                : InterfaceTexts::byLanguage(u"Records: database \"%s\" on the server %s",
+                                             u"Übungsdaten: Datenbank \"%s\" auf dem Server %s"),
+            {server->database(), server->host()});
+    } else if (workingLocally()) {
+        where = QDir::toNativeSeparators(base::Folders::databaseFolder());
+        text = InterfaceTexts::byLanguage(u"Records: this computer", u"Übungsdaten: dieser Computer");
+    } else {
+        where = QDir::toNativeSeparators(base::Folders::databaseFolder());
+        text = InterfaceTexts::format(
+            InterfaceTexts::byLanguage(u"Records: shared folder %s", u"Übungsdaten: gemeinsamer Ordner %s"),
+            {QDir::toNativeSeparators(QDir::cleanPath(base::Folders::dataRoot()))});
+    }
+    m_RecordsPlace->setText(text);
+    m_RecordsPlace->setToolTip(where);
 }
 
 void TQuizForm::Pack1Click()

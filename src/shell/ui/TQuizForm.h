@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "base/core/MainServices.h"
+#include "shell/core/DataRoot.h"
 #include "shell/core/InterfaceLanguage.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/ui/Artwork.h"
@@ -22,6 +23,7 @@ class QSoundEffect;
 class QSpinBox;
 class QToolButton;
 class QContextMenuEvent;
+class QLabel;
 class QStatusBar;
 class QTimer;
 class QToolBar;
@@ -137,6 +139,11 @@ public:
 
     /** The local-only guard of the maintenance commands: true when the data root is the program folder. */
     bool workingLocally() const;
+    /** Where the records live now: the data root, and the server when they are on one. */
+    DataLocation dataLocation() const;
+    /** Makes location the one in force for the windows opened from now on, and says it in the status line. */
+    void useDataLocation(const DataLocation &location);
+    void showRecordsPlace();
     void UebungsdatenClick();
     /** "&Network settings": the server folder through the network dialog; windows opened later use it. */
     void Netz1Click();
@@ -164,6 +171,8 @@ public:
     bool loadBackgroundPicture(const QString &path);
     QToolBar *ToolBar1() const { return m_ToolBar1; }
     QStatusBar *StatusBar1() const;
+    /** The status line's note of where the training records live (this computer, a folder, a server). */
+    QLabel *RecordsPlace() const { return m_RecordsPlace; }
     ChildWindowArea *childArea() const { return m_area; }
     QTimer *Timer1() const { return m_Timer1; }
 
@@ -369,6 +378,7 @@ private:
     QAction *m_ReadMe = nullptr;
     QAction *m_Info1 = nullptr;
     QWidget *m_Animate1 = nullptr;
+    QLabel *m_RecordsPlace = nullptr;
     QAction *m_ToolButton1 = nullptr;
     QAction *m_ToolButton3 = nullptr;
     QAction *m_ToolButton4 = nullptr;

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -14,14 +16,17 @@
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
+#include "base/core/UserSettings.h"
 #include "common/FileBytes.h"
 #include "common/MarkedTexts.h"
 #include "common/ProgramFolder.h"
 #include "common/WindowChecks.h"
+#include "records/core/TrainingDb.h"
 #include "records/ui/TNetDialogForm.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
+#include "unit/records/RecordsEngines.h"
 
 using namespace examora;
 using base::InterfaceTexts;
@@ -57,6 +62,17 @@ std::function<int(QObject *)> answer(TNetDialogForm &form, const QString &field,
     };
 }
 
+/** The user's part for a server: the server choice, the fields of `server`, a password, OK. */
+void fillServer(TNetDialogForm &form, const records::Location &server, const QString &password)
+{
+    QTest::mouseClick(form.ServerChoice(), Qt::LeftButton);
+    form.HostEdit()->setText(server.host());
+    form.PortEdit()->setValue(server.port());
+    form.DatabaseEdit()->setText(server.database());
+    form.UserEdit()->setText(server.user());
+    form.PasswordEdit()->setText(password);
+}
+
 void showAndSettle(TQuizForm &w)
 {
     w.show();
@@ -72,9 +88,22 @@ class TestNetDialog : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_config;
+
 private slots:
-    void initTestCase() { InterfaceTexts::applyEnglish(); }
-    void cleanup() { InterfaceTexts::applyEnglish(); }
+    void initTestCase()
+    {
+        InterfaceTexts::applyEnglish();
+        // The per-user settings (the server's password) of this test, not the user's.
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        qunsetenv("PGPASSWORD");
+    }
+    void cleanup()
+    {
+        InterfaceTexts::applyEnglish();
+        records::Location::setServerInUse(std::nullopt);
+        QFile::remove(base::userSettingsFile());
+    }
 
     void result_data()
     {
@@ -374,6 +403,259 @@ private slots:
         QCOMPARE(prompter.beeps, (QList<base::Beep>{base::Beep::Error}));
         QVERIFY(w.close());
         QCOMPARE(program.settingsLine(shell::SettingsLine::ServerFolder), program.path());
+    }
+
+    void serverChoice_data()
+    {
+        QTest::addColumn<QString>("database"); // "test": a database of this test on the test run's server
+        QTest::addColumn<QString>("host");     // "test": the test run's server
+        QTest::addColumn<QString>("said");     // a part of the error box; empty when the server is taken
+        QTest::newRow("a server that answers") << "test"
+                                               << "test"
+                                               << "";
+        QTest::newRow("a database the server lacks") << "nosuchdb"
+                                                     << "test"
+                                                     << "has no database \"nosuchdb\"";
+        QTest::newRow("no host") << "test"
+                                 << ""
+                                 << "Type the name or the address of the database server.";
+        QTest::newRow("nothing listening") << "test"
+                                           << "127.0.0.1"
+                                           << "No database server is running at 127.0.0.1";
+    }
+    void serverChoice()
+    {
+        // OK tries the server and takes only one that can be used; the password goes to the per-user
+        // settings, the address to nobody yet (the main window keeps it).
+        QFETCH(QString, database);
+        QFETCH(QString, host);
+        QFETCH(QString, said);
+        ProgramFolder program;
+        program.makeNetworkFolder();
+        enginetest::ServerDatabase own;
+        QVERIFY(own.created());
+        const records::Location tested = own.location();
+        const records::Location server =
+            records::Location::server(host == "test" ? tested.host() : host, host == "127.0.0.1" ? 1 : tested.port(),
+                                      database == "test" ? tested.database() : database, tested.user());
+        const bool taken = said.isEmpty();
+        TNetDialogForm form;
+        base::ScriptedPrompter prompter;
+        if (!taken)
+            prompter.answers.enqueue(base::Button::Ok);
+        bool stayedOpen = false;
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(&form))
+                return int(QDialog::Rejected);
+            fillServer(form, server, "secret");
+            QTest::mouseClick(form.OK(), Qt::LeftButton);
+            stayedOpen = form.isVisible();
+            if (stayedOpen)
+                QTest::mouseClick(form.Cancel(), Qt::LeftButton);
+            return form.result();
+        });
+        const shell::DataLocation current{program.path(), std::nullopt};
+        const shell::DataLocation chosen = form.chooseLocation(current);
+        QVERIFY(prompter.dialogs.isEmpty());
+        QCOMPARE(stayedOpen, !taken);
+        if (taken) {
+            QCOMPARE(chosen.dataRoot, program.path());
+            QVERIFY(chosen.server);
+            QCOMPARE(chosen.server->text(), server.text());
+            QVERIFY(prompter.boxes.isEmpty());
+            QCOMPARE(records::Location::passwordFor(server), QStringLiteral("secret"));
+            QVERIFY2(form.ServerVerdict()->text().startsWith("Connected."), qPrintable(form.ServerVerdict()->text()));
+        } else {
+            QVERIFY(chosen == current);
+            QCOMPARE(prompter.boxes.size(), 1);
+            QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Error);
+            QVERIFY2(prompter.boxes.first().text.contains(said), qPrintable(prompter.boxes.first().text));
+            QCOMPARE(prompter.beeps, QList<base::Beep>{base::Beep::Error});
+            // Nothing is kept of a server that was not taken.
+            QCOMPARE(records::Location::passwordFor(server), QString());
+        }
+        // Never in the school's shared settings file.
+        QVERIFY(!fileBytes(program.ini()).contains("secret"));
+    }
+
+    void testingTheConnection()
+    {
+        // "Test connection" says what it found under the fields, readable and in colour, and
+        // forgets it as soon as a field changes.
+        ProgramFolder program;
+        enginetest::ServerDatabase own;
+        QVERIFY(own.created());
+        TNetDialogForm form;
+        base::ScriptedPrompter prompter;
+        QString found;
+        QString afterEdit;
+        QStringList problems;
+        int ink = 0;
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(&form))
+                return int(QDialog::Rejected);
+            fillServer(form, own.location(), {});
+            QTest::mouseClick(form.TestButton(), Qt::LeftButton);
+            QTest::qWait(20);
+            found = form.ServerVerdict()->text();
+            problems = layoutProblems(&form);
+            ink = inkPixels(form.ServerVerdict());
+            saveShot(&form, "netdialog-server");
+            QTest::keyClicks(form.DatabaseEdit(), "x");
+            afterEdit = form.ServerVerdict()->text();
+            form.reject();
+            return form.result();
+        });
+        form.chooseLocation({program.path(), std::nullopt});
+        QVERIFY2(found.startsWith("Connected. The database \"" + own.location().database() + "\" holds no training"),
+                 qPrintable(found));
+        QCOMPARE(problems, QStringList{});
+        QVERIFY(ink > 0);
+        QCOMPARE(afterEdit, QString());
+        QVERIFY(prompter.boxes.isEmpty());
+    }
+
+    void pastedAddress()
+    {
+        // A whole address pasted into the folder field fills the server's fields; the folder stays.
+        ProgramFolder program;
+        TNetDialogForm form;
+        base::ScriptedPrompter prompter;
+        QStringList fields;
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(&form))
+                return int(QDialog::Rejected);
+            form.ComboEdit1()->setText("postgresql://teacher@db.school:6543/records");
+            emit form.ComboEdit1()->editingFinished();
+            fields << form.ComboEdit1()->text() << form.HostEdit()->text() << QString::number(form.PortEdit()->value())
+                   << form.DatabaseEdit()->text() << form.UserEdit()->text()
+                   << (form.ServerChoice()->isChecked() ? "server" : "folder")
+                   << (form.ComboEdit1()->isEnabled() ? "folder field on" : "folder field off")
+                   << (form.GroupBox1()->isEnabled() ? "lock test on" : "lock test off");
+            QTest::mouseClick(form.Button1(), Qt::LeftButton);
+            fields << (form.FolderChoice()->isChecked() ? "folder" : "server");
+            form.reject();
+            return form.result();
+        });
+        form.chooseLocation({program.path(), std::nullopt});
+        QCOMPARE(fields, (QStringList{program.path(), "db.school", "6543", "records", "teacher", "server",
+                                      "folder field off", "lock test off", "folder"}));
+    }
+
+    void mainWindowServer()
+    {
+        // The records move to the server for every window opened afterwards, the status line says so,
+        // and the address (not the password) is what the settings file keeps; "&Local" brings them back.
+        ProgramFolder program;
+        program.makeNetworkFolder();
+        enginetest::ServerDatabase own;
+        QVERIFY(own.created());
+        const records::Location server = own.location();
+        base::ScriptedPrompter prompter;
+        TQuizForm w;
+        showAndSettle(w);
+        QCOMPARE(w.RecordsPlace()->text(), QStringLiteral("Records: this computer"));
+        QVERIFY(w.RecordsPlace()->isVisible());
+
+        TNetDialogForm *form = w.NetDialogForm();
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(form))
+                return int(QDialog::Rejected);
+            fillServer(*form, server, "secret");
+            QTest::mouseClick(form->OK(), Qt::LeftButton);
+            return form->result();
+        });
+        w.item("Netz1")->trigger();
+        QVERIFY(prompter.boxes.isEmpty());
+        QCOMPARE(w.RecordsPlace()->text(), "Records: database \"" + server.database() + "\" on this computer's server");
+        QCOMPARE(w.RecordsPlace()->toolTip(), server.text());
+        QVERIFY(inkPixels(w.RecordsPlace()) > 0);
+        QTRY_VERIFY(w.RecordsPlace()->width() >= w.RecordsPlace()->sizeHint().width());
+        QVERIFY(w.workingLocally());
+        QVERIFY(records::TrainingDb(base::Folders::databaseFolder()).isServer());
+        // The maintenance window opens on the server and makes the tables there.
+        w.item("Uebungsdaten")->trigger();
+        enginetest::Connection look(server);
+        QCOMPARE(look.value("SELECT to_regclass('dat') IS NOT NULL"), QStringLiteral("1"));
+        InterfaceTexts::applyGerman();
+        QVERIFY(w.RecordsPlace()->text().startsWith(QStringLiteral("Übungsdaten: Datenbank")));
+        InterfaceTexts::applyEnglish();
+
+        prompter.dialogs.enqueue([form](QObject *) {
+            if (!showForm(form))
+                return int(QDialog::Rejected);
+            QTest::mouseClick(form->Button1(), Qt::LeftButton);
+            QTest::mouseClick(form->OK(), Qt::LeftButton);
+            return form->result();
+        });
+        // Back to this computer, and once more to the server for the settings file to keep it.
+        w.item("Netz1")->trigger();
+        QCOMPARE(w.RecordsPlace()->text(), QStringLiteral("Records: this computer"));
+        QVERIFY(!records::Location::serverInUse());
+        QVERIFY(!records::TrainingDb(base::Folders::databaseFolder()).isServer());
+        prompter.dialogs.enqueue([&](QObject *) {
+            if (!showForm(form))
+                return int(QDialog::Rejected);
+            fillServer(*form, server, "secret");
+            QTest::mouseClick(form->OK(), Qt::LeftButton);
+            return form->result();
+        });
+        w.item("Netz1")->trigger();
+        QVERIFY(records::Location::serverInUse());
+        for (QMdiSubWindow *sub : w.childArea()->subWindowList())
+            sub->close();
+        QVERIFY(w.close());
+        QCOMPARE(program.settingsLine(shell::SettingsLine::ServerFolder), server.text());
+        QVERIFY(!fileBytes(program.ini()).contains("secret"));
+        QVERIFY(prompter.boxes.isEmpty());
+    }
+
+    void startingWithAServer_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("the server answers") << true;
+        QTest::newRow("the server does not answer") << false;
+    }
+    void startingWithAServer()
+    {
+        // The server kept in the settings is used at start; one that does not answer is named with the
+        // reason, the records stay on this computer for the run, and the server is tried at the next start.
+        QFETCH(bool, answers);
+        enginetest::ServerDatabase own;
+        QVERIFY(own.created());
+        QTemporaryDir silent;
+        const records::Location server =
+            answers ? own.location() : records::Location::server(silent.path(), 5432, "records", "teacher");
+        ProgramFolder program({{shell::SettingsLine::ServerFolder, server.text()}});
+        program.makeNetworkFolder();
+        base::ScriptedPrompter prompter;
+        if (!answers)
+            prompter.answers.enqueue(base::Button::Ok);
+        TQuizForm w;
+        showAndSettle(w);
+        QCOMPARE(records::Location::serverInUse().has_value(), answers);
+        QCOMPARE(base::Folders::dataRoot(), program.path());
+        if (answers) {
+            QVERIFY(prompter.boxes.isEmpty());
+            QVERIFY(w.RecordsPlace()->text().startsWith("Records: database"));
+        } else {
+            QCOMPARE(prompter.boxes.size(), 1);
+            const QString text = prompter.boxes.first().text;
+            QVERIFY2(text.startsWith(InterfaceTexts::text(base::Text::ServerConnectionFailed)), qPrintable(text));
+            QVERIFY2(text.contains("No database server is running at this computer"), qPrintable(text));
+            QCOMPARE(w.RecordsPlace()->text(), QStringLiteral("Records: this computer"));
+            // The dialog offers the server kept in the settings again.
+            prompter.dialogs.enqueue([&w](QObject *) {
+                TNetDialogForm *form = w.NetDialogForm();
+                const QString host = form->HostEdit()->text();
+                form->reject();
+                return host.isEmpty() ? -1 : int(QDialog::Rejected);
+            });
+            w.item("Netz1")->trigger();
+            QVERIFY(prompter.dialogs.isEmpty());
+        }
+        QVERIFY(w.close());
+        QCOMPARE(program.settingsLine(shell::SettingsLine::ServerFolder), server.text());
     }
 
     void mainWindowCreatesTheFolders()

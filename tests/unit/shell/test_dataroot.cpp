@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/ScriptedPrompter.h"
 #include "common/FileBytes.h"
@@ -37,6 +38,13 @@ void loadSettings(SettingsFile &settings, const QString &folder, const QString &
 {
     settings.load(slashed(folder) + SettingsFile::fileName());
     settings.setLine(SettingsLine::ServerFolder, line8);
+}
+
+/** The test run's database server (ctest's fixture names it). */
+records::Location testServer()
+{
+    return records::Location::parse(qEnvironmentVariable("EXAMORA_TEST_PG_URL"))
+        .value_or(records::Location::server("localhost", 5432, "postgres", "examora"));
 }
 
 } // namespace
@@ -223,6 +231,118 @@ private slots:
         QCOMPARE(prompter.boxes.size(), 1);
         QCOMPARE(foldersUnder(root), DataFolders);
         QVERIFY(shell::holdsNetworkFolder(root));
+    }
+
+    void establishingAServer_data()
+    {
+        QTest::addColumn<QString>("line8"); // "test server", "silent server", or a literal address
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<QString>("problem"); // a part of what the teacher is told
+        QTest::addColumn<bool>("kept");       // line 8 still holds the address
+        QTest::newRow("a server that answers") << "test server" << true << "" << true;
+        // Not answering today is no reason to forget it: the next start tries it again.
+        QTest::newRow("a server that does not answer")
+            << "silent server" << false << "No database server is running" << true;
+        QTest::newRow("an address no program can read")
+            << "postgresql://teacher@school-db/" << false << "names no database" << false;
+    }
+    void establishingAServer()
+    {
+        QFETCH(QString, line8);
+        QFETCH(bool, used);
+        QFETCH(QString, problem);
+        QFETCH(bool, kept);
+        QTemporaryDir program;
+        QVERIFY(QDir().mkpath(program.filePath("Tallyrix/NetDir")));
+        QTemporaryDir silent;
+        QString address = line8;
+        if (line8 == "test server")
+            address = testServer().text();
+        else if (line8 == "silent server")
+            address = records::Location::server(silent.path(), 5432, "records", "teacher").text();
+        SettingsFile settings;
+        loadSettings(settings, program.path(), address);
+
+        const shell::DataRootChoice choice = shell::establishDataRoot(settings, slashed(program.path()));
+        // The questionnaires stay in the program folder whatever happens to the records.
+        QCOMPARE(choice.dataRoot, slashed(program.path()));
+        QCOMPARE(choice.server.has_value(), used);
+        if (used)
+            QCOMPARE(choice.server->text(), address);
+        QCOMPARE(choice.connectionFailed, !used);
+        QVERIFY2(choice.serverProblem.contains(problem), qPrintable(choice.serverProblem));
+        QCOMPARE(settings.line(SettingsLine::ServerFolder), kept ? address : slashed(program.path()));
+    }
+
+    void choosingTheLocation_data()
+    {
+        QTest::addColumn<QString>("before"); // "local", "server", "local without marker"
+        QTest::addColumn<QString>("choice"); // "server", "program folder", "empty folder", "same"
+        QTest::addColumn<int>("answer");     // to the question whether to create the folders
+        QTest::addColumn<QString>("after");  // "local", "server", "empty folder"
+        QTest::addColumn<QString>("line8");  // "program folder", "server", "empty folder"
+        const int none = int(base::Button::None);
+        QTest::newRow("from the local folder to a server") << "local"
+                                                           << "server" << none << "server"
+                                                           << "server";
+        QTest::newRow("from a server back to the program folder") << "server"
+                                                                  << "program folder" << none << "local"
+                                                                  << "program folder";
+        QTest::newRow("from a server to a new folder") << "server"
+                                                       << "empty folder" << int(base::Button::Yes) << "empty folder"
+                                                       << "empty folder";
+        // A refused folder keeps the server, in force and in line 8.
+        QTest::newRow("from a server to a folder, not made") << "server"
+                                                             << "empty folder" << int(base::Button::No) << "server"
+                                                             << "server";
+        QTest::newRow("Cancel on a server") << "server"
+                                            << "same" << none << "server"
+                                            << "server";
+        QTest::newRow("Cancel on a local folder without its marker") << "local without marker"
+                                                                     << "same" << int(base::Button::Yes) << "local"
+                                                                     << "program folder";
+    }
+    void choosingTheLocation()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, choice);
+        QFETCH(int, answer);
+        QFETCH(QString, after);
+        QFETCH(QString, line8);
+        QTemporaryDir program;
+        if (before != "local without marker")
+            QVERIFY(QDir().mkpath(program.filePath("Tallyrix/NetDir")));
+        base::Folders::setProgramFolder(program.path());
+        QTemporaryDir empty;
+        const records::Location server = testServer();
+        const QString local = slashed(program.path());
+        const shell::DataLocation current{local, before == "server" ? std::optional(server) : std::nullopt};
+        SettingsFile settings;
+        loadSettings(settings, program.path(), before == "server" ? server.text() : local);
+        base::ScriptedPrompter prompter;
+        if (answer != int(base::Button::None))
+            prompter.answers.enqueue(base::Button(answer));
+
+        const shell::DataLocation result =
+            shell::chooseDataLocation(settings, current, [&](const shell::DataLocation &) {
+                if (choice == "server")
+                    return shell::DataLocation{local, server};
+                if (choice == "program folder")
+                    return shell::DataLocation{local, std::nullopt};
+                if (choice == "empty folder")
+                    return shell::DataLocation{slashed(empty.path()), std::nullopt};
+                return current;
+            });
+        const shell::DataLocation expected = after == "server"         ? shell::DataLocation{local, server}
+                                             : after == "empty folder" ? shell::DataLocation{slashed(empty.path()), {}}
+                                                                       : shell::DataLocation{local, std::nullopt};
+        QCOMPARE(result.dataRoot, expected.dataRoot);
+        QCOMPARE(result.server.has_value(), expected.server.has_value());
+        QCOMPARE(settings.line(SettingsLine::ServerFolder), line8 == "server"         ? server.text()
+                                                            : line8 == "empty folder" ? slashed(empty.path())
+                                                                                      : local);
+        QCOMPARE(prompter.boxes.size(), answer == int(base::Button::None) ? 0 : 1);
+        QVERIFY(prompter.unexpected.isEmpty());
     }
 
     void lockProbe_data()
