@@ -140,9 +140,9 @@ std::optional<records::Location> recordsAt(const QString &text, QTextStream &err
 
 bool recordsExist(const records::Location &where, QTextStream &err)
 {
-    if (where.isServer() || QFileInfo::exists(where.path() + u'/' + TrainingDb::fileName()))
+    if (TrainingDb::recordsExist(where))
         return true;
-    err << "No training records in " << where.path() << '\n';
+    err << "No training records in " << where.text() << '\n';
     return false;
 }
 

@@ -248,6 +248,17 @@ Result<void> TrainingDb::openReadOnly()
     return opened;
 }
 
+bool TrainingDb::recordsExist(const Location &where)
+{
+    if (!where.isServer())
+        return QFileInfo(where.path() + u'/' + fileName()).isFile();
+    TrainingDb db(where);
+    if (!db.openReadOnly())
+        return true;
+    QSqlQuery q(db.m_db);
+    return !q.exec(QStringLiteral("SELECT to_regclass('dat') IS NOT NULL")) || !q.next() || q.value(0).toBool();
+}
+
 void TrainingDb::setDirectReading(bool on)
 {
     m_directWanted = on;

@@ -74,6 +74,12 @@ public:
     Result<void> openReadOnly();
     bool isOpen() const;
     /**
+     * Whether there are records to look at, without making any: the database file of a folder, the
+     * tables on a server. A server that cannot be reached counts as having them, so that the reading
+     * that follows says why it fails instead of showing an empty window.
+     */
+    static bool recordsExist(const Location &where);
+    /**
      * Opens the database and creates the tables that are missing, the counter tables first (each
      * with one row holding 0), then `Namen`, `Dat` and `SplStand` with their indexes, then `WrongChoice`
      * with the trigger that deletes a state row's clicks with it. Safe when

@@ -286,7 +286,7 @@ void TScoreForm::FormShow()
     m_ComboBox1->clear();
     const QString folder = base::Folders::databaseFolder();
     // No records yet: an empty window, and no database file made by merely looking.
-    if (!QFileInfo::exists(folder + u'/' + TrainingDb::fileName())) {
+    if (!TrainingDb::recordsExist(Location::forFolder(folder))) {
         m_db.reset();
         if (m_quizMode)
             m_ComboBox1->setEditText(m_preset);

@@ -614,7 +614,7 @@ void TStatisticForm::FormShow()
     WaitCursor wait;
     const QString folder = base::Folders::databaseFolder();
     // No records yet: an empty window, and no database file made by merely looking.
-    if (!QFileInfo::exists(folder + u'/' + TrainingDb::fileName())) {
+    if (!TrainingDb::recordsExist(Location::forFolder(folder))) {
         m_db.reset();
         return;
     }

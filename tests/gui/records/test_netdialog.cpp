@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -23,6 +24,8 @@
 #include "common/WindowChecks.h"
 #include "records/core/TrainingDb.h"
 #include "records/ui/TNetDialogForm.h"
+#include "records/ui/TScoreForm.h"
+#include "records/ui/TStatisticForm.h"
 #include "shell/core/SettingsFile.h"
 #include "shell/ui/ChildWindowArea.h"
 #include "shell/ui/TQuizForm.h"
@@ -577,6 +580,23 @@ private slots:
         w.item("Uebungsdaten")->trigger();
         enginetest::Connection look(server);
         QCOMPARE(look.value("SELECT to_regclass('dat') IS NOT NULL"), QStringLiteral("1"));
+        // The results and statistics windows read the server although this computer has no records.
+        {
+            records::TrainingDb db(base::Folders::databaseFolder());
+            const auto name = db.findOrCreateName("Ann", "geography.qze");
+            QVERIFY(name);
+            const auto exercise = db.newExercise(name->NameNr, {1, 2});
+            QVERIFY(exercise);
+            QVERIFY(db.finishExercise(exercise->DatNr, 80));
+        }
+        QVERIFY(!QFileInfo::exists(base::Folders::databaseFolder() + "/Tallyrix.sqlite"));
+        w.ScoreForm()->showBrowse();
+        QCOMPARE(w.ScoreForm()->ComboBox1()->count(), 1);
+        QCOMPARE(w.ScoreForm()->ComboBox1()->itemText(0), QStringLiteral("geography.qze"));
+        w.ScoreForm()->close();
+        w.StatisticForm()->showWindow();
+        QCOMPARE(w.StatisticForm()->ComboBox1()->findText("geography.qze") >= 0, true);
+        w.StatisticForm()->close();
         InterfaceTexts::applyGerman();
         QVERIFY(w.RecordsPlace()->text().startsWith(QStringLiteral("Übungsdaten: Datenbank")));
         InterfaceTexts::applyEnglish();
