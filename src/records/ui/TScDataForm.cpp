@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "TCopyRecordsForm.h"
 #include "WindowCommands.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
@@ -191,6 +192,7 @@ void TScDataForm::buildWindow()
     m_ToolButton3 = toolButton(QStringLiteral("ToolButton3"), QStyle::SP_ArrowDown);
     m_ToolButton6 = toolButton(QStringLiteral("ToolButton6"), QStyle::SP_DialogSaveButton);
     m_ToolButton8 = toolButton(QStringLiteral("ToolButton8"), QStyle::SP_DialogOpenButton);
+    m_CopyRecordsButton = toolButton(QStringLiteral("CopyRecordsButton"), QStyle::SP_DriveNetIcon);
     bar->addWidget(m_ComboEdit1, 1);
     bar->addWidget(m_browse);
     bar->addWidget(m_SpeedButton1);
@@ -198,7 +200,16 @@ void TScDataForm::buildWindow()
     bar->addWidget(m_ToolButton3);
     bar->addWidget(m_ToolButton6);
     bar->addWidget(m_ToolButton8);
+    bar->addWidget(m_CopyRecordsButton);
     layout->addWidget(m_ToolBar1);
+
+    // The folder field names the local folder even when the records are on a server: the teacher is to
+    // see where they really are.
+    m_ServerLabel = new QLabel(this);
+    m_ServerLabel->setObjectName(QStringLiteral("ServerLabel"));
+    m_ServerLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_ServerLabel->setVisible(false);
+    layout->addWidget(m_ServerLabel);
 
     auto grid = [&](const QString &name, int columns) {
         auto *g = new QTableWidget(0, columns, this);
@@ -260,6 +271,7 @@ void TScDataForm::buildWindow()
     connect(m_ToolButton3, &QToolButton::clicked, this, &TScDataForm::ToolButton3Click);
     connect(m_ToolButton6, &QToolButton::clicked, this, &TScDataForm::ToolButton6Click);
     connect(m_ToolButton8, &QToolButton::clicked, this, &TScDataForm::ToolButton8Click);
+    connect(m_CopyRecordsButton, &QToolButton::clicked, this, &TScDataForm::CopyRecordsButtonClick);
     connect(m_DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TScDataForm::sortNames);
     connect(m_DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
         if (row != previous)
@@ -334,6 +346,18 @@ void TScDataForm::retranslate()
         base::setHint(button, InterfaceTexts::text(text));
         button->setAccessibleName(shortHint(InterfaceTexts::text(text)));
     }
+    const QString copyHint = InterfaceTexts::byLanguage(
+        u"Copy all records|Copies all the training records of a folder or server into an empty one.",
+        u"Alle Daten kopieren|Kopiert alle Übungsdaten eines Ordners oder Servers in einen leeren.");
+    base::setHint(m_CopyRecordsButton, copyHint);
+    m_CopyRecordsButton->setAccessibleName(shortHint(copyHint));
+    const Location records = Location::forFolder(localFolder());
+    m_ServerLabel->setVisible(records.isServer());
+    m_ServerLabel->setText(records.isServer()
+                               ? InterfaceTexts::format(InterfaceTexts::byLanguage(u"Records on the server %s",
+                                                                                   u"Übungsdaten auf dem Server %s"),
+                                                        {records.text()})
+                               : QString());
     m_Label1->setText(InterfaceTexts::text(Text::NameFileTable));
     m_Label2->setText(InterfaceTexts::text(Text::DateStateTable));
     const int navTexts[] = {Text::FirstRecord, Text::PriorRecord, Text::NextRecord, Text::LastRecord,
@@ -659,6 +683,16 @@ void TScDataForm::ToolButton8Click()
     told(done);
     if (m_showsLocal)
         loadNames(currentNameNr());
+}
+
+void TScDataForm::CopyRecordsButtonClick()
+{
+    TCopyRecordsForm dialog(this);
+    connect(&dialog, &TCopyRecordsForm::installationRecordsChanged, this, [this] {
+        if (m_showsLocal)
+            loadNames(currentNameNr());
+    });
+    Prompter::instance().execDialog(&dialog);
 }
 
 std::unique_ptr<QProgressDialog> TScDataForm::makeProgress(const QString &label)

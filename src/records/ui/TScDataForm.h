@@ -25,7 +25,8 @@ namespace examora::records {
  * The maintenance window of the training records: it browses the records of the local results folder
  * or of another installation's ("…Tallyrix" folder), deletes learners and exercises of the local one,
  * copies single exercises from another folder into the local one, exchanges the whole database as
- * comma-separated files, and restructures the database (restructureDatabase).
+ * comma-separated files, copies all the records between two places (folders or servers), and restructures
+ * the database (restructureDatabase).
  *
  * Another folder is only ever read; every write goes to the local results folder. While a browsing
  * window is open the program's date format is "MM/dd/yyyy"; the last one to close puts the start-up
@@ -60,6 +61,10 @@ public:
     QToolButton *ToolButton3() const { return m_ToolButton3; }
     QToolButton *ToolButton6() const { return m_ToolButton6; }
     QToolButton *ToolButton8() const { return m_ToolButton8; }
+    /** Copies all the records of one place into another (TCopyRecordsForm); browsing windows only. */
+    QToolButton *CopyRecordsButton() const { return m_CopyRecordsButton; }
+    /** Says which server holds this installation's records; hidden while they are in the folder. */
+    QLabel *ServerLabel() const { return m_ServerLabel; }
     QTableWidget *DBGrid1() const { return m_DBGrid1; }
     QTableWidget *DBGrid3() const { return m_DBGrid3; }
     QGroupBox *GroupBox1() const { return m_GroupBox1; }
@@ -76,6 +81,7 @@ public:
     void ToolButton3Click();
     void ToolButton6Click();
     void ToolButton8Click();
+    void CopyRecordsButtonClick();
     void deleteCurrentName();
     void deleteCurrentExercise();
     /** Sorts the names by the column of DBGrid1 whose title was clicked. */
@@ -131,6 +137,8 @@ private:
     QToolButton *m_ToolButton3 = nullptr;
     QToolButton *m_ToolButton6 = nullptr;
     QToolButton *m_ToolButton8 = nullptr;
+    QToolButton *m_CopyRecordsButton = nullptr;
+    QLabel *m_ServerLabel = nullptr;
     QLabel *m_Label1 = nullptr;
     QLabel *m_Label2 = nullptr;
     Navigator m_nav1;
