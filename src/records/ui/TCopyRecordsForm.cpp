@@ -233,7 +233,7 @@ bool TCopyRecordsForm::copy()
         return false;
     }
     // The source is only read: a folder without records must not be given an empty database.
-    if (!from->isServer() && !QFileInfo(from->path() + u'/' + TrainingDb::fileName()).isFile()) {
+    if (!from->isServer() && !TrainingDb::recordsExist(*from)) {
         refuse(said(u"There are no training records in %s: the file %s is missing there.",
                     u"In %s sind keine Übungsdaten: dort fehlt die Datei %s.", {from->text(), TrainingDb::fileName()}));
         return false;
@@ -250,7 +250,7 @@ bool TCopyRecordsForm::copy()
         refuse(opened.error().message);
         return false;
     }
-    if (from->isServer() && !source.database().tables().contains(QStringLiteral("dat"), Qt::CaseInsensitive)) {
+    if (from->isServer() && !TrainingDb::recordsExist(*from)) {
         refuse(said(u"There are no training records in %s.", u"In %s sind keine Übungsdaten.", {from->text()}));
         return false;
     }
