@@ -115,6 +115,24 @@ const QStringList kQuizLines = {"** Questionnaire for Quiz Version 1.0 **",
                                 "",
                                 ""};
 
+/** Imports a Moodle question with a picture, which waits as a document for the first save; the picture's bytes. */
+QByteArray importPicturedQuestion(const ComposerFolder &folder, base::ScriptedPrompter &prompter, Composer &c)
+{
+    const QByteArray png = "\x89PNG\r\n\x1a\nred";
+    writeFile(
+        folder.path("physik.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n<question type=\"multichoice\">\n"
+        "<questiontext format=\"html\"><text><![CDATA[<p>Welche Farbe?</p><p><img src=\"@@PLUGINFILE@@/rot.png\">"
+        "</p>]]></text><file name=\"rot.png\" path=\"/\" encoding=\"base64\">" +
+            png.toBase64() +
+            "</file></questiontext>\n<single>true</single>\n"
+            "<answer fraction=\"100\"><text>Rot</text></answer>\n<answer fraction=\"0\"><text>Blau</text></answer>\n"
+            "</question>\n</quiz>\n");
+    prompter.files.enqueue(folder.path("physik.xml"));
+    c.form->Import1()->trigger();
+    return png;
+}
+
 } // namespace
 
 class TestComposeInterchange : public QObject
@@ -134,6 +152,7 @@ private slots:
     void exportNeverReplacesTheQuestionnaire();
     void exportLeavesTheQuestionnaireUnchanged();
     void exportBeforeTheFirstSaveTakesThePictures();
+    void firstSaveWithoutRoomForThePicturesSavesNothing();
     void importFollowsTheChosenFilter_data();
     void importFollowsTheChosenFilter();
     void reportStaysOpenBesideTheComposer();
@@ -418,18 +437,7 @@ void TestComposeInterchange::exportBeforeTheFirstSaveTakesThePictures()
     ComposerFolder folder;
     base::ScriptedPrompter prompter;
     Composer c;
-    const QByteArray png = "\x89PNG\r\n\x1a\nred";
-    writeFile(
-        folder.path("physik.xml"),
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n<question type=\"multichoice\">\n"
-        "<questiontext format=\"html\"><text><![CDATA[<p>Welche Farbe?</p><p><img src=\"@@PLUGINFILE@@/rot.png\">"
-        "</p>]]></text><file name=\"rot.png\" path=\"/\" encoding=\"base64\">" +
-            png.toBase64() +
-            "</file></questiontext>\n<single>true</single>\n"
-            "<answer fraction=\"100\"><text>Rot</text></answer>\n<answer fraction=\"0\"><text>Blau</text></answer>\n"
-            "</question>\n</quiz>\n");
-    prompter.files.enqueue(folder.path("physik.xml"));
-    c.form->Import1()->trigger();
+    const QByteArray png = importPicturedQuestion(folder, prompter, c);
     QCOMPARE(c.form->FrageEdit()->text(), QStringLiteral("question1.htm"));
     QCOMPARE(c.form->pendingImportFiles(), 2);
     // Kept as a document is no loss, but the teacher learns where it will go.
@@ -446,6 +454,39 @@ void TestComposeInterchange::exportBeforeTheFirstSaveTakesThePictures()
     QVERIFY(!xml.contains("question1.htm"));
     QVERIFY(!QFile::exists(folder.path("Quiz Files/rtfQuestions/question1.htm")));
     QVERIFY(prompter.unexpected.isEmpty());
+}
+
+void TestComposeInterchange::firstSaveWithoutRoomForThePicturesSavesNothing()
+{
+    // A questionnaire whose documents could not be written would name files that are not there: the
+    // save fails as a whole, says why, and the next save (with room for them) writes everything.
+    ComposerFolder folder;
+    base::ScriptedPrompter prompter;
+    Composer c;
+    const QByteArray png = importPicturedQuestion(folder, prompter, c);
+    QVERIFY(QDir().mkpath(folder.path("Quiz Files")));
+    writeFile(folder.path("Quiz Files/rtfQuestions"), "a file where the folder belongs");
+    const QString saved = folder.path("Quiz Files/physik.qze");
+    prompter.files.enqueue(saved);
+    QVERIFY(!c.form->SaveButtonClick());
+    QCOMPARE(prompter.boxes.size(), 1);
+    QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Error);
+    QVERIFY2(prompter.boxes.first().text.contains("rtfQuestions"), qPrintable(prompter.boxes.first().text));
+    QVERIFY(!QFile::exists(saved));
+    QCOMPARE(c.form->pendingImportFiles(), 2);
+    QVERIFY(c.form->Modified());
+
+    QVERIFY(QFile::remove(folder.path("Quiz Files/rtfQuestions")));
+    prompter.files.enqueue(saved);
+    QVERIFY(c.form->SaveButtonClick());
+    QCOMPARE(c.form->pendingImportFiles(), 0);
+    QVERIFY(!c.form->Modified());
+    QVERIFY(readFile(folder.path("Quiz Files/rtfQuestions/question1.htm")).contains("Welche Farbe?"));
+    QCOMPARE(readFile(folder.path("Quiz Files/rtfQuestions/rot.png")), png);
+    QStringList lines;
+    QVERIFY(base::readLines1252(saved, lines));
+    QCOMPARE(lines.value(4), QStringLiteral("question1.htm"));
+    QCOMPARE(prompter.boxes.size(), 1);
 }
 
 void TestComposeInterchange::importFollowsTheChosenFilter_data()
