@@ -76,6 +76,19 @@ void fillServer(TNetDialogForm &form, const records::Location &server, const QSt
     form.PasswordEdit()->setText(password);
 }
 
+/** The user's part in the dialog for a server: its fields, then OK. */
+std::function<int(QObject *)> chooseServer(TNetDialogForm &form, const records::Location &server,
+                                           const QString &password)
+{
+    return [&form, server, password](QObject *) {
+        if (!showForm(&form))
+            return int(QDialog::Rejected);
+        fillServer(form, server, password);
+        QTest::mouseClick(form.OK(), Qt::LeftButton);
+        return form.result();
+    };
+}
+
 void showAndSettle(TQuizForm &w)
 {
     w.show();
@@ -561,13 +574,7 @@ private slots:
         QVERIFY(w.RecordsPlace()->isVisible());
 
         TNetDialogForm *form = w.NetDialogForm();
-        prompter.dialogs.enqueue([&](QObject *) {
-            if (!showForm(form))
-                return int(QDialog::Rejected);
-            fillServer(*form, server, "secret");
-            QTest::mouseClick(form->OK(), Qt::LeftButton);
-            return form->result();
-        });
+        prompter.dialogs.enqueue(chooseServer(*form, server, "secret"));
         w.item("Netz1")->trigger();
         QVERIFY(prompter.boxes.isEmpty());
         QCOMPARE(w.RecordsPlace()->text(), "Records: database \"" + server.database() + "\" on this computer's server");
@@ -613,13 +620,7 @@ private slots:
         QCOMPARE(w.RecordsPlace()->text(), QStringLiteral("Records: this computer"));
         QVERIFY(!records::Location::serverInUse());
         QVERIFY(!records::TrainingDb(base::Folders::databaseFolder()).isServer());
-        prompter.dialogs.enqueue([&](QObject *) {
-            if (!showForm(form))
-                return int(QDialog::Rejected);
-            fillServer(*form, server, "secret");
-            QTest::mouseClick(form->OK(), Qt::LeftButton);
-            return form->result();
-        });
+        prompter.dialogs.enqueue(chooseServer(*form, server, "secret"));
         w.item("Netz1")->trigger();
         QVERIFY(records::Location::serverInUse());
         for (QMdiSubWindow *sub : w.childArea()->subWindowList())
