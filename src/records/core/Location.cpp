@@ -1,6 +1,7 @@
 #include "Location.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QUrl>
@@ -158,13 +159,17 @@ QString Location::passwordFor(const Location &server)
 
 bool Location::storePassword(const Location &server, const QString &password)
 {
-    QSettings settings(base::userSettingsFile(), QSettings::IniFormat);
+    const QString file = base::userSettingsFile();
+    QSettings settings(file, QSettings::IniFormat);
     if (password.isEmpty())
         settings.remove(settingsKey(server));
     else
         settings.setValue(settingsKey(server), password);
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    // A password is for its owner's eyes: the file is written anew by each sync, with the usual rights
+    // of a new file, so they are narrowed every time.
+    const bool private_ = QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return settings.status() == QSettings::NoError && private_;
 }
 
 void Location::setServerInUse(const std::optional<Location> &server)

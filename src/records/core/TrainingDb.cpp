@@ -14,6 +14,7 @@
 #include "DirectReader.h"
 #include "RowReader.h"
 #include "Schema.h"
+#include "ServerCheck.h"
 #include "base/core/Clock.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/Random.h"
@@ -144,9 +145,13 @@ QString TrainingDb::filePath() const
 
 QString TrainingDb::unreachableText(const QString &detail) const
 {
-    return InterfaceTexts::format(InterfaceTexts::byLanguage(u"The database server %s cannot be reached: %s",
-                                                             u"Der Datenbankserver %s ist nicht erreichbar: %s"),
-                                  {m_location.text(), detail.trimmed()});
+    // The teacher's words where the driver's message is known; its own words otherwise (a connection
+    // that broke in the middle says so itself).
+    const ServerCheck why = explainConnectionFailure(m_location, detail);
+    return InterfaceTexts::format(
+        InterfaceTexts::byLanguage(u"The records on the database server %s cannot be used: %s",
+                                   u"Die Übungsdaten auf dem Datenbankserver %s sind nicht nutzbar: %s"),
+        {m_location.text(), why.outcome == ServerCheck::Outcome::Other ? detail.trimmed() : why.text});
 }
 
 namespace {

@@ -48,6 +48,14 @@ DataRootChoice establishDataRoot(SettingsFile &settings, const QString &programF
     }
     if (holdsNetworkFolder(stored))
         return DataRootChoice{base::Folders::withSlash(stored), false};
+    // The program's own folder is no server that could be out of reach: a new or emptied one gets its
+    // folders, instead of a message about a server connection at every start of an installation that
+    // never had a server.
+    const auto same = [](const QString &a, const QString &b) {
+        return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
+    };
+    if (same(stored, programFolder) && createDataFolders(programFolder))
+        return DataRootChoice{base::Folders::withSlash(programFolder), false};
     settings.setLine(SettingsLine::ServerFolder, programFolder);
     return DataRootChoice{base::Folders::withSlash(programFolder), true};
 }

@@ -42,8 +42,9 @@ struct DataRootChoice
  * Chooses the data root at the main window's first showing: the server folder of settings line 8
  * when it holds "Tallyrix/NetDir", else the program folder. An empty line 8 means the program
  * folder. When the stored location is not usable, line 8 is replaced by the program folder (so the
- * server has to be chosen again) and connectionFailed tells the caller to report it; this happens
- * also when the program folder itself lacks the marker folder.
+ * server has to be chosen again) and connectionFailed tells the caller to report it. A program folder
+ * that lacks the marker (a new one, or one emptied by hand) gets the data folders made quietly; only
+ * when they cannot be made is that reported the same way.
  *
  * Line 8 may also hold a database server's address: it is tried (records::checkServer) and
  * used when it answers. A server that does not answer today is not forgotten: line 8 keeps its

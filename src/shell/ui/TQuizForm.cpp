@@ -1045,6 +1045,13 @@ void TQuizForm::FormShow()
         QString text = base::InterfaceTexts::text(base::Text::ServerConnectionFailed);
         if (!root.serverProblem.isEmpty())
             text += QStringLiteral("\r\n\r\n") + root.serverProblem;
+        if (serverWaiting())
+            text += QStringLiteral("\r\n\r\n") +
+                    base::InterfaceTexts::byLanguage(
+                        u"The exercises of this run are kept on this computer. The next start tries the server "
+                        u"again; the maintenance window can bring these exercises over to it.",
+                        u"Die Übungen dieses Laufs bleiben auf diesem Computer. Beim nächsten Start wird der Server "
+                        u"wieder versucht; im Wartungsfenster lassen sich diese Übungen zu ihm übernehmen.");
         base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, text);
     }
 
@@ -1511,6 +1518,12 @@ void TQuizForm::Netz1Click()
     }));
 }
 
+bool TQuizForm::serverWaiting() const
+{
+    return !records::Location::serverInUse() &&
+           records::Location::isAddress(m_settings.line(SettingsLine::ServerFolder));
+}
+
 DataLocation TQuizForm::dataLocation() const
 {
     return DataLocation{base::Folders::withSlash(base::Folders::dataRoot()), records::Location::serverInUse()};
@@ -1540,6 +1553,10 @@ void TQuizForm::showRecordsPlace()
                 : InterfaceTexts::byLanguage(u"Records: database \"%s\" on the server %s",
                                              u"Übungsdaten: Datenbank \"%s\" auf dem Server %s"),
             {server->database(), server->host()});
+    } else if (serverWaiting()) {
+        where = QDir::toNativeSeparators(base::Folders::databaseFolder());
+        text = InterfaceTexts::byLanguage(u"Records: this computer, until the server answers",
+                                          u"Übungsdaten: dieser Computer, bis der Server antwortet");
     } else if (workingLocally()) {
         where = QDir::toNativeSeparators(base::Folders::databaseFolder());
         text = InterfaceTexts::byLanguage(u"Records: this computer", u"Übungsdaten: dieser Computer");

@@ -144,6 +144,8 @@ public:
     /** Makes location the one in force for the windows opened from now on, and says it in the status line. */
     void useDataLocation(const DataLocation &location);
     void showRecordsPlace();
+    /** A server is kept in the settings but did not answer at start: this run's records stay here. */
+    bool serverWaiting() const;
     void UebungsdatenClick();
     /** "&Network settings": the server folder through the network dialog; windows opened later use it. */
     void Netz1Click();

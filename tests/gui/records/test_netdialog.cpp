@@ -664,7 +664,8 @@ private slots:
             const QString text = prompter.boxes.first().text;
             QVERIFY2(text.startsWith(InterfaceTexts::text(base::Text::ServerConnectionFailed)), qPrintable(text));
             QVERIFY2(text.contains("No database server is running at this computer"), qPrintable(text));
-            QCOMPARE(w.RecordsPlace()->text(), QStringLiteral("Records: this computer"));
+            QVERIFY2(text.contains("The next start tries the server again"), qPrintable(text));
+            QCOMPARE(w.RecordsPlace()->text(), QStringLiteral("Records: this computer, until the server answers"));
             // The dialog offers the server kept in the settings again.
             prompter.dialogs.enqueue([&w](QObject *) {
                 TNetDialogForm *form = w.NetDialogForm();

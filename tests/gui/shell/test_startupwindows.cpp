@@ -10,8 +10,11 @@
 
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
+#include "base/core/TextFile.h"
 #include "base/ui/WidgetPrompter.h"
+#include "common/ProgramFolder.h"
 #include "common/WindowChecks.h"
+#include "shell/core/SettingsFile.h"
 #include "shell/ui/Startup.h"
 #include "shell/ui/TQuizForm.h"
 
@@ -46,10 +49,10 @@ class TestStartupWindows : public QObject
 private slots:
     void boxDuringStartIsNotCoveredBySplash()
     {
-        // No "Tallyrix/NetDir" in the program folder: the first showing of the main window reports
-        // that the data folder cannot be reached, while the splash is still up.
-        QTemporaryDir folder;
-        base::Folders::setProgramFolder(folder.path());
+        // A server folder that is gone: the first showing of the main window reports that the data
+        // folder cannot be reached, while the splash is still up.
+        ProgramFolder folder({{shell::SettingsLine::ServerFolder, QStringLiteral("/nonexistent/examora-server/")}});
+        folder.makeNetworkFolder();
         base::Folders::setDataRoot(QString());
         base::WidgetPrompter prompter;
         base::Prompter::setInstance(&prompter);
@@ -92,7 +95,7 @@ private slots:
     {
         QTest::addColumn<QString>("layout"); // the program folder, below a throwaway folder
         QTest::addColumn<bool>("unwritable");
-        QTest::newRow("no data folder marker") << "Examora" << false;
+        QTest::newRow("a server folder that is gone") << "Examora" << false;
         // What a user without a home gets: the folder cannot be made at all.
         QTest::newRow("folder cannot be made") << "file/Examora" << true;
     }
@@ -106,8 +109,13 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const QString folder = dir.filePath(layout);
-        if (!unwritable)
+        if (!unwritable) {
             QVERIFY(QDir().mkpath(folder));
+            // Settings line 8 names the server folder; the program folder itself is fine.
+            QStringList lines(44);
+            lines[shell::SettingsLine::ServerFolder] = QStringLiteral("/nonexistent/examora-server/");
+            QVERIFY(base::writeLines1252(folder + QStringLiteral("/Examora.ini"), lines));
+        }
         base::Folders::setProgramFolder(folder);
         base::Folders::setDataRoot(QString());
         base::WidgetPrompter prompter;

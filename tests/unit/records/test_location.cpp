@@ -127,6 +127,11 @@ private slots:
         QCOMPARE(server.password(), QString());
         QVERIFY(Location::storePassword(server, QStringLiteral("kept")));
         QVERIFY(examora::base::userSettingsFile().startsWith(m_config.path()));
+        // Nobody but its owner reads the file that holds a password.
+        QCOMPARE(QFile::permissions(examora::base::userSettingsFile()) &
+                     (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                      QFileDevice::WriteOther | QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(Location::parse(QStringLiteral("postgresql://u@h:5432/d"))->password(), QStringLiteral("kept"));
         QCOMPARE(Location::parse(QStringLiteral("postgresql://u@h:5432/other"))->password(), QString());
 

@@ -752,15 +752,17 @@ private slots:
         QVERIFY(!lost);
         QCOMPARE(lost.error().kind, RecordsError::Kind::Engine);
         const QString said = lost.error().message;
-        QVERIFY2(said.startsWith(
-                     QStringLiteral("The database server %1 cannot be reached: ").arg(database.location().text())),
+        QVERIFY2(said.startsWith(QStringLiteral("The records on the database server %1 cannot be used: ")
+                                     .arg(database.location().text())),
                  qPrintable(said));
         // Not taken for a busy database: the learner is not asked to try again and again.
         QCOMPARE(asked, 0);
         // While it is away every call says so.
         const auto away = db.states(exercise->DatNr);
         QVERIFY(!away);
-        QVERIFY2(away.error().message.startsWith(QStringLiteral("The database server")),
+        // The server is down: said in the teacher's words.
+        QVERIFY2(away.error().message.startsWith(QStringLiteral("The records on the database server")) &&
+                     away.error().message.contains(QStringLiteral("No database server is running")),
                  qPrintable(away.error().message));
 
         // Back again: the same object connects anew, and only the answer in flight is missing.

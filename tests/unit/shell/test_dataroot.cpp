@@ -69,7 +69,9 @@ private slots:
         QTest::newRow("server without marker folder") << "server" << true << false << false << true;
         QTest::newRow("server unreachable") << "/nonexistent/examora-server/" << true << false << false << true;
         QTest::newRow("empty, fresh installation with marker") << "" << true << false << false << false;
-        QTest::newRow("empty, fresh installation without marker") << "" << false << false << false << true;
+        // The program folder is no server: its missing folders are made, not reported at every start.
+        QTest::newRow("empty, fresh installation without marker") << "" << false << false << false << false;
+        QTest::newRow("the program folder without marker") << "program" << false << false << false << false;
     }
     void establishing()
     {
@@ -89,12 +91,19 @@ private slots:
             stored = server.path() + "/";
         else if (line8 == "server without slash")
             stored = server.path();
+        else if (line8 == "program")
+            stored = slashed(program.path());
         SettingsFile settings;
         loadSettings(settings, program.path(), stored);
 
         const shell::DataRootChoice choice = shell::establishDataRoot(settings, slashed(program.path()));
         QCOMPARE(choice.dataRoot, serverUsed ? server.path() + "/" : slashed(program.path()));
         QCOMPARE(choice.connectionFailed, failed);
+        // Whatever is used is a usable data root afterwards; a program folder without one gets them all.
+        if (!failed)
+            QVERIFY(shell::holdsNetworkFolder(choice.dataRoot));
+        if (!failed && !serverUsed && !localMarker)
+            QCOMPARE(foldersUnder(choice.dataRoot), DataFolders);
         // A usable server stays as written; anything else leaves the program folder in line 8, so the
         // server has to be chosen again.
         QCOMPARE(settings.line(SettingsLine::ServerFolder), serverUsed ? stored : slashed(program.path()));
