@@ -797,8 +797,11 @@ Result<CopyCounts> RecordsTransfer::copyRecords(TrainingDb &from, TrainingDb &to
             return false;
         if (!empty)
             return b.fail(InterfaceTexts::format(
-                InterfaceTexts::byLanguage(u"%s already holds training records: they are copied only into empty ones.",
-                                           u"%s enthält schon Trainingsdaten: kopiert wird nur in leere."),
+                InterfaceTexts::byLanguage(
+                    u"%s already holds training records. The records are copied only into a "
+                    u"place that holds none, so that no number is taken twice.",
+                    u"%s enthält schon Übungsdaten. Die Übungsdaten werden nur an einen Ort "
+                    u"kopiert, der noch keine enthält, damit keine Nummer doppelt vergeben wird."),
                 {to.filePath()}));
         qint64 rows = 0;
         QVariantList values;

@@ -92,6 +92,15 @@ ServerCheck inspect(QSqlDatabase &db, const Location &server)
 
 } // namespace
 
+QString recordsOnServerText(const Location &server)
+{
+    return server.host().startsWith(u'/')
+               ? said(u"Records: database \"%s\" on this computer's server",
+                      u"Übungsdaten: Datenbank \"%s\" auf dem Server dieses Computers", {server.database()})
+               : said(u"Records: database \"%s\" on the server %s", u"Übungsdaten: Datenbank \"%s\" auf dem Server %s",
+                      {server.database(), server.host()});
+}
+
 ServerCheck explainConnectionFailure(const Location &server, const QString &driverMessage)
 {
     using O = ServerCheck::Outcome;

@@ -40,6 +40,9 @@ struct ServerCheck
  */
 ServerCheck checkServer(const Location &server, int timeoutSeconds = 5);
 
+/** Where records on a server are, as the teacher reads it: "Records: database "x" on the server y". */
+QString recordsOnServerText(const Location &server);
+
 /** The teacher's words for a failed connection, from the driver's message (which may span lines). */
 ServerCheck explainConnectionFailure(const Location &server, const QString &driverMessage);
 

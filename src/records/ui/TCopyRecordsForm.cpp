@@ -117,8 +117,16 @@ TCopyRecordsForm::TCopyRecordsForm(QWidget *parent) : QDialog(parent)
     connect(m_cancel, &QPushButton::clicked, this, &TCopyRecordsForm::cancel);
     connect(m_close, &QPushButton::clicked, this, &TCopyRecordsForm::reject);
 
-    // Where this installation's records are now: the usual thing to copy somewhere else.
-    m_from->setText(Location::forFolder(TScDataForm::localFolder()).text());
+    // Where this installation's records are now: the usual thing to copy somewhere else. Working on a
+    // server, the usual copy goes the other way: the records this computer kept before, onto the server.
+    const Location here = Location::forFolder(TScDataForm::localFolder());
+    const Location kept = Location::folder(TScDataForm::localFolder());
+    if (here.isServer() && TrainingDb::recordsExist(kept)) {
+        m_from->setText(kept.text());
+        m_to->setText(here.text());
+    } else {
+        m_from->setText(here.text());
+    }
     retranslate();
     connect(InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TCopyRecordsForm::retranslate);
 }
@@ -137,13 +145,18 @@ void TCopyRecordsForm::retranslate()
         browse->setText(choose);
         browse->setToolTip(choose);
     }
-    m_help->setText(InterfaceTexts::byLanguage(
-        u"Type a folder holding \"Tallyrix\" (or the \"Tallyrix\" folder itself), or the address of a database "
-        u"server such as postgresql://examora@server:5432/examora. The records are copied only into a place that "
-        u"holds none.",
-        u"Geben Sie einen Ordner mit \"Tallyrix\" ein (oder den Ordner \"Tallyrix\" selbst), oder die Adresse eines "
-        u"Datenbankservers wie postgresql://examora@server:5432/examora. Kopiert wird nur an einen Ort, der noch "
-        u"keine Übungsdaten enthält."));
+    // The example address is one piece: broken at its colon it reads as two things.
+    const QString example = QStringLiteral("<span style=\"white-space:nowrap\">postgresql://examora@server:5432/"
+                                           "examora</span>");
+    m_help->setTextFormat(Qt::RichText);
+    m_help->setText(InterfaceTexts::format(
+        InterfaceTexts::byLanguage(
+            u"Type a folder holding \"Tallyrix\" (or the \"Tallyrix\" folder itself), or the address of a database "
+            u"server such as %s. The records are copied only into a place that holds none.",
+            u"Geben Sie einen Ordner mit \"Tallyrix\" ein (oder den Ordner \"Tallyrix\" selbst), oder die Adresse "
+            u"eines Datenbankservers wie %s. Kopiert wird nur an einen Ort, der noch keine Übungsdaten enthält.")
+            .toHtmlEscaped(),
+        {example}));
     m_bar->setAccessibleName(InterfaceTexts::byLanguage(u"Progress of the copy", u"Fortschritt des Kopierens"));
     m_copy->setText(InterfaceTexts::byLanguage(u"&Copy", u"&Kopieren"));
     m_cancel->setText(InterfaceTexts::text(Text::Cancel));

@@ -207,8 +207,12 @@ void TNetDialogForm::retranslate()
         m_serverLabels[i]->setText(labels[i]);
     m_HostEdit->setPlaceholderText(
         InterfaceTexts::byLanguage(u"name, or e.g. 192.168.1.10", u"Name, oder z. B. 192.168.1.10"));
-    m_DatabaseEdit->setPlaceholderText(QStringLiteral("examora"));
-    m_UserEdit->setPlaceholderText(QStringLiteral("examora"));
+    // Examples, not values: an empty field stays empty.
+    m_DatabaseEdit->setPlaceholderText(InterfaceTexts::byLanguage(u"e.g. examora", u"z. B. examora"));
+    m_UserEdit->setPlaceholderText(InterfaceTexts::byLanguage(u"e.g. examora", u"z. B. examora"));
+    // Without a hint of its own the button would show the dialog's, which speaks of the server folder.
+    setHint(m_Button1, InterfaceTexts::byLanguage(u"Keep the training records on this computer",
+                                                  u"Die Übungsdaten auf diesem Computer halten"));
     m_PasswordEdit->setPlaceholderText(InterfaceTexts::byLanguage(u"kept for you alone", u"nur für Sie gespeichert"));
     // A placeholder says what belongs in the field only when it can be read whole.
     for (QLineEdit *edit : {m_HostEdit, m_DatabaseEdit, m_UserEdit, m_PasswordEdit}) {
@@ -311,12 +315,18 @@ void TNetDialogForm::showServer(const Location &server)
 void TNetDialogForm::showVerdict(bool ok, const QString &text)
 {
     m_ServerVerdict->setText(text);
-    // A long finding makes the window taller rather than being cut off.
+    // A long finding makes the window taller rather than being cut off, and a shorter one gives back
+    // what an earlier one took.
     if (isVisible() && layout()) {
         layout()->activate();
-        const int needed = m_ServerVerdict->heightForWidth(m_ServerVerdict->width());
-        if (needed > m_ServerVerdict->height())
-            resize(width(), height() + needed - m_ServerVerdict->height());
+        const int needed =
+            std::max(m_ServerVerdict->minimumHeight(), m_ServerVerdict->heightForWidth(m_ServerVerdict->width()));
+        const int grow = needed - m_ServerVerdict->height();
+        if (grow > 0 || (grow < 0 && m_verdictGrowth > 0)) {
+            const int change = grow > 0 ? grow : std::max(grow, -m_verdictGrowth);
+            m_verdictGrowth += change;
+            resize(width(), height() + change);
+        }
     }
     // Green for a server that can be used, red for one that cannot: the sentence says why.
     m_ServerVerdict->setStyleSheet(text.isEmpty() ? QString()

@@ -113,7 +113,8 @@ private:
     QPushButton *m_TestButton;
     QLabel *m_ServerVerdict;
     QList<QLabel *> m_serverLabels;
-    QString m_shownFolder; ///< the folder field's text when the dialog was shown
+    QString m_shownFolder;   ///< the folder field's text when the dialog was shown
+    int m_verdictGrowth = 0; ///< how much taller the findings have made the window
 };
 
 } // namespace examora::records

@@ -27,6 +27,7 @@
 #include "base/core/Prompter.h"
 #include "base/ui/Hints.h"
 #include "base/ui/WaitCursor.h"
+#include "records/core/ServerCheck.h"
 #include "shell/core/DateFormat.h"
 
 namespace examora::records {
@@ -208,6 +209,8 @@ void TScDataForm::buildWindow()
     m_ServerLabel = new QLabel(this);
     m_ServerLabel->setObjectName(QStringLiteral("ServerLabel"));
     m_ServerLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long address wraps rather than running off the window's edge.
+    m_ServerLabel->setWordWrap(true);
     m_ServerLabel->setVisible(false);
     layout->addWidget(m_ServerLabel);
 
@@ -353,11 +356,8 @@ void TScDataForm::retranslate()
     m_CopyRecordsButton->setAccessibleName(shortHint(copyHint));
     const Location records = Location::forFolder(localFolder());
     m_ServerLabel->setVisible(records.isServer());
-    m_ServerLabel->setText(records.isServer()
-                               ? InterfaceTexts::format(InterfaceTexts::byLanguage(u"Records on the server %s",
-                                                                                   u"Übungsdaten auf dem Server %s"),
-                                                        {records.text()})
-                               : QString());
+    m_ServerLabel->setToolTip(records.isServer() ? records.text() : QString());
+    m_ServerLabel->setText(records.isServer() ? recordsOnServerText(records) : QString());
     m_Label1->setText(InterfaceTexts::text(Text::NameFileTable));
     m_Label2->setText(InterfaceTexts::text(Text::DateStateTable));
     const int navTexts[] = {Text::FirstRecord, Text::PriorRecord, Text::NextRecord, Text::LastRecord,

@@ -53,6 +53,7 @@
 #include "quiz/core/AnswerMixing.h"
 #include "quiz/ui/TQuizMainForm.h"
 #include "quiz/ui/TQuizMainNoFForm.h"
+#include "records/core/ServerCheck.h"
 #include "records/ui/TNetDialogForm.h"
 #include "records/ui/TScDataForm.h"
 #include "records/ui/TScoreForm.h"
@@ -1546,13 +1547,7 @@ void TQuizForm::showRecordsPlace()
     QString where;
     if (server) {
         where = server->text();
-        text = InterfaceTexts::format(
-            server->host().startsWith(u'/')
-                ? InterfaceTexts::byLanguage(u"Records: database \"%s\" on this computer's server",
-                                             u"Übungsdaten: Datenbank \"%s\" auf dem Server dieses Computers")
-                : InterfaceTexts::byLanguage(u"Records: database \"%s\" on the server %s",
-                                             u"Übungsdaten: Datenbank \"%s\" auf dem Server %s"),
-            {server->database(), server->host()});
+        text = records::recordsOnServerText(*server);
     } else if (serverWaiting()) {
         where = QDir::toNativeSeparators(base::Folders::databaseFolder());
         text = InterfaceTexts::byLanguage(u"Records: this computer, until the server answers",

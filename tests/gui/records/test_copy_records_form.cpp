@@ -553,14 +553,34 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(form.ServerLabel()->isVisible());
-        QCOMPARE(form.ServerLabel()->text(), QStringLiteral("Records on the server ") + server.text());
+        QCOMPARE(form.ServerLabel()->text(),
+                 "Records: database \"" + server.database() + "\" on this computer's server");
+        QCOMPARE(form.ServerLabel()->toolTip(), server.text());
         QCOMPARE(m_prompter->boxes.size(), 0);
         QVERIFY(inkPixels(form.ServerLabel()) > 0);
         InterfaceTexts::applyGerman();
-        QVERIFY(form.ServerLabel()->text().startsWith(QStringLiteral("Übungsdaten auf dem Server postgresql://")));
+        QVERIFY(form.ServerLabel()->text().startsWith(QStringLiteral("Übungsdaten: Datenbank")));
         // And the copy starts from there.
         TCopyRecordsForm dialog;
         QCOMPARE(dialog.FromEdit()->text(), server.text());
+        QCOMPARE(dialog.ToEdit()->text(), QString());
+    }
+
+    void recordsKeptHereBeforeTheServerAreOfferedForIt()
+    {
+        // Moved to a server, the records this computer kept so far are the ones to bring over.
+        enginetest::ServerDatabase database;
+        QVERIFY(database.created());
+        seed(localRecords());
+        Location::setServerInUse(database.location());
+        TCopyRecordsForm dialog;
+        QCOMPARE(dialog.FromEdit()->text(), localRecords().text());
+        QCOMPARE(dialog.ToEdit()->text(), database.location().text());
+        // The example address is never broken at its colon.
+        InterfaceTexts::applyGerman();
+        QVERIFY(dialog.findChild<QLabel *>("HelpLabel")
+                    ->text()
+                    .contains("<span style=\"white-space:nowrap\">postgresql://examora@server:5432/examora</span>"));
     }
 };
 

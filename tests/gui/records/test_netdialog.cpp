@@ -507,6 +507,8 @@ private slots:
         QString afterEdit;
         QStringList problems;
         int ink = 0;
+        int grown = 0;
+        int shrunk = -1;
         prompter.dialogs.enqueue([&](QObject *) {
             if (!showForm(&form))
                 return int(QDialog::Rejected);
@@ -517,6 +519,18 @@ private slots:
             problems = layoutProblems(&form);
             ink = inkPixels(form.ServerVerdict());
             saveShot(&form, "netdialog-server");
+            // A long finding makes the window taller, and the window gives the room back after it.
+            const int before = form.height();
+            form.HostEdit()->setText("a-server-whose-name-is-long-enough-to-make-the-finding-run-over-two-lines."
+                                     "school.invalid");
+            QTest::mouseClick(form.TestButton(), Qt::LeftButton);
+            QTest::qWait(20);
+            grown = form.height() - before;
+            problems += layoutProblems(&form);
+            fillServer(form, own.location(), {});
+            QTest::mouseClick(form.TestButton(), Qt::LeftButton);
+            QTest::qWait(20);
+            shrunk = form.height() - before;
             QTest::keyClicks(form.DatabaseEdit(), "x");
             afterEdit = form.ServerVerdict()->text();
             form.reject();
@@ -529,6 +543,8 @@ private slots:
         QVERIFY(ink > 0);
         QCOMPARE(afterEdit, QString());
         QVERIFY(prompter.boxes.isEmpty());
+        QVERIFY(grown > 0);
+        QCOMPARE(shrunk, 0);
     }
 
     void pastedAddress()
