@@ -560,6 +560,9 @@ private slots:
         QVERIFY(inkPixels(form.ServerLabel()) > 0);
         InterfaceTexts::applyGerman();
         QVERIFY(form.ServerLabel()->text().startsWith(QStringLiteral("Übungsdaten: Datenbank")));
+        // Drawn whole: the marks over the first letter were cut off by a line too low for them.
+        QTest::qWait(20);
+        saveShot(&form, "scdata-server-german");
         // And the copy starts from there.
         TCopyRecordsForm dialog;
         QCOMPARE(dialog.FromEdit()->text(), server.text());

@@ -491,7 +491,8 @@ private slots:
         QTest::addColumn<bool>("serverUsed");
         QTest::addColumn<bool>("message");
         QTest::newRow("empty, local marker folder") << "" << true << false << false;
-        QTest::newRow("empty, no marker folder") << "" << false << false << true;
+        // A program folder without its data folders gets them; no server is missing there.
+        QTest::newRow("empty, no marker folder") << "" << false << false << false;
         QTest::newRow("server with marker folder") << "server" << false << true << false;
         QTest::newRow("server written without slash") << "server no slash" << false << true << false;
         QTest::newRow("server unreachable") << "/nonexistent/examora-server/" << true << false << true;
@@ -522,6 +523,7 @@ private slots:
             QCOMPARE(base::Folders::dataRoot(), serverUsed ? server.path() + "/" : folder.path());
             QVERIFY(w.close());
         }
+        QVERIFY(QFileInfo(base::Folders::dataRoot() + "Tallyrix/NetDir").isDir());
         if (message) {
             QCOMPARE(prompter.beeps, QList<base::Beep>{base::Beep::Error});
             QCOMPARE(prompter.boxes.size(), 1);
