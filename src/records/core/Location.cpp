@@ -160,15 +160,23 @@ QString Location::passwordFor(const Location &server)
 bool Location::storePassword(const Location &server, const QString &password)
 {
     const QString file = base::userSettingsFile();
+    // A password is for its owner's eyes: the file is made private before anything is written to it
+    // (a rewrite keeps the rights of the file it replaces).
+    if (!password.isEmpty() && !QFileInfo::exists(file)) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile made(file);
+        if (!made.open(QIODevice::WriteOnly) || !made.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return false;
+    }
     QSettings settings(file, QSettings::IniFormat);
     if (password.isEmpty())
         settings.remove(settingsKey(server));
     else
         settings.setValue(settingsKey(server), password);
     settings.sync();
-    // A password is for its owner's eyes: the file is written anew by each sync, with the usual rights
-    // of a new file, so they are narrowed every time.
-    const bool private_ = QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Nothing to forget and no file: nothing was to be kept.
+    const bool private_ =
+        !QFileInfo::exists(file) || QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return settings.status() == QSettings::NoError && private_;
 }
 

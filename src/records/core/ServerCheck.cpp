@@ -15,11 +15,18 @@ namespace {
 // The tables a working installation has; the counters are made first, so `Dat` stands for all.
 constexpr const char *RecordsTable = "dat";
 
-QString hostText(const Location &server)
+bool onThisComputer(const Location &server)
 {
     // A socket folder means "this computer": the teacher did not type the folder.
-    return server.host().startsWith(u'/') ? InterfaceTexts::byLanguage(u"this computer", u"diesem Computer")
-                                          : server.host();
+    return server.host().startsWith(u'/');
+}
+
+/** Where the server is, with its preposition: "at db1" or "on this computer". */
+QString whereText(const Location &server)
+{
+    return onThisComputer(server)
+               ? InterfaceTexts::byLanguage(u"on this computer", u"auf diesem Computer")
+               : InterfaceTexts::format(InterfaceTexts::byLanguage(u"at %s", u"auf %s"), {server.host()});
 }
 
 QString said(const char16_t *english, const char16_t *german, const QStringList &values)
@@ -105,7 +112,7 @@ ServerCheck explainConnectionFailure(const Location &server, const QString &driv
 {
     using O = ServerCheck::Outcome;
     const QString m = driverMessage.toLower();
-    const QString host = hostText(server);
+    const QString where = whereText(server);
     const QString port = QString::number(server.port());
     auto has = [&m](const char *part) { return m.contains(QLatin1String(part)); };
 
@@ -144,10 +151,10 @@ ServerCheck explainConnectionFailure(const Location &server, const QString &driv
                             u"Administrator muss es erlauben.",
                             {server.user()}));
     if (has("too many clients") || has("starting up") || has("shutting down") || has("in recovery mode"))
-        return verdict(O::Busy, said(u"The server at %s is busy or starting up. Try again in a minute.",
-                                     u"Der Server auf %s ist ausgelastet oder startet gerade. Versuchen Sie es in "
+        return verdict(O::Busy, said(u"The server %s is busy or starting up. Try again in a minute.",
+                                     u"Der Server %s ist ausgelastet oder startet gerade. Versuchen Sie es in "
                                      u"einer Minute noch einmal.",
-                                     {host}));
+                                     {where}));
     if (has("could not translate host name") || has("name or service not known") ||
         has("temporary failure in name resolution"))
         return verdict(O::UnknownHost,
@@ -162,18 +169,20 @@ ServerCheck explainConnectionFailure(const Location &server, const QString &driv
                             u"closed.",
                             u"%s antwortet nicht. Der Computer ist vielleicht ausgeschaltet, oder eine Firewall hält "
                             u"den Port %s geschlossen.",
-                            {host, port}));
+                            {onThisComputer(server) ? InterfaceTexts::byLanguage(u"This computer", u"Dieser Computer")
+                                                    : server.host(),
+                             port}));
     if (has("connection refused") || (has("socket") && has("no such file or directory")))
         return verdict(O::NotListening,
-                       said(u"No database server is running at %s on port %s. Check the port number, or whether the "
+                       said(u"No database server is running %s on port %s. Check the port number, or whether the "
                             u"server is started.",
-                            u"Auf %s läuft am Port %s kein Datenbankserver. Prüfen Sie die Portnummer, oder ob der "
+                            u"Es läuft kein Datenbankserver %s am Port %s. Prüfen Sie die Portnummer, oder ob der "
                             u"Server gestartet ist.",
-                            {host, port}));
+                            {where, port}));
 
     QString detail = driverMessage.simplified();
-    return verdict(O::Other, said(u"The server at %s could not be used: %s", u"Der Server auf %s ist nicht nutzbar: %s",
-                                  {host, detail}));
+    return verdict(O::Other, said(u"The server %s could not be used: %s", u"Der Server %s ist nicht nutzbar: %s",
+                                  {where, detail}));
 }
 
 ServerCheck checkServer(const Location &server, int timeoutSeconds)

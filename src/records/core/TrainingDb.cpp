@@ -146,12 +146,13 @@ QString TrainingDb::filePath() const
 QString TrainingDb::unreachableText(const QString &detail) const
 {
     // The teacher's words where the driver's message is known; its own words otherwise (a connection
-    // that broke in the middle says so itself).
+    // that broke in the middle says so itself). The address closes the message on a line of its own,
+    // where it is not broken in the middle of a sentence.
     const ServerCheck why = explainConnectionFailure(m_location, detail);
     return InterfaceTexts::format(
-        InterfaceTexts::byLanguage(u"The records on the database server %s cannot be used: %s",
-                                   u"Die Übungsdaten auf dem Datenbankserver %s sind nicht nutzbar: %s"),
-        {m_location.text(), why.outcome == ServerCheck::Outcome::Other ? detail.trimmed() : why.text});
+        InterfaceTexts::byLanguage(u"The training records on the database server cannot be used. %s\r\n(%s)",
+                                   u"Die Übungsdaten auf dem Datenbankserver sind nicht nutzbar. %s\r\n(%s)"),
+        {why.outcome == ServerCheck::Outcome::Other ? detail.trimmed() : why.text, m_location.text()});
 }
 
 namespace {

@@ -1550,8 +1550,9 @@ void TQuizForm::showRecordsPlace()
         text = records::recordsOnServerText(*server);
     } else if (serverWaiting()) {
         where = QDir::toNativeSeparators(base::Folders::databaseFolder());
-        text = InterfaceTexts::byLanguage(u"Records: this computer, until the server answers",
-                                          u"Übungsdaten: dieser Computer, bis der Server antwortet");
+        text =
+            InterfaceTexts::byLanguage(u"Records: this computer (the server did not answer at start)",
+                                       u"Übungsdaten: dieser Computer (der Server hat beim Start nicht geantwortet)");
     } else if (workingLocally()) {
         where = QDir::toNativeSeparators(base::Folders::databaseFolder());
         text = InterfaceTexts::byLanguage(u"Records: this computer", u"Übungsdaten: dieser Computer");

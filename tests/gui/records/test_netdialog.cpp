@@ -679,9 +679,10 @@ private slots:
             QCOMPARE(prompter.boxes.size(), 1);
             const QString text = prompter.boxes.first().text;
             QVERIFY2(text.startsWith(InterfaceTexts::text(base::Text::ServerConnectionFailed)), qPrintable(text));
-            QVERIFY2(text.contains("No database server is running at this computer"), qPrintable(text));
+            QVERIFY2(text.contains("No database server is running on this computer"), qPrintable(text));
             QVERIFY2(text.contains("The next start tries the server again"), qPrintable(text));
-            QCOMPARE(w.RecordsPlace()->text(), QStringLiteral("Records: this computer, until the server answers"));
+            QCOMPARE(w.RecordsPlace()->text(),
+                     QStringLiteral("Records: this computer (the server did not answer at start)"));
             // The dialog offers the server kept in the settings again.
             prompter.dialogs.enqueue([&w](QObject *) {
                 TNetDialogForm *form = w.NetDialogForm();

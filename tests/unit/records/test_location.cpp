@@ -125,6 +125,9 @@ private slots:
         // The per-user settings, kept per address, outside the program folder's settings.
         const Location server = *Location::parse(QStringLiteral("postgresql://u@h:5432/d"));
         QCOMPARE(server.password(), QString());
+        // Nothing to keep, and no file yet: that is no failure (OK in the network dialog warned of one).
+        QVERIFY(!QFile::exists(examora::base::userSettingsFile()));
+        QVERIFY(Location::storePassword(server, QString()));
         QVERIFY(Location::storePassword(server, QStringLiteral("kept")));
         QVERIFY(examora::base::userSettingsFile().startsWith(m_config.path()));
         // Nobody but its owner reads the file that holds a password.

@@ -561,9 +561,10 @@ private slots:
         Location nowhere = enginetest::serverAdmin().withDatabase(QStringLiteral("examora_no_such_database"));
         const Run run = runCli({"allocate", "--database", nowhere.text(), "DatID", "1"});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.startsWith(
-                     QStringLiteral("The records on the database server %1 cannot be used: ").arg(nowhere.text())),
+        QVERIFY2(run.err.startsWith(QStringLiteral("The training records on the database server cannot be used. ")),
                  qPrintable(run.err));
+        // The address stands on a line of its own, whole.
+        QVERIFY2(run.err.contains(QStringLiteral("\r\n(%1)").arg(nowhere.text())), qPrintable(run.err));
         // What is wrong and what to do, not the driver's words.
         QVERIFY2(run.err.contains(QStringLiteral("The server has no database \"examora_no_such_database\". Check its "
                                                  "name")),

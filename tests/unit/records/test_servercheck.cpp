@@ -66,7 +66,7 @@ private slots:
         QTest::newRow("no such user") << "user" << Outcome::UnknownUser << "has no user \"nobody_here\"";
         QTest::newRow("nothing on the port") << "port" << Outcome::NotListening << "No database server is running";
         QTest::newRow("no server in the socket folder")
-            << "socket" << Outcome::NotListening << "No database server is running at this computer";
+            << "socket" << Outcome::NotListening << "No database server is running on this computer";
         QTest::newRow("unknown host name")
             << "host" << Outcome::UnknownHost << "No computer is known by the name \"no-such-host.invalid\"";
         QTest::newRow("user who may not create the tables") << "create" << Outcome::NoRights << "may not create tables";

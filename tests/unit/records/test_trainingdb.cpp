@@ -752,8 +752,8 @@ private slots:
         QVERIFY(!lost);
         QCOMPARE(lost.error().kind, RecordsError::Kind::Engine);
         const QString said = lost.error().message;
-        QVERIFY2(said.startsWith(QStringLiteral("The records on the database server %1 cannot be used: ")
-                                     .arg(database.location().text())),
+        QVERIFY2(said.startsWith(QStringLiteral("The training records on the database server cannot be used. ")) &&
+                     said.endsWith(QStringLiteral("\r\n(%1)").arg(database.location().text())),
                  qPrintable(said));
         // Not taken for a busy database: the learner is not asked to try again and again.
         QCOMPARE(asked, 0);
@@ -761,7 +761,7 @@ private slots:
         const auto away = db.states(exercise->DatNr);
         QVERIFY(!away);
         // The server is down: said in the teacher's words.
-        QVERIFY2(away.error().message.startsWith(QStringLiteral("The records on the database server")) &&
+        QVERIFY2(away.error().message.startsWith(QStringLiteral("The training records on the database server")) &&
                      away.error().message.contains(QStringLiteral("No database server is running")),
                  qPrintable(away.error().message));
 
