@@ -21,6 +21,7 @@
 #include "RankingExport.h"
 #include "RowReader.h"
 #include "Schema.h"
+#include "ServerCheck.h"
 #include "TrainingDb.h"
 #include "base/core/InterfaceTexts.h"
 #include "base/core/TextFile.h"
@@ -802,7 +803,7 @@ Result<CopyCounts> RecordsTransfer::copyRecords(TrainingDb &from, TrainingDb &to
                     u"place that holds none, so that no number is taken twice.",
                     u"%s enthält schon Übungsdaten. Die Übungsdaten werden nur an einen Ort "
                     u"kopiert, der noch keine enthält, damit keine Nummer doppelt vergeben wird."),
-                {to.filePath()}));
+                {placeText(to.location())}));
         qint64 rows = 0;
         QVariantList values;
         const Result<void> read = from.readTables(reads, [&](int which, const RowReader &r) {

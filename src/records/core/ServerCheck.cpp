@@ -1,5 +1,6 @@
 #include "ServerCheck.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -99,13 +100,19 @@ ServerCheck inspect(QSqlDatabase &db, const Location &server)
 
 } // namespace
 
+QString placeText(const Location &where)
+{
+    if (!where.isServer())
+        return QDir::toNativeSeparators(where.path());
+    return onThisComputer(where) ? said(u"database \"%s\" on this computer's server",
+                                        u"Datenbank \"%s\" auf dem Server dieses Computers", {where.database()})
+                                 : said(u"database \"%s\" on the server %s", u"Datenbank \"%s\" auf dem Server %s",
+                                        {where.database(), where.host()});
+}
+
 QString recordsOnServerText(const Location &server)
 {
-    return server.host().startsWith(u'/')
-               ? said(u"Records: database \"%s\" on this computer's server",
-                      u"Übungsdaten: Datenbank \"%s\" auf dem Server dieses Computers", {server.database()})
-               : said(u"Records: database \"%s\" on the server %s", u"Übungsdaten: Datenbank \"%s\" auf dem Server %s",
-                      {server.database(), server.host()});
+    return said(u"Records: %s", u"Übungsdaten: %s", {placeText(server)});
 }
 
 ServerCheck explainConnectionFailure(const Location &server, const QString &driverMessage)

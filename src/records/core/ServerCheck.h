@@ -42,6 +42,8 @@ ServerCheck checkServer(const Location &server, int timeoutSeconds = 5);
 
 /** Where records on a server are, as the teacher reads it: "Records: database "x" on the server y". */
 QString recordsOnServerText(const Location &server);
+/** A place of records as the teacher reads it: a folder's path, or "database "x" on the server y". */
+QString placeText(const Location &where);
 
 /** The teacher's words for a failed connection, from the driver's message (which may span lines). */
 ServerCheck explainConnectionFailure(const Location &server, const QString &driverMessage);

@@ -127,6 +127,9 @@ TCopyRecordsForm::TCopyRecordsForm(QWidget *parent) : QDialog(parent)
     } else {
         m_from->setText(here.text());
     }
+    // A long address is read from its start.
+    m_from->setCursorPosition(0);
+    m_to->setCursorPosition(0);
     retranslate();
     connect(InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TCopyRecordsForm::retranslate);
 }
@@ -146,8 +149,7 @@ void TCopyRecordsForm::retranslate()
         browse->setToolTip(choose);
     }
     // The example address is one piece: broken at its colon it reads as two things.
-    const QString example = QStringLiteral("<span style=\"white-space:nowrap\">postgresql://examora@server:5432/"
-                                           "examora</span>");
+    const QString example = QStringLiteral("<nobr>postgresql://examora@server:5432/examora</nobr>");
     m_help->setTextFormat(Qt::RichText);
     m_help->setText(InterfaceTexts::format(
         InterfaceTexts::byLanguage(
@@ -273,11 +275,14 @@ bool TCopyRecordsForm::copy()
     setCopying(false);
     if (!told(counts))
         return false;
-    Prompter::instance().inform(Beep::Default, BoxKind::Information,
-                                said(u"Copied into %s: %s names, %s exercises, %s question rows, %s wrong answers.",
-                                     u"Nach %s kopiert: %s Namen, %s Übungen, %s Fragezeilen, %s falsche Antworten.",
-                                     {to->text(), QString::number(counts->names), QString::number(counts->exercises),
-                                      QString::number(counts->states), QString::number(counts->choices)}));
+    Prompter::instance().inform(
+        Beep::Default, BoxKind::Information,
+        said(u"Copied into %s.\r\nLearners: %s, exercises: %s, question rows: %s, wrong "
+             u"answers: %s.",
+             u"Nach %s kopiert.\r\nLernende: %s, Übungen: %s, Fragezeilen: %s, falsche "
+             u"Antworten: %s.",
+             {placeText(*to), QString::number(counts->names), QString::number(counts->exercises),
+              QString::number(counts->states), QString::number(counts->choices)}));
     if (samePlace(*to, Location::forFolder(TScDataForm::localFolder())))
         emit installationRecordsChanged();
     return true;

@@ -114,7 +114,7 @@ TScDataForm::TScDataForm(Mode mode, QWidget *parent) : QWidget(parent), m_mode(m
     retranslate();
     connect(InterfaceTexts::notifier(), &base::TextsNotifier::applied, this, &TScDataForm::retranslate);
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    m_ComboEdit1->setText(base::Folders::withSlash(localFolder()));
+    m_ComboEdit1->setText(ownRecordsText());
     shell::ProgramDateFormat::setCurrent(shell::DateFormat{QStringLiteral("MM/dd/yyyy"), u'/'});
 }
 
@@ -386,25 +386,27 @@ void TScDataForm::retranslate()
 
 void TScDataForm::folderChanged(const QString &text)
 {
-    const QString local = base::Folders::withSlash(localFolder());
+    const QString own = ownRecordsText();
     const bool isLocal =
-        QDir::cleanPath(withoutSeparator(text)).compare(QDir::cleanPath(localFolder()), Qt::CaseInsensitive) == 0 &&
-        text.size() == local.size();
+        Location::isAddress(own)
+            ? text.trimmed() == own
+            : QDir::cleanPath(withoutSeparator(text)).compare(QDir::cleanPath(localFolder()), Qt::CaseInsensitive) ==
+                      0 &&
+                  text.size() == own.size();
     // Nothing of another installation can be deleted here; only its exercises can be copied.
     m_ToolButton3->setEnabled(false);
     m_nav1.buttons[4]->setVisible(isLocal);
     m_nav2.buttons[4]->setVisible(isLocal);
     m_foreign.reset();
     m_showsLocal = false;
-    if (namesResultsFolder(text)) {
-        if (isLocal) {
-            m_showsLocal = true;
-        } else {
-            m_foreign = std::make_unique<TrainingDb>(withoutSeparator(text));
-            // A folder without a database shows nothing, as one without tables.
-            if (!m_foreign->openReadOnly())
-                m_foreign.reset();
-        }
+    if (isLocal) {
+        m_showsLocal = true;
+    } else if (namesResultsFolder(text)) {
+        // The folder's own file, even where it is the data root's: another installation's records.
+        m_foreign = std::make_unique<TrainingDb>(Location::folder(withoutSeparator(text)));
+        // A folder without a database shows nothing, as one without tables.
+        if (!m_foreign->openReadOnly())
+            m_foreign.reset();
     }
     loadNames();
 }
@@ -592,7 +594,15 @@ void TScDataForm::ComboEdit1BrowseClick()
 
 void TScDataForm::SpeedButton1Click()
 {
-    m_ComboEdit1->setText(base::Folders::withSlash(localFolder()));
+    m_ComboEdit1->setText(ownRecordsText());
+}
+
+QString TScDataForm::ownRecordsText()
+{
+    // On a server the field names the server: the program folder's own file is then somebody else's
+    // records (those kept while the server did not answer), to be looked at and brought over.
+    const Location own = Location::forFolder(localFolder());
+    return own.isServer() ? own.text() : base::Folders::withSlash(localFolder());
 }
 
 void TScDataForm::ToolButton3Click()

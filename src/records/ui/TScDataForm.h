@@ -54,6 +54,8 @@ public:
 
     /** The local results folder: the program folder followed by "Tallyrix". */
     static QString localFolder();
+    /** What the folder field shows for this installation's records: the local folder, or the server's address. */
+    static QString ownRecordsText();
 
     QLineEdit *ComboEdit1() const { return m_ComboEdit1; }
     QToolButton *ComboEdit1Browse() const { return m_browse; }

@@ -1048,11 +1048,15 @@ void TQuizForm::FormShow()
             text += QStringLiteral("\r\n\r\n") + root.serverProblem;
         if (serverWaiting())
             text += QStringLiteral("\r\n\r\n") +
-                    base::InterfaceTexts::byLanguage(
-                        u"The exercises of this run are kept on this computer. The next start tries the server "
-                        u"again; the maintenance window can bring these exercises over to it.",
-                        u"Die Übungen dieses Laufs bleiben auf diesem Computer. Beim nächsten Start wird der Server "
-                        u"wieder versucht; im Wartungsfenster lassen sich diese Übungen zu ihm übernehmen.");
+                    base::InterfaceTexts::format(
+                        base::InterfaceTexts::byLanguage(
+                            u"The exercises of this run are kept on this computer. The next start tries the server "
+                            u"again. Then the maintenance window shows these exercises when its folder field names "
+                            u"%s, and its import button copies each one to the server.",
+                            u"Die Übungen dieses Laufs bleiben auf diesem Computer. Beim nächsten Start wird der "
+                            u"Server wieder versucht. Dann zeigt das Wartungsfenster diese Übungen, wenn sein "
+                            u"Ordnerfeld %s nennt, und sein Import-Knopf kopiert jede davon auf den Server."),
+                        {QDir::toNativeSeparators(base::Folders::databaseFolder())});
         base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, text);
     }
 

@@ -20,6 +20,7 @@
 #include "common/WindowChecks.h"
 #include "records/core/RecordsTransfer.h"
 #include "records/core/RowReader.h"
+#include "records/core/ServerCheck.h"
 #include "records/core/TrainingDb.h"
 #include "records/ui/TCopyRecordsForm.h"
 #include "records/ui/TScDataForm.h"
@@ -246,8 +247,12 @@ private slots:
         QCOMPARE(unanswered(), QStringList());
         QCOMPARE(m_prompter->boxes.size(), 1);
         QCOMPARE(m_prompter->boxes.first().kind, BoxKind::Information);
-        QCOMPARE(m_prompter->boxes.first().text.section(u':', -1).trimmed(),
-                 QStringLiteral("2 names, 2 exercises, 5 question rows, 3 wrong answers."));
+        QCOMPARE(m_prompter->boxes.first().text.section(QStringLiteral("\r\n"), -1),
+                 QStringLiteral("Learners: 2, exercises: 2, question rows: 5, wrong answers: 3."));
+        // The place in words: a folder's path, a server's database by name.
+        QVERIFY2(
+            m_prompter->boxes.first().text.startsWith("Copied into " + records::placeText(target.location()) + "."),
+            qPrintable(m_prompter->boxes.first().text));
         QCOMPARE(dump(target.location()), before);
         // The bar counted every learner, exercise and question row and ended full.
         QCOMPARE(barMaximum, 2 + 2 + 5);
@@ -569,6 +574,40 @@ private slots:
         QCOMPARE(dialog.ToEdit()->text(), QString());
     }
 
+    void exercisesKeptHereWhileTheServerWasAwayCanBeBroughtOver()
+    {
+        // The maintenance window on a server names the server; this computer's own file is then another
+        // place, whose exercises its import button brings over one by one.
+        enginetest::ServerDatabase database;
+        QVERIFY(database.created());
+        seed(localRecords());
+        const QByteArray keptBefore = bytesOf(TScDataForm::localFolder() + "/Tallyrix.sqlite");
+        Location::setServerInUse(database.location());
+        TScDataForm form;
+        form.show();
+        QCOMPARE(form.ComboEdit1()->text(), database.location().text());
+        QCOMPARE(form.DBGrid1()->rowCount(), 0);
+        form.ComboEdit1()->setText(TScDataForm::localFolder() + "/");
+        QCOMPARE(form.DBGrid1()->rowCount(), 2);
+        form.DBGrid1()->setCurrentCell(0, 0);
+        QVERIFY(form.DBGrid3()->rowCount() > 0);
+        form.DBGrid3()->setCurrentCell(0, 0);
+        QVERIFY(form.ToolButton3()->isEnabled());
+        form.ToolButton3()->click();
+        QCOMPARE(m_prompter->boxes.size(), 0);
+        {
+            TrainingDb server(database.location());
+            const auto names = server.names();
+            QVERIFY(names);
+            QCOMPARE(names->size(), 1);
+        }
+        // Only read: the kept file is as it was.
+        QCOMPARE(bytesOf(TScDataForm::localFolder() + "/Tallyrix.sqlite"), keptBefore);
+        form.SpeedButton1()->click();
+        QCOMPARE(form.ComboEdit1()->text(), database.location().text());
+        QCOMPARE(form.DBGrid1()->rowCount(), 1);
+    }
+
     void recordsKeptHereBeforeTheServerAreOfferedForIt()
     {
         // Moved to a server, the records this computer kept so far are the ones to bring over.
@@ -583,7 +622,7 @@ private slots:
         InterfaceTexts::applyGerman();
         QVERIFY(dialog.findChild<QLabel *>("HelpLabel")
                     ->text()
-                    .contains("<span style=\"white-space:nowrap\">postgresql://examora@server:5432/examora</span>"));
+                    .contains("<nobr>postgresql://examora@server:5432/examora</nobr>"));
     }
 };
 
