@@ -103,6 +103,12 @@ void QuizEngine::FormCreate()
 
 void QuizEngine::FormShow()
 {
+    // Records that cannot be used were said at creation: no exercise could be kept, so the window
+    // goes again rather than asking for a questionnaire and saying it a second time.
+    if (!m_tablesReady) {
+        closeWindow();
+        return;
+    }
     const QString start = m_services.startFile();
     if (m_services.startFilePending() && !start.isEmpty() && QFileInfo(start).isFile()) {
         m_services.clearStartFilePending();

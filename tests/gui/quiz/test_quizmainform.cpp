@@ -163,6 +163,24 @@ class TestQuizMainForm : public QObject
     Q_OBJECT
 
 private slots:
+    void recordsThatCannotBeUsedAreSaidOnceAndTheWindowGoes()
+    {
+        // Nothing of a quiz could be kept: one message, no questionnaire asked for, no empty window left.
+        Desk desk;
+        const QString file = desk.folder.write("Planets.qze", planets());
+        QVERIFY(QDir().mkpath(desk.folder.path() + "Tallyrix/Tallyrix.sqlite"));
+        desk.prompter.files.enqueue(file);
+        desk.main->Quizbeginnen()->trigger();
+        QCOMPARE(desk.prompter.boxes.size(), 1);
+        QCOMPARE(desk.prompter.boxes.first().kind, base::BoxKind::Error);
+        QVERIFY(desk.prompter.fileRequests.isEmpty());
+        QTRY_VERIFY(desk.quizWindows().isEmpty());
+        QVERIFY(QDir().rmdir(desk.folder.path() + "Tallyrix/Tallyrix.sqlite"));
+        desk.prompter.files.clear();
+        // With usable records the next quiz runs.
+        QVERIFY(desk.startQuiz(file));
+    }
+
     void clickThroughAQuiz()
     {
         Desk desk;
