@@ -5,8 +5,11 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QDialog>
 #include <QFile>
 #include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QString>
 #include <QTime>
 
@@ -54,6 +57,19 @@ protected:
         m_clock.reset();
         m_folder.reset();
         examora::base::InterfaceTexts::applyEnglish();
+    }
+
+    /** The next print dialog is answered with OK, its printer writing a PDF file to `path`. */
+    void printIntoFile(const QString &path)
+    {
+        m_prompter->dialogs.enqueue([path](QObject *d) {
+            auto *dialog = qobject_cast<QPrintDialog *>(d);
+            if (!dialog)
+                return 0;
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(path);
+            return int(QDialog::Accepted);
+        });
     }
 
     static QString databaseFile()

@@ -534,14 +534,7 @@ private slots:
         m_form->showBrowse();
         choose(Physics);
         const QString out = m_folder->path(QStringLiteral("window.pdf"));
-        m_prompter->dialogs.enqueue([&](QObject *d) {
-            auto *dialog = qobject_cast<QPrintDialog *>(d);
-            if (!dialog)
-                return 0;
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(out);
-            return int(QDialog::Accepted);
-        });
+        printIntoFile(out);
         m_form->PrintButtonClick();
         QCOMPARE(pdfPages(fileBytes(out)), 1);
         QVERIFY(fileBytes(out).contains("/Subtype /Image"));

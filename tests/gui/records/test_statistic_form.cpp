@@ -742,14 +742,7 @@ private slots:
         m_form->showWindow();
         choose(Physics);
         const QString out = m_folder->path(QStringLiteral("statistics.pdf"));
-        m_prompter->dialogs.enqueue([&](QObject *d) {
-            auto *dialog = qobject_cast<QPrintDialog *>(d);
-            if (!dialog)
-                return 0;
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(out);
-            return int(QDialog::Accepted);
-        });
+        printIntoFile(out);
         m_form->PrintButtonClick();
         QVERIFY(fileBytes(out).startsWith("%PDF"));
         QVERIFY(fileBytes(out).contains("/Subtype /Image"));
