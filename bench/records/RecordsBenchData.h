@@ -3,8 +3,12 @@
 // The large training-record database the records benchmarks share: generated once into
 // CACHE/records-v1/Tallyrix and reused (see README.md).
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -157,6 +161,69 @@ inline QString ensureRecordsDatabase(const QString &cache)
             return {};
     }
     return root;
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+/** The questionnaire with the most name rows: the one whose queries have the most to read. */
+inline QString busiestQuestionnaire(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT Datei FROM Namen GROUP BY Datei ORDER BY count(*) DESC LIMIT 1"));
+    q.next();
+    return q.value(0).toString();
+}
+
+/** A span of days the ranking and the statistics are asked for. */
+struct DateRange
+{
+    const char *name;
+    QDate von, bis;
+};
+
+/** All three years of the data, its last year and two of its last months. */
+inline const std::vector<DateRange> &dateRanges()
+{
+    static const std::vector<DateRange> ranges{
+        {"3 years", QDate(2022, 1, 1), QDate(2025, 1, 1)},
+        {"1 year", QDate(2024, 1, 1), QDate(2025, 1, 1)},
+        {"60 days", QDate(2024, 10, 1), QDate(2024, 11, 30)},
+    };
+    return ranges;
+}
+
+/** The ranking and the two statistics queries of one questionnaire over a span of days. */
+struct RangeQuery
+{
+    const char *name;
+    QString sql; ///< the layer's SQL text, the ranking with its order written out
+    std::function<int(TrainingDb &, const QString &datei, const DateRange &)> rows; ///< rows, or -1 on failure
+};
+
+inline const std::vector<RangeQuery> &rangeQueries()
+{
+    static const std::vector<RangeQuery> queries{
+        {"ranking", TrainingDb::rankingSql() + QStringLiteral("ORDER BY D.Score DESC, D.Zeit ASC, D.DatNr ASC"),
+         [](TrainingDb &db, const QString &datei, const DateRange &r) {
+             const auto rows = db.ranking(datei, r.von, r.bis);
+             return rows ? int(rows->size()) : -1;
+         }},
+        {"question times", TrainingDb::questionTimesSql(),
+         [](TrainingDb &db, const QString &datei, const DateRange &r) {
+             const auto rows = db.questionTimes(datei, r.von, r.bis);
+             return rows ? int(rows->size()) : -1;
+         }},
+        {"wrong answers", TrainingDb::wrongAnswerCountsSql(),
+         [](TrainingDb &db, const QString &datei, const DateRange &r) {
+             const auto rows = db.wrongAnswerCounts(datei, r.von, r.bis);
+             return rows ? int(rows->size()) : -1;
+         }},
+    };
+    return queries;
 }
 
 } // namespace recordsbench

@@ -37,6 +37,7 @@
 #include "records/core/TrainingDb.h"
 
 using namespace examora::records;
+using recordsbench::median;
 
 namespace {
 
@@ -47,12 +48,6 @@ constexpr int QueryWarm = 2;
 constexpr int QueryRuns = 11;
 
 const QString PgScript = QStringLiteral(EXAMORA_SOURCE_DIR "/scripts/pg-server.sh");
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 double percentile(std::vector<double> values, double p)
 {
@@ -388,53 +383,19 @@ int main(int argc, char **argv)
     TrainingDb server(admin.withDatabase(QStringLiteral("records_v1")));
     if (!sqlite.createMissingTables() || !server.createMissingTables())
         return 1;
-    QString datei;
-    {
-        QSqlQuery q(sqlite.database());
-        q.exec(QStringLiteral("SELECT Datei FROM Namen GROUP BY Datei ORDER BY count(*) DESC LIMIT 1"));
-        q.next();
-        datei = q.value(0).toString();
-    }
-    struct Range
-    {
-        const char *name;
-        QDate von, bis;
-    };
-    const std::vector<Range> ranges{
-        {"3 years", QDate(2022, 1, 1), QDate(2025, 1, 1)},
-        {"1 year", QDate(2024, 1, 1), QDate(2025, 1, 1)},
-        {"60 days", QDate(2024, 10, 1), QDate(2024, 11, 30)},
-    };
-    using Query = std::function<int(TrainingDb &, const Range &)>;
-    const std::vector<std::pair<const char *, Query>> queries{
-        {"ranking",
-         [&](TrainingDb &db, const Range &r) {
-             const auto rows = db.ranking(datei, r.von, r.bis);
-             return rows ? int(rows->size()) : -1;
-         }},
-        {"question times",
-         [&](TrainingDb &db, const Range &r) {
-             const auto rows = db.questionTimes(datei, r.von, r.bis);
-             return rows ? int(rows->size()) : -1;
-         }},
-        {"wrong answers",
-         [&](TrainingDb &db, const Range &r) {
-             const auto rows = db.wrongAnswerCounts(datei, r.von, r.bis);
-             return rows ? int(rows->size()) : -1;
-         }},
-    };
+    const QString datei = recordsbench::busiestQuestionnaire(sqlite.database());
     std::printf("\nquestionnaire %s of the 1,000,000-exercise database; medians of %d warm runs, milliseconds\n",
                 qPrintable(datei), QueryRuns);
     std::printf("%-15s %-8s %7s | %9s %11s %7s\n", "query", "range", "rows", "SQLite", "PostgreSQL", "ratio");
-    for (const auto &[name, query] : queries) {
-        for (const Range &range : ranges) {
+    for (const recordsbench::RangeQuery &query : recordsbench::rangeQueries()) {
+        for (const recordsbench::DateRange &range : recordsbench::dateRanges()) {
             int rowsSqlite = 0, rowsServer = 0;
-            const double onSqlite = timeQuery([&] { return query(sqlite, range); }, rowsSqlite);
-            const double onServer = timeQuery([&] { return query(server, range); }, rowsServer);
+            const double onSqlite = timeQuery([&] { return query.rows(sqlite, datei, range); }, rowsSqlite);
+            const double onServer = timeQuery([&] { return query.rows(server, datei, range); }, rowsServer);
             if (rowsSqlite != rowsServer)
-                std::fprintf(stderr, "%s %s: %d rows on SQLite, %d on the server\n", name, range.name, rowsSqlite,
+                std::fprintf(stderr, "%s %s: %d rows on SQLite, %d on the server\n", query.name, range.name, rowsSqlite,
                              rowsServer);
-            std::printf("%-15s %-8s %7d | %9.2f %11.2f %7.2f\n", name, range.name, rowsSqlite, onSqlite, onServer,
+            std::printf("%-15s %-8s %7d | %9.2f %11.2f %7.2f\n", query.name, range.name, rowsSqlite, onSqlite, onServer,
                         onServer / onSqlite);
             std::fflush(stdout);
         }

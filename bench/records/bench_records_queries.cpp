@@ -28,17 +28,12 @@
 
 using namespace examora::records;
 using recordsbench::ensureRecordsDatabase;
+using recordsbench::median;
 
 namespace {
 
 constexpr int Warm = 3;
 constexpr int Runs = 21;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 double cpuMs()
 {
@@ -170,61 +165,21 @@ int main(int argc, char **argv)
     TrainingDb db(folder);
     if (!db.createMissingTables())
         return 1;
-    QString datei;
-    {
-        QSqlQuery q(db.database());
-        q.exec(QStringLiteral("SELECT Datei FROM Namen GROUP BY Datei ORDER BY count(*) DESC LIMIT 1"));
-        q.next();
-        datei = q.value(0).toString();
-    }
-
-    struct Range
-    {
-        const char *name;
-        QDate von, bis;
-    };
-    const std::vector<Range> ranges{
-        {"3 years", QDate(2022, 1, 1), QDate(2025, 1, 1)},
-        {"1 year", QDate(2024, 1, 1), QDate(2025, 1, 1)},
-        {"60 days", QDate(2024, 10, 1), QDate(2024, 11, 30)},
-    };
-    struct Query
-    {
-        const char *name;
-        QString toolSql; // what the tool runs: the layer's text, the ranking with its order written out
-        std::function<int(const Range &)> run; // rows, or -1 on failure
-    };
-    const std::vector<Query> queries{
-        {"ranking", TrainingDb::rankingSql() + QStringLiteral("ORDER BY D.Score DESC, D.Zeit ASC, D.DatNr ASC"),
-         [&](const Range &r) {
-             const auto rows = db.ranking(datei, r.von, r.bis);
-             return rows ? int(rows->size()) : -1;
-         }},
-        {"question times", TrainingDb::questionTimesSql(),
-         [&](const Range &r) {
-             const auto rows = db.questionTimes(datei, r.von, r.bis);
-             return rows ? int(rows->size()) : -1;
-         }},
-        {"wrong answers", TrainingDb::wrongAnswerCountsSql(),
-         [&](const Range &r) {
-             const auto rows = db.wrongAnswerCounts(datei, r.von, r.bis);
-             return rows ? int(rows->size()) : -1;
-         }},
-    };
+    const QString datei = recordsbench::busiestQuestionnaire(db.database());
 
     std::printf("questionnaire %s; medians of %d warm runs, milliseconds\n", qPrintable(datei), Runs);
-    for (const Query &query : queries) {
+    for (const recordsbench::RangeQuery &query : recordsbench::rangeQueries()) {
         std::printf("plan of %s:\n", query.name);
-        for (const QString &line : plan(db, query.toolSql))
+        for (const QString &line : plan(db, query.sql))
             std::printf("    %s\n", qPrintable(line));
     }
     std::printf("%-15s %-8s %6s | %7s %7s %7s %7s %6s %6s | %7s %7s %7s %6s %6s\n", "query", "range", "rows", "direct",
                 "Qt", "tool", "toolrun", "ratio", "rQt", "cpuDir", "cpuQt", "cpuTool", "ratio", "rQt");
-    for (const Query &query : queries) {
-        for (const Range &range : ranges) {
+    for (const recordsbench::RangeQuery &query : recordsbench::rangeQueries()) {
+        for (const recordsbench::DateRange &range : recordsbench::dateRanges()) {
             int rows = 0;
             auto once = [&] {
-                rows = query.run(range);
+                rows = query.rows(db, datei, range);
                 return rows >= 0;
             };
             db.setDirectReading(true);
@@ -232,7 +187,7 @@ int main(int argc, char **argv)
             db.setDirectReading(false);
             const Timing viaQt = timeLayer(once);
             db.setDirectReading(true);
-            const ToolTiming tool = timeTool(file, filledIn(query.toolSql, datei, range.von, range.bis));
+            const ToolTiming tool = timeTool(file, filledIn(query.sql, datei, range.von, range.bis));
             std::printf("%-15s %-8s %6d | %7.2f %7.2f %7.2f %7.2f %6.2f %6.2f | %7.2f %7.2f %7.2f %6.2f %6.2f\n",
                         query.name, range.name, rows, direct.wallMs, viaQt.wallMs, tool.timerMs, tool.runMs,
                         direct.wallMs / tool.timerMs, viaQt.wallMs / tool.timerMs, direct.cpuMs, viaQt.cpuMs,

@@ -6,34 +6,12 @@
 
 namespace examora::quiz {
 
-StandaloneServices::StandaloneServices()
-{
-    const QString folder = base::Folders::programFolder();
-    soundOk = folder + QStringLiteral("ok.wav");
-    soundNo = folder + QStringLiteral("No.wav");
-    soundFine = folder + QStringLiteral("fine.wav");
-    soundGreat = folder + QStringLiteral("great.wav");
-}
+StandaloneServices::StandaloneServices() : sounds(base::AnswerSounds::english(base::Folders::programFolder())) {}
 
 void StandaloneServices::playSoundFile(const QString &path)
 {
     if (options.sound)
         playedSounds.append(path);
-}
-
-QString StandaloneServices::answerSound(base::AnswerSound which) const
-{
-    switch (which) {
-    case base::AnswerSound::Ok:
-        return soundOk;
-    case base::AnswerSound::No:
-        return soundNo;
-    case base::AnswerSound::Fine:
-        return soundFine;
-    case base::AnswerSound::Great:
-        break;
-    }
-    return soundGreat;
 }
 
 bool StandaloneServices::mixAnswers(QStringList &lines, int b)

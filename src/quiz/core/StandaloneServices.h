@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include "base/core/AnswerSounds.h"
 #include "base/core/MainServices.h"
 
 namespace examora::quiz {
@@ -22,7 +23,7 @@ public:
     StandaloneServices();
 
     base::QuizOptions options;
-    QString soundOk, soundNo, soundFine, soundGreat;
+    base::AnswerSounds sounds;
     QStringList playedSounds;
     bool openingFile = false;
     bool startPending = false;
@@ -31,7 +32,7 @@ public:
 
     base::QuizOptions quizOptions() const override { return options; }
     void playSoundFile(const QString &path) override;
-    QString answerSound(base::AnswerSound which) const override;
+    QString answerSound(base::AnswerSound which) const override { return sounds.path(which); }
     bool openingForFile() const override { return openingFile; }
     bool startFilePending() const override { return startPending; }
     void clearStartFilePending() override { startPending = false; }

@@ -720,10 +720,7 @@ Result<QList<StateRow>> TrainingDb::wrongStates(qint64 datNr)
 
 Result<QStringList> TrainingDb::questionnaireFiles()
 {
-    const auto files = fetch<QString>(QStringLiteral("SELECT DISTINCT Datei FROM Namen ORDER BY Datei"), {}, textFrom);
-    if (!files)
-        return files.error();
-    return QStringList(*files);
+    return fetch<QString>(QStringLiteral("SELECT DISTINCT Datei FROM Namen ORDER BY Datei"), {}, textFrom);
 }
 
 Result<QList<qint64>> TrainingDb::wrongQuestionNumbers(qint64 datNr)
@@ -735,10 +732,7 @@ Result<QList<qint64>> TrainingDb::wrongQuestionNumbers(qint64 datNr)
 
 Result<QStringList> TrainingDb::learnerKeys()
 {
-    const auto keys = fetch<QString>(QStringLiteral("SELECT DISTINCT Name FROM Namen ORDER BY Name"), {}, textFrom);
-    if (!keys)
-        return keys.error();
-    return QStringList(*keys);
+    return fetch<QString>(QStringLiteral("SELECT DISTINCT Name FROM Namen ORDER BY Name"), {}, textFrom);
 }
 
 Result<qint64> TrainingDb::stateCount(qint64 datNr)
@@ -1034,17 +1028,14 @@ Result<QList<RecordedChoice>> TrainingDb::wrongChoices(const QString &datei, con
 
 Result<QStringList> TrainingDb::questionnaireFilesBetween(const QDate &von, const QDate &bis)
 {
-    const auto files = fetch<QString>(QStringLiteral("SELECT DISTINCT N.Datei\n"
-                                                     "FROM Namen N\n"
-                                                     " INNER JOIN Dat D\n"
-                                                     "   ON (N.NameNr = D.NameNr)\n"
-                                                     "WHERE (D.Score >= 0) AND (+D.fertig = 1)\n"
-                                                     "    AND (D.Datum >= :von)  AND (D.Datum <= :bis)\n"
-                                                     "ORDER BY N.Datei"),
-                                      {dayStart(von), dayStart(bis)}, textFrom);
-    if (!files)
-        return files.error();
-    return QStringList(*files);
+    return fetch<QString>(QStringLiteral("SELECT DISTINCT N.Datei\n"
+                                         "FROM Namen N\n"
+                                         " INNER JOIN Dat D\n"
+                                         "   ON (N.NameNr = D.NameNr)\n"
+                                         "WHERE (D.Score >= 0) AND (+D.fertig = 1)\n"
+                                         "    AND (D.Datum >= :von)  AND (D.Datum <= :bis)\n"
+                                         "ORDER BY N.Datei"),
+                          {dayStart(von), dayStart(bis)}, textFrom);
 }
 
 QString TrainingDb::serverText(const QSqlError &error)

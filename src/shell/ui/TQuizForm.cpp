@@ -220,12 +220,9 @@ void TQuizForm::FormCreate()
     applyStoredSettings();
 
     // 5. The language-dependent sounds get their English names until a language is applied.
-    m_soundOk = programFolder + QStringLiteral("ok.wav");
-    m_soundNo = programFolder + QStringLiteral("No.wav");
-    m_soundFine = programFolder + QStringLiteral("fine.wav");
-    m_soundGreat = programFolder + QStringLiteral("great.wav");
-    m_language.soundFine = m_soundFine;
-    m_language.soundGreat = m_soundGreat;
+    m_sounds = base::AnswerSounds::english(programFolder);
+    m_language.soundFine = m_sounds.fine;
+    m_language.soundGreat = m_sounds.great;
     m_language.helpFile = programFolder + base::InterfaceTexts::english(Text::HelpFile);
     m_language.readmeFile = programFolder + base::InterfaceTexts::english(Text::ReadmeFile);
     m_help->setHelpFile(m_language.helpFile);
@@ -1142,17 +1139,7 @@ base::QuizOptions TQuizForm::quizOptions() const
 
 QString TQuizForm::answerSound(base::AnswerSound which) const
 {
-    switch (which) {
-    case base::AnswerSound::Ok:
-        return m_soundOk;
-    case base::AnswerSound::No:
-        return m_soundNo;
-    case base::AnswerSound::Fine:
-        return m_soundFine;
-    case base::AnswerSound::Great:
-        break;
-    }
-    return m_soundGreat;
+    return m_sounds.path(which);
 }
 
 int TQuizForm::quizFilterIndex() const
@@ -1422,9 +1409,9 @@ void TQuizForm::applyLanguageSettings(const LanguageSettings &settings)
 {
     m_language = settings;
     if (!settings.soundFine.isEmpty())
-        m_soundFine = settings.soundFine;
+        m_sounds.fine = settings.soundFine;
     if (!settings.soundGreat.isEmpty())
-        m_soundGreat = settings.soundGreat;
+        m_sounds.great = settings.soundGreat;
     m_help->setHelpFile(settings.helpFile);
     QGuiApplication::setLayoutDirection(settings.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     applyToolkitLanguage(settings.quizFilterIndex);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "base/core/AnswerSounds.h"
 #include "base/core/MainServices.h"
 #include "shell/core/DataRoot.h"
 #include "shell/core/InterfaceLanguage.h"
@@ -182,10 +183,10 @@ public:
     QMdiSubWindow *addChildWindow(QWidget *form);
 
     // Services to the other windows.
-    QString SoundOk() const { return m_soundOk; }
-    QString SoundNo() const { return m_soundNo; }
-    QString SoundFine() const { return m_soundFine; }
-    QString SoundGreat() const { return m_soundGreat; }
+    QString SoundOk() const { return m_sounds.ok; }
+    QString SoundNo() const { return m_sounds.no; }
+    QString SoundFine() const { return m_sounds.fine; }
+    QString SoundGreat() const { return m_sounds.great; }
     /**
      * Starts playing a wave file when Tonein1 is checked and returns at once; a new sound cuts off
      * the one playing. A missing file or a machine without an audio device stays silent.
@@ -334,10 +335,7 @@ private:
     QString m_languageFilePath;
     LanguageSettings m_language;
     QString m_startFile;
-    QString m_soundOk;
-    QString m_soundNo;
-    QString m_soundFine;
-    QString m_soundGreat;
+    base::AnswerSounds m_sounds;
     bool m_openingForFile = false;
     bool m_shown = false;
     int m_timeLimitMinutes = 45;

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "RecordsWindowTest.h"
 #include "base/core/Clock.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
@@ -52,12 +53,6 @@ int pdfPages(const QByteArray &pdf)
     return int(QString::fromLatin1(pdf).count(page));
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 /** What a preview shows, painted into a PDF in memory. */
 QByteArray previewPdf(const base::PagePainter &paint)
 {
@@ -88,20 +83,12 @@ const QString Physics = QStringLiteral("Physics.qzd");
 
 } // namespace
 
-class TestScoreForm : public QObject
+class TestScoreForm : public QObject, RecordsWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<base::FixedClock> m_clock;
-    std::unique_ptr<base::ScriptedPrompter> m_prompter;
     std::unique_ptr<shell::SettingsFile> m_settings;
     std::unique_ptr<TScoreForm> m_form;
-
-    QString databaseFile() const
-    {
-        return base::Folders::databaseFolder() + QStringLiteral("/") + records::TrainingDb::fileName();
-    }
 
     /**
      * Today is Sunday 10 March 2024, so the window starts with 10 January and 11 March. Physics holds two
@@ -109,10 +96,7 @@ class TestScoreForm : public QObject
      */
     void makeRecords()
     {
-        {
-            records::TrainingDb db(base::Folders::databaseFolder());
-            QVERIFY(db.createMissingTables());
-        }
+        QVERIFY(createEmptyRecords());
         SqlConnection sql(databaseFile());
         QVERIFY(
             sql.exec("INSERT INTO Namen VALUES (1, 'Anna,17', 'Physics.qzd'), (2, 'Ben,', 'Physics.qzd'), "
@@ -169,12 +153,7 @@ class TestScoreForm : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<ProgramFolder>();
-        m_clock = std::make_unique<base::FixedClock>(QDateTime(QDate(2024, 3, 10), QTime(14, 0)));
-        base::Clock::setInstance(m_clock.get());
-        m_prompter = std::make_unique<base::ScriptedPrompter>();
-        InterfaceTexts::applyEnglish();
-        ProgramDateFormat::captureStartup(QLocale(QLocale::English, QLocale::UnitedStates));
+        setUpWindowTest();
         m_settings = std::make_unique<shell::SettingsFile>();
         m_form = std::make_unique<TScoreForm>(*m_settings);
     }
@@ -182,11 +161,7 @@ private slots:
     {
         m_form.reset();
         m_settings.reset();
-        m_prompter.reset();
-        base::Clock::setInstance(nullptr);
-        m_clock.reset();
-        m_folder.reset();
-        InterfaceTexts::applyEnglish();
+        tearDownWindowTest();
     }
 
     void browseModeRanksTheChosenQuestionnaire()
@@ -559,14 +534,7 @@ private slots:
         m_form->showBrowse();
         choose(Physics);
         const QString out = m_folder->path(QStringLiteral("window.pdf"));
-        m_prompter->dialogs.enqueue([&](QObject *d) {
-            auto *dialog = qobject_cast<QPrintDialog *>(d);
-            if (!dialog)
-                return 0;
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(out);
-            return int(QDialog::Accepted);
-        });
+        printIntoFile(out);
         m_form->PrintButtonClick();
         QCOMPARE(pdfPages(fileBytes(out)), 1);
         QVERIFY(fileBytes(out).contains("/Subtype /Image"));

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QValueAxis>
 
+#include "RecordsWindowTest.h"
 #include "base/core/Clock.h"
 #include "base/core/Folders.h"
 #include "base/core/InterfaceTexts.h"
@@ -49,12 +50,6 @@ using shell::DateFormat;
 using shell::ProgramDateFormat;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 const QString Physics = QStringLiteral("Physics.qzd");
 // The colours a person tells the series by: the ground of the red hatching, the floor of the 3-D look.
@@ -89,19 +84,11 @@ QList<qreal> values(const QBarSet *set)
 
 } // namespace
 
-class TestStatisticForm : public QObject
+class TestStatisticForm : public QObject, RecordsWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<base::FixedClock> m_clock;
-    std::unique_ptr<base::ScriptedPrompter> m_prompter;
     std::unique_ptr<TStatisticForm> m_form;
-
-    QString databaseFile() const
-    {
-        return base::Folders::databaseFolder() + QStringLiteral("/") + records::TrainingDb::fileName();
-    }
 
     /**
      * Today is Sunday 10 March 2024, so the window starts with 10 January and 11 March. Physics has three
@@ -111,10 +98,7 @@ class TestStatisticForm : public QObject
      */
     void makeRecords()
     {
-        {
-            records::TrainingDb db(base::Folders::databaseFolder());
-            QVERIFY(db.createMissingTables());
-        }
+        QVERIFY(createEmptyRecords());
         SqlConnection sql(databaseFile());
         QVERIFY(sql.exec("INSERT INTO Namen VALUES (1, 'Anna,1', 'Physics.qzd'), (2, 'Ben,2', 'Physics.qzd'), "
                          "(3, 'Cleo,3', 'Physics.qzd'), (4, 'Dan,4', 'Chemistry.qze'), "
@@ -305,22 +289,13 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<ProgramFolder>();
-        m_clock = std::make_unique<base::FixedClock>(QDateTime(QDate(2024, 3, 10), QTime(14, 0)));
-        base::Clock::setInstance(m_clock.get());
-        m_prompter = std::make_unique<base::ScriptedPrompter>();
-        InterfaceTexts::applyEnglish();
-        ProgramDateFormat::captureStartup(QLocale(QLocale::English, QLocale::UnitedStates));
+        setUpWindowTest();
         m_form = std::make_unique<TStatisticForm>();
     }
     void cleanup()
     {
         m_form.reset();
-        m_prompter.reset();
-        base::Clock::setInstance(nullptr);
-        m_clock.reset();
-        m_folder.reset();
-        InterfaceTexts::applyEnglish();
+        tearDownWindowTest();
     }
 
     void choosingShowsGridAndChart()
@@ -767,14 +742,7 @@ private slots:
         m_form->showWindow();
         choose(Physics);
         const QString out = m_folder->path(QStringLiteral("statistics.pdf"));
-        m_prompter->dialogs.enqueue([&](QObject *d) {
-            auto *dialog = qobject_cast<QPrintDialog *>(d);
-            if (!dialog)
-                return 0;
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(out);
-            return int(QDialog::Accepted);
-        });
+        printIntoFile(out);
         m_form->PrintButtonClick();
         QVERIFY(fileBytes(out).startsWith("%PDF"));
         QVERIFY(fileBytes(out).contains("/Subtype /Image"));

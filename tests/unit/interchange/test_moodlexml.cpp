@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DraftDescription.h"
 #include "base/core/InterfaceTexts.h"
 #include "interchange/core/Interchange.h"
 #include "interchange/core/MoodleXml.h"
@@ -21,68 +22,9 @@ QByteArray quiz(const QByteArray &body)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n" + body + "\n</quiz>\n";
 }
 
-QString formatName(TextFormat format)
-{
-    switch (format) {
-    case TextFormat::Html:
-        return QStringLiteral("html");
-    case TextFormat::Markdown:
-        return QStringLiteral("markdown");
-    case TextFormat::Plain:
-        break;
-    }
-    return QStringLiteral("plain");
-}
-
-QString describe(const DraftText &text)
-{
-    return formatName(text.format) + QStringLiteral(": ") + text.text;
-}
-
-/** A draft as lines a person can compare: kind, title, texts with their formats, answers, files, what was left out. */
 QString describe(const DraftQuestion &q)
 {
-    QStringList lines;
-    switch (q.kind) {
-    case DraftKind::MultipleChoice:
-        lines << (q.singleAnswer ? QStringLiteral("multichoice single") : QStringLiteral("multichoice multiple"));
-        break;
-    case DraftKind::TrueFalse:
-        lines << QStringLiteral("truefalse");
-        break;
-    case DraftKind::ShortAnswer:
-        lines << (q.caseSensitive ? QStringLiteral("shortanswer case") : QStringLiteral("shortanswer"));
-        break;
-    case DraftKind::Unsupported:
-        lines << QStringLiteral("unsupported ") + q.kindName;
-        break;
-    }
-    if (!q.title.isEmpty())
-        lines << QStringLiteral("title ") + q.title;
-    lines << QStringLiteral("text ") + describe(q.text);
-    for (const DraftAnswer &a : q.answers) {
-        QString line = QStringLiteral("answer ") + QString::number(a.fraction) + u' ' + describe(a.text);
-        if (!a.feedback.isEmpty())
-            line += QStringLiteral(" | feedback ") + describe(a.feedback);
-        lines << line;
-    }
-    if (!q.generalFeedback.isEmpty())
-        lines << QStringLiteral("general ") + describe(q.generalFeedback);
-    for (const DraftText &hint : q.hints)
-        lines << QStringLiteral("hint ") + describe(hint);
-    for (const DraftFile &file : q.files)
-        lines << QStringLiteral("file %1 = %2").arg(file.name, QString::fromLatin1(file.data));
-    for (const QString &what : q.leftOut)
-        lines << QStringLiteral("left out: ") + what;
-    return lines.join(u'\n');
-}
-
-QStringList titles(const QList<DraftQuestion> &drafts)
-{
-    QStringList list;
-    for (const DraftQuestion &d : drafts)
-        list << d.title;
-    return list;
+    return describeDraft(q, {QStringLiteral("multichoice"), QStringLiteral("shortanswer")});
 }
 
 /** The XML without the line breaks and indents of its layout, so fragments can be looked for. */
@@ -108,14 +50,6 @@ DraftQuestion draft(DraftKind kind, const QString &text, const QList<DraftAnswer
     d.text = {text, format};
     d.answers = answers;
     return d;
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
 }
 
 QByteArray readFile(const QString &path)

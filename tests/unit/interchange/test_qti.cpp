@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DraftDescription.h"
 #include "base/core/InterfaceTexts.h"
 #include "interchange/core/Interchange.h"
 #include "interchange/core/Qti.h"
@@ -20,42 +21,9 @@ const QByteArray kMatchCorrect = "http://www.imsglobal.org/question/qti_v2p1/rpt
 
 namespace {
 
-QString describe(const DraftText &text)
-{
-    const QString format = text.format == TextFormat::Html ? QStringLiteral("html") : QStringLiteral("plain");
-    return format + QStringLiteral(": ") + text.text;
-}
-
-/** A draft as lines a person can compare. */
 QString describe(const DraftQuestion &q)
 {
-    QStringList lines;
-    switch (q.kind) {
-    case DraftKind::MultipleChoice:
-        lines << (q.singleAnswer ? QStringLiteral("choice single") : QStringLiteral("choice multiple"));
-        break;
-    case DraftKind::TrueFalse:
-        lines << QStringLiteral("truefalse");
-        break;
-    case DraftKind::ShortAnswer:
-        lines << (q.caseSensitive ? QStringLiteral("typed case") : QStringLiteral("typed"));
-        break;
-    case DraftKind::Unsupported:
-        lines << QStringLiteral("unsupported ") + q.kindName;
-        break;
-    }
-    if (!q.title.isEmpty())
-        lines << QStringLiteral("title ") + q.title;
-    lines << QStringLiteral("text ") + describe(q.text);
-    for (const DraftAnswer &a : q.answers)
-        lines << QStringLiteral("answer ") + QString::number(a.fraction) + u' ' + describe(a.text);
-    if (!q.generalFeedback.isEmpty())
-        lines << QStringLiteral("general ") + describe(q.generalFeedback);
-    for (const DraftFile &file : q.files)
-        lines << QStringLiteral("file %1 = %2").arg(file.name, QString::fromLatin1(file.data));
-    for (const QString &what : q.leftOut)
-        lines << QStringLiteral("left out: ") + what;
-    return lines.join(u'\n');
+    return describeDraft(q, {QStringLiteral("choice"), QStringLiteral("typed")});
 }
 
 QByteArray item(const QByteArray &declarations, const QByteArray &body, const QByteArray &title = "Item",
@@ -84,14 +52,6 @@ QByteArray choiceItem(const QByteArray &title, const QByteArray &correct, const 
                 body + R"(<choiceInteraction responseIdentifier="RESPONSE" maxChoices="1">
 <simpleChoice identifier="A">a</simpleChoice><simpleChoice identifier="B">b</simpleChoice></choiceInteraction>)",
                 title);
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
 }
 
 /** A zip of these entries (name, bytes), in this order. */
@@ -124,14 +84,6 @@ QByteArray itemResource(const QByteArray &href, const QByteArray &type = "imsqti
 {
     return R"(<resource identifier="r-)" + href + R"(" type=")" + type + R"(" href=")" + href + R"("><file href=")" +
            href + R"("/></resource>)";
-}
-
-QStringList titles(const QList<DraftQuestion> &drafts)
-{
-    QStringList list;
-    for (const DraftQuestion &d : drafts)
-        list << d.title;
-    return list;
 }
 
 QStringList entries(const ImportReport &report)

@@ -9,15 +9,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVariantList>
 
 #include "TestPaths.h"
+#include "common/SqlConnection.h"
 #include "records/core/Location.h"
 
 /**
@@ -102,104 +99,27 @@ inline Location serverAdmin()
         Location::server(QStringLiteral("localhost"), 5432, QStringLiteral("postgres"), QStringLiteral("examora")));
 }
 
-/** A connection of the test's own: another program's view of the same records. */
-class Connection
+/** A connection of the test's own: another program's view of the same records, in a folder or on a server. */
+class Connection : public SqlConnection
 {
 public:
-    explicit Connection(const Location &where) : m_name(QStringLiteral("engine-test-%1").arg(++count()))
+    explicit Connection(const Location &where)
+        : SqlConnection(Driver{where.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE")})
     {
-        if (where.isServer()) {
-            m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-            m_db.setHostName(where.host());
-            m_db.setPort(where.port());
-            m_db.setDatabaseName(where.database());
-            m_db.setUserName(where.user());
-            m_db.setPassword(where.password());
-            if (!m_db.open())
-                qWarning() << "cannot connect:" << m_db.lastError().text();
-            exec(QStringLiteral("SET client_min_messages = warning"));
-        } else {
-            m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-            m_db.setDatabaseName(where.path() + QStringLiteral("/Tallyrix.sqlite"));
-            m_db.open();
-            exec(QStringLiteral("PRAGMA busy_timeout = 2000"));
+        if (!where.isServer()) {
+            openFile(where.path() + QStringLiteral("/Tallyrix.sqlite"));
+            return;
         }
+        QSqlDatabase &db = database();
+        db.setHostName(where.host());
+        db.setPort(where.port());
+        db.setDatabaseName(where.database());
+        db.setUserName(where.user());
+        db.setPassword(where.password());
+        if (!db.open())
+            qWarning() << "cannot connect:" << db.lastError().text();
+        exec(QStringLiteral("SET client_min_messages = warning"));
     }
-    ~Connection()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-
-    bool isServer() const { return m_db.driverName() == QLatin1String("QPSQL"); }
-
-    /** Runs a statement with values bound in order; a failure is printed with the engine's text. */
-    bool exec(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery q(m_db);
-        bool ok = false;
-        if (values.isEmpty()) {
-            ok = q.exec(sql);
-        } else {
-            q.prepare(sql);
-            for (int i = 0; i < values.size(); ++i)
-                q.bindValue(i, values.at(i));
-            ok = q.exec();
-        }
-        if (!ok)
-            qWarning() << sql << q.lastError().text();
-        return ok;
-    }
-    /** Every row of a query, fields joined by "|" (a yes/no of the server as 1 or 0, NULL as empty);
-     *  one row "error: …" when it fails. */
-    QStringList rows(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        bool ok = false;
-        if (values.isEmpty()) {
-            ok = q.exec(sql);
-        } else {
-            q.prepare(sql);
-            for (int i = 0; i < values.size(); ++i)
-                q.bindValue(i, values.at(i));
-            ok = q.exec();
-        }
-        if (!ok)
-            return {QStringLiteral("error: ") + q.lastError().text()};
-        QStringList result;
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.record().count(); ++i) {
-                const QVariant v = q.value(i);
-                if (v.isNull())
-                    fields.append(QString());
-                else if (v.metaType().id() == QMetaType::Bool)
-                    fields.append(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
-                else
-                    fields.append(v.toString());
-            }
-            result.append(fields.join(u'|'));
-        }
-        return result;
-    }
-    QString value(const QString &sql, const QVariantList &values = {})
-    {
-        const QStringList r = rows(sql, values);
-        return r.isEmpty() ? QString() : r.first();
-    }
-
-private:
-    static int &count()
-    {
-        static int c = 0;
-        return c;
-    }
-    QString m_name;
-    QSqlDatabase m_db;
 };
 
 /** A database of its own on the test run's server, made empty and dropped at the end. */

@@ -13,7 +13,7 @@ using namespace examora::records;
 
 namespace {
 
-using SqlConnection = enginetest::Connection;
+using Connection = enginetest::Connection;
 
 /** The databases of this test on the server, dropped when it ends. */
 std::vector<std::unique_ptr<enginetest::ServerDatabase>> g_servers;
@@ -47,7 +47,7 @@ Location makeDatabase(const QTemporaryDir &dir, const QString &name, const QStri
 /** Two learners; Anna has two exercises (3 and 5 state rows), Ben one; the counters stand at the highest numbers. */
 void seed(const Location &folder)
 {
-    SqlConnection c(folder);
+    Connection c(folder);
     c.exec("INSERT INTO Namen VALUES (1, 'Anna,17', 'Physics.qzd'), (2, 'Ben,', 'Chemistry.qze')");
     c.exec("INSERT INTO Dat VALUES (10, 1, '2024-03-10 09:00:00', 80, 125, 3, 1, 1), "
            "(11, 1, '2024-03-11 09:30:00', 0, 12, 0, 0, 0), (12, 2, '2024-03-09 10:00:00', 100, 40, 2, 0, 1)");
@@ -60,13 +60,13 @@ void seed(const Location &folder)
 
 QStringList rows(const Location &folder, const QString &sql)
 {
-    SqlConnection c(folder);
+    Connection c(folder);
     return c.rows(sql);
 }
 
 QStringList allRows(const Location &folder)
 {
-    SqlConnection c(folder);
+    Connection c(folder);
     return c.rows("SELECT 'N', NameNr, Name, Datei FROM Namen ORDER BY NameNr") +
            c.rows("SELECT 'D', * FROM Dat ORDER BY DatNr") +
            c.rows("SELECT 'S', * FROM SplStand ORDER BY SpielStandNr") + c.rows("SELECT ID1 FROM NamenID") +
@@ -105,9 +105,9 @@ private slots:
         QTemporaryDir dir;
         const Location folder = makeDatabase(dir, "a");
         seed(folder);
-        SqlConnection(folder).exec("INSERT INTO Namen VALUES (3, 'Cleo,5', 'Biology.qzd')");
+        Connection(folder).exec("INSERT INTO Namen VALUES (3, 'Cleo,5', 'Biology.qzd')");
         if (QByteArray(QTest::currentDataTag()).endsWith("letter case"))
-            SqlConnection(folder).exec("INSERT INTO Namen VALUES (4, 'Dora,5', 'biology.qzd')");
+            Connection(folder).exec("INSERT INTO Namen VALUES (4, 'Dora,5', 'biology.qzd')");
         TrainingDb db(folder);
         const auto names = db.names(TrainingDb::NameOrder(order));
         QVERIFY2(names, qPrintable(names.error().message));
@@ -173,14 +173,14 @@ private slots:
         const Location localFolder = makeDatabase(dir, "local", to);
         // Anna is known here already on the same file; her number differs.
         {
-            SqlConnection c(localFolder);
+            Connection c(localFolder);
             c.exec("INSERT INTO Namen VALUES (40, 'Zed,', 'Physics.qzd'), (41, 'Anna,17', 'Physics.qzd')");
             c.exec("UPDATE NamenID SET ID1 = 41");
             c.exec("UPDATE DatID SET ID2 = 100");
             c.exec("UPDATE SplStandID SET ID3 = 57");
         }
         // The answers Anna clicked wrongly in exercise 10 travel with it.
-        SqlConnection(foreignFolder)
+        Connection(foreignFolder)
             .exec("INSERT INTO WrongChoice VALUES (1, '2024-03-10 09:00:10', 'D', 1), (1, '2024-03-10 09:00:20', 'B', "
                   "0), "
                   "(2, '2024-03-10 09:01:00', 'A', 1), (6, '2024-03-09 10:00:05', 'C', 1)");
@@ -223,7 +223,7 @@ private slots:
         seed(foreignFolder);
         const Location localFolder = makeDatabase(dir, "local");
         // The state rows are refused after the learner and the exercise went in.
-        SqlConnection refuser(localFolder);
+        Connection refuser(localFolder);
         if (refuser.isServer()) {
             QVERIFY(refuser.exec("CREATE FUNCTION no_states() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
                                  "EXCEPTION 'refused'; END $$"));
