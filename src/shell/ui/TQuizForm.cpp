@@ -115,6 +115,9 @@ public:
     {
         m_restingAt = QCursor::pos();
         m_resting = true;
+        // The hint that stood there is the one the pointer would bring back; what lies under the pointer
+        // may for a moment be the new window itself.
+        m_restingTip = m_window->statusBar()->currentMessage();
         m_window->statusBar()->clearMessage();
     }
 
@@ -128,13 +131,16 @@ protected:
             return false;
         }
         const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        if (tip.isEmpty())
+            return false;
         const QWidget *under = QApplication::widgetAt(m_restingAt);
-        return !tip.isEmpty() && under && tip == under->statusTip();
+        return tip == m_restingTip || (under && tip == under->statusTip());
     }
 
 private:
     QMainWindow *m_window;
     QPoint m_restingAt;
+    QString m_restingTip;
     bool m_resting = false;
 };
 
