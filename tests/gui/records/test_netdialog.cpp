@@ -89,6 +89,18 @@ std::function<int(QObject *)> chooseServer(TNetDialogForm &form, const records::
     };
 }
 
+/** The user's part in the dialog for working locally: "&Local", then OK. */
+std::function<int(QObject *)> chooseLocal(TNetDialogForm &form)
+{
+    return [&form](QObject *) {
+        if (!showForm(&form))
+            return int(QDialog::Rejected);
+        QTest::mouseClick(form.Button1(), Qt::LeftButton);
+        QTest::mouseClick(form.OK(), Qt::LeftButton);
+        return form.result();
+    };
+}
+
 void showAndSettle(TQuizForm &w)
 {
     w.show();
@@ -401,13 +413,7 @@ private slots:
         QCOMPARE(prompter.boxes.size(), 1);
         QCOMPARE(prompter.boxes.last().text, InterfaceTexts::text(base::Text::OnlyLocally));
 
-        prompter.dialogs.enqueue([form](QObject *) {
-            if (!showForm(form))
-                return int(QDialog::Rejected);
-            QTest::mouseClick(form->Button1(), Qt::LeftButton);
-            QTest::mouseClick(form->OK(), Qt::LeftButton);
-            return form->result();
-        });
+        prompter.dialogs.enqueue(chooseLocal(*form));
         w.item(command)->trigger();
         QCOMPARE(base::Folders::dataRoot(), program.path());
         QVERIFY(w.workingLocally());
@@ -624,13 +630,7 @@ private slots:
         QVERIFY(w.RecordsPlace()->text().startsWith(QStringLiteral("Übungsdaten: Datenbank")));
         InterfaceTexts::applyEnglish();
 
-        prompter.dialogs.enqueue([form](QObject *) {
-            if (!showForm(form))
-                return int(QDialog::Rejected);
-            QTest::mouseClick(form->Button1(), Qt::LeftButton);
-            QTest::mouseClick(form->OK(), Qt::LeftButton);
-            return form->result();
-        });
+        prompter.dialogs.enqueue(chooseLocal(*form));
         // Back to this computer, and once more to the server for the settings file to keep it.
         w.item("Netz1")->trigger();
         QCOMPARE(w.RecordsPlace()->text(), QStringLiteral("Records: this computer"));
