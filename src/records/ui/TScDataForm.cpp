@@ -355,7 +355,7 @@ void TScDataForm::retranslate()
     base::setHint(m_CopyRecordsButton, copyHint);
     m_CopyRecordsButton->setAccessibleName(shortHint(copyHint));
     const Location records = Location::forFolder(localFolder());
-    m_ServerLabel->setVisible(records.isServer());
+    m_ServerLabel->setVisible(records.isServer() && m_showsLocal);
     m_ServerLabel->setToolTip(records.isServer() ? records.text() : QString());
     m_ServerLabel->setText(records.isServer() ? recordsOnServerText(records) : QString());
     m_Label1->setText(InterfaceTexts::text(Text::NameFileTable));
@@ -399,6 +399,8 @@ void TScDataForm::folderChanged(const QString &text)
     m_nav2.buttons[4]->setVisible(isLocal);
     m_foreign.reset();
     m_showsLocal = false;
+    // The line tells where the records shown are: only while they are this installation's.
+    m_ServerLabel->setVisible(isLocal && Location::isAddress(own));
     if (isLocal) {
         m_showsLocal = true;
     } else if (namesResultsFolder(text)) {

@@ -1059,7 +1059,8 @@ void TQuizForm::FormShow()
                             u"Die Übungen dieses Laufs bleiben auf diesem Computer. Beim nächsten Start wird der "
                             u"Server wieder versucht. Dann zeigt das Wartungsfenster diese Übungen, wenn sein "
                             u"Ordnerfeld %s nennt, und sein Import-Knopf kopiert jede davon auf den Server."),
-                        {QDir::toNativeSeparators(base::Folders::databaseFolder())});
+                        // With its separator: the field takes a folder so written.
+                        {QDir::toNativeSeparators(base::Folders::withSlash(base::Folders::databaseFolder()))});
         base::Prompter::instance().inform(base::Beep::Error, base::BoxKind::Error, text);
     }
 

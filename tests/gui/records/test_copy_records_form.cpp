@@ -587,8 +587,11 @@ private slots:
         form.show();
         QCOMPARE(form.ComboEdit1()->text(), database.location().text());
         QCOMPARE(form.DBGrid1()->rowCount(), 0);
+        QVERIFY(form.ServerLabel()->isVisible());
         form.ComboEdit1()->setText(TScDataForm::localFolder() + "/");
         QCOMPARE(form.DBGrid1()->rowCount(), 2);
+        // What is shown now is not on the server: the line saying so goes.
+        QVERIFY(!form.ServerLabel()->isVisible());
         form.DBGrid1()->setCurrentCell(0, 0);
         QVERIFY(form.DBGrid3()->rowCount() > 0);
         form.DBGrid3()->setCurrentCell(0, 0);
@@ -606,6 +609,7 @@ private slots:
         form.SpeedButton1()->click();
         QCOMPARE(form.ComboEdit1()->text(), database.location().text());
         QCOMPARE(form.DBGrid1()->rowCount(), 1);
+        QVERIFY(form.ServerLabel()->isVisible());
     }
 
     void recordsKeptHereBeforeTheServerAreOfferedForIt()

@@ -681,6 +681,8 @@ private slots:
             QVERIFY2(text.startsWith(InterfaceTexts::text(base::Text::ServerConnectionFailed)), qPrintable(text));
             QVERIFY2(text.contains("No database server is running on this computer"), qPrintable(text));
             QVERIFY2(text.contains("The next start tries the server again"), qPrintable(text));
+            // The folder as the maintenance window's field takes it: with its separator.
+            QVERIFY2(text.contains(base::Folders::withSlash(base::Folders::databaseFolder())), qPrintable(text));
             QCOMPARE(w.RecordsPlace()->text(),
                      QStringLiteral("Records: this computer (the server did not answer at start)"));
             // The dialog offers the server kept in the settings again.
