@@ -24,8 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${EXAMORA_WEBSITE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The records need the SQLite driver, the windows the X11 platform; sounds and the spell check work
-# without their packages, only quietly less.
+# The records need the SQLite driver, the windows the X11 platform; sounds, the spell check and records on
+# a PostgreSQL server work without their packages, only quietly less (a server is then refused by name).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-good, hunspell-en-us, hunspell-de-de")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-good, hunspell-en-us, hunspell-de-de, libqt6sql6-psql")
 include(CPack)

@@ -130,6 +130,9 @@ private slots:
                                        << "(^|, )libqt6sql6-sqlite(,|$)";
         QTest::newRow("X11 platform") << "Depends"
                                       << "(^|, )qt6-qpa-plugins(,|$)";
+        // Records on a school's server: a choice, so recommended rather than required.
+        QTest::newRow("PostgreSQL driver") << "Recommends"
+                                           << "(^|, )libqt6sql6-psql(,|$)";
     }
 
     void control()

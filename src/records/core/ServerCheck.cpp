@@ -123,6 +123,13 @@ ServerCheck explainConnectionFailure(const Location &server, const QString &driv
     const QString port = QString::number(server.port());
     auto has = [&m](const char *part) { return m.contains(QLatin1String(part)); };
 
+    // Qt's own, before anything reaches a server: the driver is a package of its own.
+    if (has("driver not loaded"))
+        return verdict(O::NoDriver, said(u"This computer lacks the part that talks to PostgreSQL servers (the "
+                                         u"package libqt6sql6-psql). Ask the administrator to install it.",
+                                         u"Diesem Computer fehlt der Teil, der mit PostgreSQL-Servern spricht (das "
+                                         u"Paket libqt6sql6-psql). Bitten Sie den Administrator, es zu installieren.",
+                                         {}));
     // libpq's messages; the server's own (FATAL) are checked first, since a refused login is
     // reported inside a "connection to server ... failed:" line as well.
     if (has("password authentication failed") || has("authentication failed for user"))
@@ -196,6 +203,8 @@ ServerCheck checkServer(const Location &server, int timeoutSeconds)
 {
     static int checks = 0;
     const QString name = QStringLiteral("examora-server-check-%1").arg(++checks);
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        return explainConnectionFailure(server, QStringLiteral("Driver not loaded"));
     ServerCheck result;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);

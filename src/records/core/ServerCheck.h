@@ -22,6 +22,7 @@ struct ServerCheck
         NotAllowed,      ///< the server's access rules turn this computer or user away
         Busy,            ///< the server is full or starting up
         NoRights,        ///< connected, but the user may not create or write the tables
+        NoDriver,        ///< this computer lacks Qt's PostgreSQL driver
         Other,           ///< anything else: the server's own words follow ours
     };
 

@@ -137,6 +137,8 @@ private slots:
                                   << "Try again in a minute";
         QTest::newRow("switched off") << "connection to server at \"10.0.0.5\", port 5432 failed: timeout expired"
                                       << Outcome::NoAnswer << "10.0.0.5 does not answer";
+        // Qt's word when the driver package is missing (the Debian package only recommends it).
+        QTest::newRow("no driver") << "Driver not loaded" << Outcome::NoDriver << "the package libqt6sql6-psql";
         QTest::newRow("something else") << "FATAL:  unsupported frontend protocol 9.0" << Outcome::Other
                                         << "could not be used: FATAL: unsupported frontend protocol 9.0";
     }
