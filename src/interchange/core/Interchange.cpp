@@ -449,6 +449,18 @@ QString decodeText(const QByteArray &bytes)
     return base::decode1252(bytes);
 }
 
+/** What an HTML document's body holds (the whole text when it has no body element), trimmed. */
+QString htmlBody(const QByteArray &bytes)
+{
+    const QString html = decodeText(bytes);
+    static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)</body>"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = body.match(html); m.hasMatch())
+        return m.captured(1).trimmed();
+    return html.trimmed();
+}
+
 QString formatName(Format format)
 {
     switch (format) {
@@ -538,13 +550,7 @@ std::optional<DraftText> documentText(const questionnaire::DocumentReference &re
         const auto data = base::readRegularFile(reference.path, kMaxFileBytes);
         if (!data)
             return std::nullopt;
-        QString html = decodeText(*data);
-        static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)</body>"),
-                                             QRegularExpression::CaseInsensitiveOption |
-                                                 QRegularExpression::DotMatchesEverythingOption);
-        if (const auto m = body.match(html); m.hasMatch())
-            html = m.captured(1);
-        html = html.trimmed();
+        const QString html = htmlBody(*data);
         for (const QString &name : referencedNames(html)) {
             const QString path = questionnaire::findBelow(folder, name);
             if (!path.isEmpty() && base::Folders::liesInside(path, folder))
@@ -848,13 +854,7 @@ QList<DraftQuestion> draftsFromQuestionnaire(const Questionnaire &questionnaire,
                 document && !line.contains(u'/') && !line.contains(u'\\')) {
                 const QString suffix = QFileInfo(line).suffix().toLower();
                 if (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) {
-                    QString html = decodeText(document->data);
-                    static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)</body>"),
-                                                         QRegularExpression::CaseInsensitiveOption |
-                                                             QRegularExpression::DotMatchesEverythingOption);
-                    if (const auto m = body.match(html); m.hasMatch())
-                        html = m.captured(1);
-                    html = html.trimmed();
+                    const QString html = htmlBody(document->data);
                     for (const QString &name : referencedNames(html)) {
                         const Attachment *picture = pendingFile(name);
                         if (picture && std::none_of(draft.files.cbegin(), draft.files.cend(),

@@ -263,30 +263,7 @@ void TestComposeInterchange::exportWritesAndReportsWhatIsLeftOut()
     base::ScriptedPrompter prompter;
     Composer c;
     const QString quiz = folder.path("quiz.qze");
-    base::writeLines1252(quiz, {"** Questionnaire for Quiz Version 1.0 **",
-                                "T",
-                                "",
-                                "MS Sans Serif",
-                                "Capital?",
-                                "Lyon",
-                                "Paris",
-                                "",
-                                "",
-                                "1",
-                                "",
-                                "",
-                                "",
-                                "",
-                                "Spell colour",
-                                "colour",
-                                "color",
-                                "",
-                                "",
-                                "4",
-                                "",
-                                "",
-                                "",
-                                ""});
+    base::writeLines1252(quiz, kQuizLines);
     prompter.files.enqueue(quiz);
     c.form->findChild<QAction *>("OpenButton")->trigger();
     // What the fields show goes out, even before a save.

@@ -9,6 +9,7 @@
 #include "common/FileBytes.h"
 #include "shell/core/DataRoot.h"
 #include "shell/core/SettingsFile.h"
+#include "unit/records/RecordsEngines.h"
 
 using namespace examora;
 using examora::shell::SettingsFile;
@@ -38,13 +39,6 @@ void loadSettings(SettingsFile &settings, const QString &folder, const QString &
 {
     settings.load(slashed(folder) + SettingsFile::fileName());
     settings.setLine(SettingsLine::ServerFolder, line8);
-}
-
-/** The test run's database server (ctest's fixture names it). */
-records::Location testServer()
-{
-    return records::Location::parse(qEnvironmentVariable("EXAMORA_TEST_PG_URL"))
-        .value_or(records::Location::server("localhost", 5432, "postgres", "examora"));
 }
 
 } // namespace
@@ -266,7 +260,7 @@ private slots:
         QTemporaryDir silent;
         QString address = line8;
         if (line8 == "test server")
-            address = testServer().text();
+            address = enginetest::serverAdmin().text();
         else if (line8 == "silent server")
             address = records::Location::server(silent.path(), 5432, "records", "teacher").text();
         SettingsFile settings;
@@ -323,7 +317,7 @@ private slots:
             QVERIFY(QDir().mkpath(program.filePath("Tallyrix/NetDir")));
         base::Folders::setProgramFolder(program.path());
         QTemporaryDir empty;
-        const records::Location server = testServer();
+        const records::Location server = enginetest::serverAdmin();
         const QString local = slashed(program.path());
         const shell::DataLocation current{local, before == "server" ? std::optional(server) : std::nullopt};
         SettingsFile settings;
