@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -497,6 +498,33 @@ private slots:
             QCOMPARE(records::Location::passwordFor(server), QString());
         }
         // Never in the school's shared settings file.
+        QVERIFY(!fileBytes(program.ini()).contains("secret"));
+    }
+
+    void passwordThatCannotBeKept()
+    {
+        // The per-user settings cannot be written (a file stands where their folder belongs): the server
+        // is taken for this run all the same, and the teacher hears that the password is not kept.
+        ProgramFolder program;
+        program.makeNetworkFolder();
+        enginetest::ServerDatabase own;
+        QVERIFY(own.created());
+        QTemporaryDir config;
+        QVERIFY(writeBytes(config.filePath("Examora"), "a file where the folder belongs"));
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        const auto restore = qScopeGuard([this] { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); });
+        TNetDialogForm form;
+        base::ScriptedPrompter prompter;
+        prompter.answers.enqueue(base::Button::Ok);
+        prompter.dialogs.enqueue(chooseServer(form, own.location(), "secret"));
+        const shell::DataLocation chosen = form.chooseLocation({program.path(), std::nullopt});
+        QVERIFY(chosen.server);
+        QCOMPARE(chosen.server->database(), own.location().database());
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes.first().kind, base::BoxKind::Warning);
+        QVERIFY2(prompter.boxes.first().text.startsWith("The password could not be kept in"),
+                 qPrintable(prompter.boxes.first().text));
+        QCOMPARE(fileBytes(config.filePath("Examora")), QByteArray("a file where the folder belongs"));
         QVERIFY(!fileBytes(program.ini()).contains("secret"));
     }
 
